@@ -1,0 +1,61 @@
+#pragma once
+// Stored settings: a persistent key-value store of 32-bit integers, 32-bit floats and
+// texts, kept in SQLite as `settings.db` in the game's data directory.
+//
+// Schema (inspectable with the sqlite3 shell):
+//   CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID
+// The SQLite type of the value column says which kind a key holds. WAL journal.
+//
+// Durability: every setter commits at once under synchronous=NORMAL, so a value whose setter
+// has returned survives a crash of the game process. Save() runs a full checkpoint with
+// synchronous=FULL semantics so that everything is durable against power loss as well.
+//
+// Opening a file that is not a database, or that fails its integrity check, renames it to
+// `settings.db.corrupt-<unix seconds>` and starts a fresh store (one log line names both
+// files). An unwritable directory makes Open fail with a readable reason.
+//
+// The store is owned by the Engine; it is not thread-safe and is used from the main thread.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fb {
+
+class SettingsStore {
+ public:
+  // Opens (creating if needed) `settings.db` in `dir`. On failure returns nullptr and writes
+  // the reason to `error`.
+  static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dir, std::string* error);
+  // A store that lives in memory only (tests, or when no data directory is wanted).
+  static std::unique_ptr<SettingsStore> OpenInMemory();
+
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // Getters return `def` when the key is absent or holds a value of another type.
+  int GetInt(const std::string& key, int def = 0) const;
+  float GetFloat(const std::string& key, float def = 0.0f) const;
+  std::string GetString(const std::string& key, const std::string& def = "") const;
+
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  // Makes everything durable against power loss (a full sync of the database file).
+  void Save();
+
+  // The database file, or an empty path for an in-memory store.
+  const std::filesystem::path& Path() const;
+
+ private:
+  struct Impl;
+  explicit SettingsStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fb
