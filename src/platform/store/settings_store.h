@@ -7,12 +7,15 @@
 // The SQLite type of the value column says which kind a key holds. WAL journal.
 //
 // Durability: every setter commits at once under synchronous=NORMAL, so a value whose setter
-// has returned survives a crash of the game process. Save() runs a full checkpoint with
-// synchronous=FULL semantics so that everything is durable against power loss as well.
+// has returned survives a crash of the game process (not of the machine). Save() runs a full
+// WAL checkpoint, which fsyncs the WAL and the database file, so that everything is durable
+// against power loss as well. A failed write is logged and leaves the old value in place.
 //
-// Opening a file that is not a database, or that fails its integrity check, renames it to
-// `settings.db.corrupt-<unix seconds>` and starts a fresh store (one log line names both
-// files). An unwritable directory makes Open fail with a readable reason.
+// Opening a file that is not a database, that fails its integrity check, or whose settings
+// table has another shape, renames it (and its -wal/-shm/-journal side files) to
+// `settings.db.corrupt-<unix seconds>` and starts a fresh store; one log line names both
+// files and nothing is deleted. An unwritable or unusable directory, or a locked file, makes
+// Open fail with a readable reason and leaves the file untouched.
 //
 // The store is owned by the Engine; it is not thread-safe and is used from the main thread.
 #include <filesystem>
@@ -40,6 +43,7 @@ class SettingsStore {
   std::string GetString(const std::string& key, const std::string& def = "") const;
 
   void SetInt(const std::string& key, int value);
+  // NaN cannot be stored (SQLite would keep it as NULL); it is logged and ignored.
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
 

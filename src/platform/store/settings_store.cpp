@@ -1,0 +1,403 @@
+#include "platform/store/settings_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace fb {
+namespace {
+
+constexpr const char* FILE_NAME = "settings.db";
+constexpr const char* SCHEMA =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID";
+// A second game instance may hold a write lock for a moment; waiting a little beats failing.
+constexpr int BUSY_TIMEOUT_MS = 1000;
+// Side files that belong to a database file and must travel with it when it is moved aside.
+// A stale rollback journal next to a fresh database would even be "rolled back" into it.
+constexpr const char* SIDE_SUFFIXES[] = {"-wal", "-shm", "-journal"};
+
+// Resets a cached statement and drops its bindings on every exit path, so keys bound without
+// copying never outlive the call and no statement keeps a read transaction open.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StatementUse() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+bool IsCorruptionCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement that returns at most one text row (pragmas). `out` gets that text, or is
+// left empty when there is no row.
+int QueryText(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (out) *out = text ? text : "";
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+  return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// Flushes the directory entry of a newly created database file; SQLite syncs the directory
+// for its journals but not for the main file.
+void SyncDirectory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Outcome of opening the file once: usable, corrupt (move it aside and retry), or failed.
+enum class OpenResult { OK, CORRUPT, FAILED };
+
+}  // namespace
+
+struct SettingsStore::Impl {
+  sqlite3* db = nullptr;
+  std::filesystem::path path;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* has = nullptr;
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* delAll = nullptr;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    for (sqlite3_stmt** stmt : {&get, &set, &has, &del, &delAll}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
+    if (db) sqlite3_close(db);
+    db = nullptr;
+  }
+
+  // Opens `file` (or memory when empty), checks it and prepares the statements. On CORRUPT
+  // `reason` says what is wrong with the file; on FAILED it says why the store cannot work.
+  OpenResult Setup(const std::filesystem::path& file, std::string* reason) {
+    path = file;
+    const bool inMemory = file.empty();
+    int rc = sqlite3_open_v2(inMemory ? ":memory:" : file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      *reason = "cannot open " + file.string() + ": " + ErrorText(db, rc);
+      return OpenResult::FAILED;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+
+    // The first statement is what actually reads the file, so it is where "not a database"
+    // shows up; any other error (locked, I/O) is not the file's fault and must not move it.
+    std::string check;
+    rc = QueryText(db, "PRAGMA integrity_check", &check);
+    if (IsCorruptionCode(rc)) {
+      *reason = ErrorText(db, rc);
+      return OpenResult::CORRUPT;
+    }
+    if (rc != SQLITE_OK) {
+      *reason = "cannot read " + file.string() + ": " + ErrorText(db, rc);
+      return OpenResult::FAILED;
+    }
+    if (check != "ok") {
+      *reason = "integrity check: " + check;
+      return OpenResult::CORRUPT;
+    }
+    if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
+      *reason = file.string() + " is read-only";
+      return OpenResult::FAILED;
+    }
+
+    std::string existing;
+    rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type='table' AND name='settings'",
+                   &existing);
+    if (rc != SQLITE_OK) {
+      *reason = "cannot read the schema: " + ErrorText(db, rc);
+      return IsCorruptionCode(rc) ? OpenResult::CORRUPT : OpenResult::FAILED;
+    }
+    // A settings table of another shape (an older or foreign file) cannot be read safely;
+    // it is kept aside like a damaged file rather than altered in place.
+    if (!existing.empty() && existing != SCHEMA) {
+      *reason = "unexpected schema: " + existing;
+      return OpenResult::CORRUPT;
+    }
+
+    if (!inMemory) {
+      std::string mode;
+      rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
+      if (rc != SQLITE_OK || mode != "wal") {
+        *reason = "cannot switch " + file.string() + " to WAL: " +
+                  (rc != SQLITE_OK ? ErrorText(db, rc) : "journal mode is " + mode);
+        return OpenResult::FAILED;
+      }
+    }
+    // In WAL mode NORMAL appends each commit to the WAL without an fsync: the data is in the
+    // OS once the setter returns (a killed process loses nothing), and Save() adds the syncs.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && existing.empty()) {
+      rc = sqlite3_exec(db, SCHEMA, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+      *reason = "cannot set up " + (inMemory ? std::string("the store") : file.string()) +
+                ": " + ErrorText(db, rc);
+      return OpenResult::FAILED;
+    }
+
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&get, "SELECT value FROM settings WHERE key=?1"},
+        {&set,
+         "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+         "ON CONFLICT(key) DO UPDATE SET value=excluded.value"},
+        {&has, "SELECT 1 FROM settings WHERE key=?1"},
+        {&del, "DELETE FROM settings WHERE key=?1"},
+        {&delAll, "DELETE FROM settings"},
+    };
+    for (const auto& [stmt, sql] : statements) {
+      rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+      if (rc != SQLITE_OK) {
+        *reason = std::string("cannot prepare a statement: ") + ErrorText(db, rc);
+        return OpenResult::FAILED;
+      }
+    }
+    return OpenResult::OK;
+  }
+
+  // Steps a write statement whose parameters are bound; logs when the write did not happen.
+  void RunWrite(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+    StatementUse use(stmt);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+      Log("settings store: %s '%s' failed: %s", what, key.c_str(), sqlite3_errmsg(db));
+    }
+  }
+
+  void Set(const std::string& key, const auto& bindValue) {
+    BindKey(set, key);
+    bindValue(set);
+    RunWrite(set, "writing", key);
+  }
+};
+
+namespace {
+
+// Moves `file` and its side files to `settings.db.corrupt-<unix seconds>` (with a counter if
+// that name is taken, so an earlier copy is never overwritten). Returns the new main path,
+// or an empty path with `error` set.
+std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* error) {
+  namespace fs = std::filesystem;
+  const std::string base = file.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+    target = base + "-" + std::to_string(n);
+  }
+  fs::rename(file, target, ec);
+  if (ec) {
+    *error = "cannot move " + file.string() + " aside: " + ec.message();
+    return {};
+  }
+  for (const char* suffix : SIDE_SUFFIXES) {
+    const fs::path side = file.string() + suffix;
+    if (!fs::exists(side, ec)) continue;
+    fs::rename(side, target + suffix, ec);
+    if (ec) {
+      *error = "cannot move " + side.string() + " aside: " + ec.message();
+      return {};
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& dir,
+                                                   std::string* error) {
+  namespace fs = std::filesystem;
+  std::string ignored;
+  if (!error) error = &ignored;
+  error->clear();
+
+  std::error_code ec;
+  if (dir.empty()) {
+    *error = "no data directory given";
+    return nullptr;
+  }
+  if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+    *error = dir.string() + " is not a directory";
+    return nullptr;
+  }
+  fs::create_directories(dir, ec);
+  if (ec) {
+    *error = "cannot create " + dir.string() + ": " + ec.message();
+    return nullptr;
+  }
+
+  const fs::path file = dir / FILE_NAME;
+  auto impl = std::make_unique<Impl>();
+  std::string reason;
+  OpenResult result = impl->Setup(file, &reason);
+  if (result == OpenResult::CORRUPT) {
+    impl->Close();
+    const fs::path moved = MoveAside(file, error);
+    if (moved.empty()) return nullptr;
+    Log("settings store: %s is unusable (%s); moved it to %s and started a fresh store",
+        file.c_str(), reason.c_str(), moved.c_str());
+    impl = std::make_unique<Impl>();
+    result = impl->Setup(file, &reason);
+    // A file that was just created cannot be corrupt; treat a repeat as a plain failure.
+  }
+  if (result != OpenResult::OK) {
+    *error = reason;
+    return nullptr;
+  }
+  return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
+  auto impl = std::make_unique<Impl>();
+  std::string reason;
+  // Memory databases fail only when SQLite cannot allocate, which is a broken process.
+  FB_ASSERT(impl->Setup({}, &reason) == OpenResult::OK, "in-memory settings store failed");
+  return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+}
+
+SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SettingsStore::~SettingsStore() = default;
+
+int SettingsStore::GetInt(const std::string& key, int def) const {
+  sqlite3_stmt* stmt = impl_->get;
+  StatementUse use(stmt);
+  BindKey(stmt, key);
+  if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) {
+    return def;
+  }
+  const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
+  // Only an edited file holds wider integers; they are not ours to truncate.
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    return def;
+  }
+  return static_cast<int>(value);
+}
+
+float SettingsStore::GetFloat(const std::string& key, float def) const {
+  sqlite3_stmt* stmt = impl_->get;
+  StatementUse use(stmt);
+  BindKey(stmt, key);
+  if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_FLOAT) {
+    return def;
+  }
+  const double value = sqlite3_column_double(stmt, 0);
+  // A finite double beyond the float range (an edited file) has no float to become.
+  if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return def;
+  return static_cast<float>(value);
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& def) const {
+  sqlite3_stmt* stmt = impl_->get;
+  StatementUse use(stmt);
+  BindKey(stmt, key);
+  if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+    return def;
+  }
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+  const int size = sqlite3_column_bytes(stmt, 0);
+  return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) {
+  impl_->Set(key, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 2, value); });
+}
+
+void SettingsStore::SetFloat(const std::string& key, float value) {
+  // SQLite turns a NaN into NULL, which would silently read back as the default.
+  if (std::isnan(value)) {
+    Log("settings store: refusing to store NaN for '%s'; keeping the previous value",
+        key.c_str());
+    return;
+  }
+  // float -> double is exact, and so is the way back in GetFloat.
+  impl_->Set(key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+}
+
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+  impl_->Set(key, [&value](sqlite3_stmt* s) {
+    sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  });
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+  sqlite3_stmt* stmt = impl_->has;
+  StatementUse use(stmt);
+  BindKey(stmt, key);
+  return sqlite3_step(stmt) == SQLITE_ROW;
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+  BindKey(impl_->del, key);
+  impl_->RunWrite(impl_->del, "deleting", key);
+}
+
+void SettingsStore::DeleteAll() { impl_->RunWrite(impl_->delAll, "deleting", "all keys"); }
+
+void SettingsStore::Save() {
+  if (impl_->path.empty()) return;
+  // Every setter has already committed, so what is left is the sync. A FULL checkpoint
+  // fsyncs the WAL, copies it into settings.db and fsyncs that file; it does so at
+  // synchronous=NORMAL already (FULL only adds a sync per commit, and Save commits nothing),
+  // so the level is left as it is. Waiting for readers lets the copy finish.
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(impl_->db, "PRAGMA wal_checkpoint(FULL)", -1, &stmt, nullptr);
+  std::string problem;
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    problem = sqlite3_errmsg(impl_->db);
+  } else if (sqlite3_column_int(stmt, 0) != 0 ||
+             sqlite3_column_int(stmt, 1) != sqlite3_column_int(stmt, 2)) {
+    // Columns: busy flag, frames in the WAL, frames copied into the database.
+    problem = "another connection is still reading older data";
+  }
+  sqlite3_finalize(stmt);
+  SyncDirectory(impl_->path.parent_path());
+  if (!problem.empty()) {
+    Log("settings store: Save could not checkpoint %s (%s); settings are committed but may "
+        "not survive a power loss",
+        impl_->path.c_str(), problem.c_str());
+  }
+}
+
+const std::filesystem::path& SettingsStore::Path() const { return impl_->path; }
+
+}  // namespace fb
