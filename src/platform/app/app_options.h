@@ -1,0 +1,40 @@
+#pragma once
+// Command-line options of the `frostblade` program. Parsing never exits by itself: it
+// returns a result the caller acts on (usage text and exit code 2 for bad options).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fb {
+
+struct AppOptions {
+  bool headless = false;
+  float dt = 1.0f / 120.0f;          // fixed frame time of headless runs
+  std::optional<int64_t> frames;     // quit after this many frames
+  std::optional<uint32_t> seed;
+  std::string dataDir;               // empty: the per-user preference path
+  std::string inputFile;
+  std::string recordFile;
+  std::string screenshotFile;
+  std::string scene;                 // empty: the game's start scene
+  int windowWidth = 540, windowHeight = 1170;
+  bool fullscreen = false;
+  // Game choices made from the command line.
+  std::optional<int> level;
+  bool idle = false, arena = false;
+  std::optional<int> character;
+  bool start = false;
+  bool checkLevels = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  bool ok = true;
+  std::string error;  // why parsing failed
+};
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* out);
+std::string AppUsage();
+
+}  // namespace fb

@@ -1,0 +1,114 @@
+#include "platform/app/app_runner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "platform/core/engine.h"
+#include "platform/core/input_script.h"
+#include "platform/core/log.h"
+#include "platform/store/settings_store.h"
+
+namespace fb {
+
+std::string DefaultDataDir() {
+  char* p = SDL_GetPrefPath("", "frostblade");
+  if (!p) return "./frostblade-data";
+  std::string s = p;
+  SDL_free(p);
+  return s;
+}
+
+namespace {
+
+int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
+  float dt = opt.dt;
+  for (int64_t frame = 0;; ++frame) {
+    if (opt.frames && frame >= *opt.frames) break;
+    if (player) dt = player->Apply(frame, engine.GetInput(), dt);
+    if (recorder) recorder->FrameTime(frame, dt);
+    engine.Tick(dt);
+    if (engine.QuitRequested()) break;
+  }
+  engine.SendAppQuit();
+  return 0;
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
+  AppOptions opt;
+  ParseResult pr = ParseAppOptions(args, &opt);
+  if (!pr.ok) {
+    std::fprintf(stderr, "frostblade: %s\n%s", pr.error.c_str(), AppUsage().c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(AppUsage().c_str(), stdout);
+    return 0;
+  }
+  if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
+
+  InputScript script;
+  bool haveScript = false;
+  if (!opt.inputFile.empty()) {
+    std::string err;
+    if (!InputScript::Load(opt.inputFile, &script, &err)) {
+      std::fprintf(stderr, "frostblade: %s\n", err.c_str());
+      return 2;
+    }
+    haveScript = true;
+  }
+
+  EngineConfig cfg;
+  cfg.headless = opt.headless;
+  uint32_t seed;
+  if (opt.seed) {
+    seed = *opt.seed;
+  } else if (haveScript && script.seed) {
+    seed = *script.seed;
+  } else {
+    seed = std::random_device{}();
+    Log("random seed %u (replay with --seed %u)", seed, seed);
+  }
+  cfg.seed = seed;
+
+  std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  cfg.dataDir = dataDir;
+  std::string err;
+  auto store = SettingsStore::Open(dataDir, &err);
+  if (!store) {
+    Log("cannot use the data directory '%s': %s", dataDir.c_str(), err.c_str());
+    return 1;
+  }
+
+  Engine engine(cfg);
+  engine.SetSettings(std::move(store));
+  engine.screenSize = {opt.windowWidth, opt.windowHeight};
+  if (game.install) game.install(engine, opt);
+
+  ScriptWriter recorder;
+  if (!opt.recordFile.empty()) {
+    recorder.Seed(seed);
+    engine.GetInput().onEventApplied = [&](const InputEvent& e) { recorder.Event(engine.GetTime().frameCount, e); };
+  }
+
+  engine.LoadSceneNow(opt.scene.empty() ? game.startScene : opt.scene);
+  if (game.afterStart) game.afterStart(engine, opt);
+
+  ScriptPlayer player(script);
+  int rc;
+  if (!opt.headless) Log("windowed mode is not available in this build; running headless");
+  rc = RunHeadless(engine, opt, haveScript ? &player : nullptr, opt.recordFile.empty() ? nullptr : &recorder);
+
+  if (!opt.recordFile.empty()) {
+    std::ofstream f(opt.recordFile, std::ios::binary);
+    f << recorder.Text();
+    if (!f) Log("could not write the recording to '%s'", opt.recordFile.c_str());
+  }
+  return rc;
+}
+
+}  // namespace fb

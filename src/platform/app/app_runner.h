@@ -1,0 +1,32 @@
+#pragma once
+// The `frostblade` program's run loop: parses options, opens the stored settings, builds an
+// Engine with the modules the game installs, loads the start scene and drives frames — with a
+// fixed frame time and no window in headless runs, from the window otherwise — until the
+// frame limit, a quit request or the window closing. Quitting always sends the app-quit hooks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app/app_options.h"
+
+namespace fb {
+
+class Engine;
+
+struct GameSetup {
+  std::string startScene = "MainScene";
+  // Installs modules, scenes and templates into a fresh engine.
+  std::function<void(Engine&, const AppOptions&)> install;
+  // Runs once the start scene is up (command-line choices such as --start).
+  std::function<void(Engine&, const AppOptions&)> afterStart;
+  // --check-levels: returns the exit code.
+  std::function<int(const AppOptions&)> checkLevels;
+};
+
+// Returns the process exit code (0 success, 1 start-up failure, 2 bad options).
+int RunApp(const std::vector<std::string>& args, const GameSetup& game);
+
+// The per-user data directory for saves (SDL's preference path, under $XDG_DATA_HOME).
+std::string DefaultDataDir();
+
+}  // namespace fb
