@@ -6,6 +6,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -81,6 +83,51 @@ void SyncDirectory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+// Checks what can be told without SQLite: SQLite would "recover" a stale WAL next to a file
+// it cannot read and delete the side files on close, so such files are caught first and
+// moved aside untouched. Returns false with `reason` when the file is clearly unusable.
+bool PassesPreCheck(const std::filesystem::path& file, std::string* reason) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const bool exists = fs::exists(file, ec);
+  const auto size = exists ? fs::file_size(file, ec) : 0;
+  if (ec) return true;  // let SQLite report whatever is wrong with it
+  if (size == 0) {
+    // SQLite deletes a WAL that sits next to an empty or missing database.
+    const auto walSize = fs::file_size(file.string() + "-wal", ec);
+    if (!ec && walSize > 0) {
+      *reason = "a WAL without its database";
+      return false;
+    }
+    return true;
+  }
+  static constexpr char MAGIC[] = "SQLite format 3";  // 16 bytes with the terminator
+  char header[sizeof MAGIC] = {};
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return true;
+  const size_t got = std::fread(header, 1, sizeof header, in);
+  std::fclose(in);
+  if (size < 100 || got != sizeof header || std::memcmp(header, MAGIC, sizeof MAGIC) != 0) {
+    *reason = "not an SQLite database";
+    return false;
+  }
+  return true;
+}
+
+// Folds a multi-line diagnostic into something short enough for one log line.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    if (line.size() >= 200) break;
+    if (c == '\n') {
+      line += "; ";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 // Outcome of opening the file once: usable, corrupt (move it aside and retry), or failed.
 enum class OpenResult { OK, CORRUPT, FAILED };
 
@@ -111,6 +158,7 @@ struct SettingsStore::Impl {
   OpenResult Setup(const std::filesystem::path& file, std::string* reason) {
     path = file;
     const bool inMemory = file.empty();
+    if (!inMemory && !PassesPreCheck(file, reason)) return OpenResult::CORRUPT;
     int rc = sqlite3_open_v2(inMemory ? ":memory:" : file.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -119,11 +167,14 @@ struct SettingsStore::Impl {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // Until the file has passed its checks, closing must not checkpoint a WAL into it or
+    // delete the WAL: a damaged file is kept aside exactly as it was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The first statement is what actually reads the file, so it is where "not a database"
     // shows up; any other error (locked, I/O) is not the file's fault and must not move it.
     std::string check;
-    rc = QueryText(db, "PRAGMA integrity_check", &check);
+    rc = QueryText(db, "PRAGMA integrity_check(1)", &check);
     if (IsCorruptionCode(rc)) {
       *reason = ErrorText(db, rc);
       return OpenResult::CORRUPT;
@@ -133,7 +184,7 @@ struct SettingsStore::Impl {
       return OpenResult::FAILED;
     }
     if (check != "ok") {
-      *reason = "integrity check: " + check;
+      *reason = "integrity check: " + OneLine(check);
       return OpenResult::CORRUPT;
     }
     if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
@@ -151,7 +202,7 @@ struct SettingsStore::Impl {
     // A settings table of another shape (an older or foreign file) cannot be read safely;
     // it is kept aside like a damaged file rather than altered in place.
     if (!existing.empty() && existing != SCHEMA) {
-      *reason = "unexpected schema: " + existing;
+      *reason = "unexpected schema: " + OneLine(existing);
       return OpenResult::CORRUPT;
     }
 
@@ -192,6 +243,7 @@ struct SettingsStore::Impl {
         return OpenResult::FAILED;
       }
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::OK;
   }
 
@@ -224,7 +276,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* 
   for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
     target = base + "-" + std::to_string(n);
   }
-  fs::rename(file, target, ec);
+  // A missing main file happens for an orphaned WAL; its side files still move.
+  if (fs::exists(file, ec)) fs::rename(file, target, ec);
   if (ec) {
     *error = "cannot move " + file.string() + " aside: " + ec.message();
     return {};

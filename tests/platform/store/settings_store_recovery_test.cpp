@@ -1,0 +1,294 @@
+// What the settings store does when its file or directory is damaged, and what survives a
+// killed process.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/store/settings_store.h"
+#include "platform/store/store_test_dir.h"
+
+namespace fb {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RawQuery;
+using test::ReadBytes;
+using test::StoreTestDir;
+using test::WriteBytes;
+
+// Writes a healthy store with enough rows to span many pages.
+void WriteLargeStore(const StoreTestDir& dir) {
+  auto store = SettingsStore::Open(dir.Path(), nullptr);
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+}
+
+// Adds changes that stay in settings.db-wal: the writer closes without checkpointing, as a
+// killed game would leave them.
+void LeaveChangesInWal(const StoreTestDir& dir) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.Db().c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value='in the wal' WHERE key='key0'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(dir.Db().string() + "-wal"), 0u);
+}
+
+// The moved-aside main file (not its side files), or an empty path.
+fs::path FindCorruptCopy(const StoreTestDir& dir) {
+  fs::path found;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("settings.db.corrupt-", 0) != 0) continue;
+    if (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) continue;
+    EXPECT_TRUE(found.empty()) << "more than one copy: " << found << " and " << entry.path();
+    found = entry.path();
+  }
+  return found;
+}
+
+struct CorruptCase {
+  const char* name;
+  std::function<void(const StoreTestDir&)> damage;
+};
+
+const CorruptCase CORRUPT_CASES[] = {
+    {"garbage bytes with stale side files",
+     [](const StoreTestDir& dir) {
+       std::string garbage;
+       for (int i = 0; i < 512; ++i) garbage += "not a database! ";
+       WriteBytes(dir.Db(), garbage);
+       WriteBytes(dir.Db().string() + "-wal", "stale wal bytes");
+       WriteBytes(dir.Db().string() + "-shm", "stale shm bytes");
+     }},
+    {"truncated database",
+     [](const StoreTestDir& dir) {
+       WriteLargeStore(dir);
+       fs::resize_file(dir.Db(), fs::file_size(dir.Db()) / 2);
+     }},
+    {"truncated database with changes in its WAL",
+     [](const StoreTestDir& dir) {
+       WriteLargeStore(dir);
+       LeaveChangesInWal(dir);
+       fs::resize_file(dir.Db(), fs::file_size(dir.Db()) / 2);
+     }},
+    {"WAL next to an emptied database",
+     [](const StoreTestDir& dir) {
+       WriteLargeStore(dir);
+       LeaveChangesInWal(dir);
+       fs::resize_file(dir.Db(), 0);
+     }},
+    {"only part of the header",
+     [](const StoreTestDir& dir) {
+       WriteLargeStore(dir);
+       fs::resize_file(dir.Db(), 60);
+     }},
+    {"damaged pages",
+     [](const StoreTestDir& dir) {
+       WriteLargeStore(dir);
+       std::string bytes = ReadBytes(dir.Db());
+       // Keep page 1 (header and schema) intact and scribble over the table's pages.
+       for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+       WriteBytes(dir.Db(), bytes);
+     }},
+    {"settings table of another shape",
+     [](const StoreTestDir& dir) {
+       RawQuery(dir.Db(), "SELECT 1");  // creates the file
+       sqlite3* db = nullptr;
+       sqlite3_open(dir.Db().c_str(), &db);
+       sqlite3_exec(db, "CREATE TABLE settings(name TEXT, value INTEGER)", nullptr, nullptr,
+                    nullptr);
+       sqlite3_close(db);
+     }},
+};
+
+TEST(SettingsStoreRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
+  for (const CorruptCase& c : CORRUPT_CASES) {
+    SCOPED_TRACE(c.name);
+    StoreTestDir dir;
+    c.damage(dir);
+    const std::string original = ReadBytes(dir.Db());
+    std::map<std::string, std::string> sideFiles;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      if (fs::exists(dir.Db().string() + suffix)) sideFiles[suffix] = ReadBytes(dir.Db().string() + suffix);
+    }
+
+    ScopedLogCapture log;
+    std::string error;
+    auto store = SettingsStore::Open(dir.Path(), &error);
+    ASSERT_NE(store, nullptr) << error;
+
+    const fs::path copy = FindCorruptCopy(dir);
+    ASSERT_FALSE(copy.empty());
+    // Compared as a bool: a failure would otherwise print the whole file.
+    EXPECT_TRUE(ReadBytes(copy) == original) << "the damaged file must be kept byte for byte";
+    for (const auto& [suffix, bytes] : sideFiles) {
+      // The -shm file is only an index SQLite rebuilds; the WAL holds data and must be exact.
+      EXPECT_TRUE(fs::exists(copy.string() + suffix)) << suffix << " was not moved along";
+      if (suffix != "-shm") {
+        EXPECT_TRUE(ReadBytes(copy.string() + suffix) == bytes) << suffix << " changed";
+      }
+      if (fs::exists(dir.Db().string() + suffix)) {
+        EXPECT_FALSE(ReadBytes(dir.Db().string() + suffix) == bytes) << "stale " << suffix << " left";
+      }
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string line = log.Lines()[0];
+    EXPECT_NE(line.find(dir.Db().string() + " "), std::string::npos) << line;
+    EXPECT_NE(line.find(copy.string()), std::string::npos) << line;
+
+    EXPECT_FALSE(store->HasKey("key0"));
+    EXPECT_EQ(store->GetInt("fresh", 5), 5);
+    store->SetInt("fresh", 6);
+    store.reset();
+    auto reopened = SettingsStore::Open(dir.Path(), &error);
+    ASSERT_NE(reopened, nullptr) << error;
+    EXPECT_EQ(reopened->GetInt("fresh"), 6);
+    EXPECT_EQ(log.Lines().size(), 1u) << "the fresh store must open quietly";
+  }
+}
+
+TEST(SettingsStoreRecoveryTest, UnusableDirectoryFailsWithAReason) {
+  struct Case {
+    const char* name;
+    bool needsPermissions;  // root ignores file modes
+    std::function<fs::path(const StoreTestDir&)> setUp;  // returns the directory to open
+  };
+  const Case cases[] = {
+      {"path under a regular file", false,
+       [](const StoreTestDir& dir) {
+         WriteBytes(dir.Path() / "file", "x");
+         return dir.Path() / "file" / "sub";
+       }},
+      {"path is a regular file", false,
+       [](const StoreTestDir& dir) {
+         WriteBytes(dir.Path() / "file", "x");
+         return dir.Path() / "file";
+       }},
+      {"read-only directory", true,
+       [](const StoreTestDir& dir) {
+         fs::create_directory(dir.Path() / "ro");
+         fs::permissions(dir.Path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         return dir.Path() / "ro";
+       }},
+      {"read-only settings file", true,
+       [](const StoreTestDir& dir) {
+         WriteLargeStore(dir);
+         fs::permissions(dir.Db(), fs::perms::owner_read);
+         return dir.Path();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsPermissions && ::geteuid() == 0) continue;
+    StoreTestDir dir;
+    const fs::path target = c.setUp(dir);
+    std::string error;
+    EXPECT_EQ(SettingsStore::Open(target, &error), nullptr);
+    EXPECT_NE(error.find(target.string()), std::string::npos) << "reason: " << error;
+    EXPECT_TRUE(FindCorruptCopy(dir).empty()) << "nothing may be moved aside";
+    fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::add);
+    if (fs::exists(dir.Path() / "ro")) fs::permissions(dir.Path() / "ro", fs::perms::owner_all);
+  }
+}
+
+// A file another process holds locked is healthy: Open must fail without moving it.
+TEST(SettingsStoreRecoveryTest, LockedFileFailsWithoutBeingMoved) {
+  StoreTestDir dir;
+  WriteLargeStore(dir);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE; "
+                                "BEGIN EXCLUSIVE; UPDATE settings SET value='held'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(other);
+  std::string error;
+  EXPECT_EQ(SettingsStore::Open(dir.Path(), &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(FindCorruptCopy(dir).empty());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  auto store = SettingsStore::Open(dir.Path(), &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(store->GetString("key0"), std::string(200, 'v'));
+}
+
+// Child side of the kill test: writes k<i> = i forever, reporting each returned setter.
+[[noreturn]] void WriteUntilKilled(const fs::path& dir, int reportFd) {
+  auto store = SettingsStore::Open(dir, nullptr);
+  if (!store) ::_exit(3);
+  for (int i = 0; i < 10'000'000; ++i) {
+    store->SetInt("k" + std::to_string(i), i);
+    if (::write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+  }
+  ::_exit(0);
+}
+
+TEST(SettingsStoreRecoveryTest, EveryReturnedWriteSurvivesSigkill) {
+  StoreTestDir dir;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    WriteUntilKilled(dir.Path(), fds[1]);  // never returns into the test framework
+  }
+  ::close(fds[1]);
+
+  int last = -1;
+  bool killed = false;
+  char buf[4096];
+  size_t pending = 0;  // bytes of a partly read report
+  for (;;) {
+    const ssize_t n = ::read(fds[0], buf + pending, sizeof buf - pending);
+    if (n <= 0) break;
+    pending += static_cast<size_t>(n);
+    const size_t whole = pending / sizeof(int) * sizeof(int);
+    for (size_t off = 0; off < whole; off += sizeof(int)) {
+      int value;
+      std::memcpy(&value, buf + off, sizeof value);
+      EXPECT_EQ(value, last + 1);
+      last = value;
+    }
+    std::memmove(buf, buf + whole, pending - whole);
+    pending -= whole;
+    if (!killed && last >= 300) {
+      ::kill(pid, SIGKILL);
+      killed = true;  // keep reading: reports already in the pipe were returned writes too
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the child ended on its own with status " << status;
+  ASSERT_GE(last, 300);
+
+  EXPECT_EQ(RawQuery(dir.Db(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  ScopedLogCapture log;
+  std::string error;
+  auto store = SettingsStore::Open(dir.Path(), &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_TRUE(log.Lines().empty()) << "a killed writer must not look like a damaged file";
+  int missing = 0;
+  for (int i = 0; i <= last; ++i) {
+    if (store->GetInt("k" + std::to_string(i), -1) != i) ++missing;
+  }
+  EXPECT_EQ(missing, 0) << "of " << last + 1 << " returned writes";
+}
+
+}  // namespace
+}  // namespace fb
