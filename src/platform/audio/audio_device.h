@@ -1,0 +1,44 @@
+#pragma once
+// Sound playback. An AudioDevice plays one-shot clips (fire and forget, overlapping freely)
+// and hands out AudioSources for sounds that need control (looping music). There are two
+// kinds: MixerAudioDevice plays through SDL_mixer; SilentAudioDevice plays nothing and keeps a
+// record of what would have been heard, for headless runs, tests and machines without sound.
+//
+// Loudness and volumes are linear gains 0..1. Each sound belongs to a bus (effects or music)
+// whose volume multiplies its own. Devices are used from the main thread only; the caller
+// owns the device, and clips need only live for the duration of the call that plays them.
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+
+namespace fb {
+
+class AudioDevice {
+ public:
+  enum class Bus { EFFECTS, MUSIC };
+
+  virtual ~AudioDevice() = default;
+
+  virtual const char* Name() const = 0;
+  // True when nothing is actually audible (the silent device).
+  virtual bool IsSilent() const = 0;
+
+  // Plays `clip` once on the effects bus. When every effect channel is busy the oldest one-shot
+  // is cut to make room. False only when the clip is empty or cannot be loaded.
+  virtual bool PlayOneShot(const AudioClip& clip, float loudness) = 0;
+  // Prepares a clip so that its first play does no loading work.
+  virtual void Preload(const AudioClip& clip) = 0;
+  virtual std::unique_ptr<AudioSource> CreateSource(Bus bus = Bus::MUSIC) = 0;
+
+  virtual void SetBusVolume(Bus bus, float volume) = 0;
+  virtual float BusVolume(Bus bus) const = 0;
+  // Silences every one-shot and every source.
+  virtual void StopAll() = 0;
+};
+
+// The silent device when `headless`; otherwise SDL_mixer, falling back to the silent device
+// (with one log line saying why) when no sound device can be opened. Never fails.
+std::unique_ptr<AudioDevice> OpenAudioDevice(bool headless);
+
+}  // namespace fb

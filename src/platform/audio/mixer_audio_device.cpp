@@ -1,0 +1,220 @@
+#include "platform/audio/mixer_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/audio/wav_file.h"
+#include "platform/core/log.h"
+
+namespace fb {
+
+namespace {
+
+constexpr int TOTAL_CHANNELS = MixerAudioDevice::EFFECT_CHANNELS + MixerAudioDevice::SOURCE_CHANNELS;
+constexpr int EFFECT_GROUP = 1;
+bool g_mixerOpen = false;
+
+float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN gives 0
+
+int MixVolume(float gain) { return static_cast<int>(std::lround(Clamp01(gain) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+// Channels 0..SOURCE_CHANNELS-1 are reserved for sources; the rest take one-shots.
+struct MixerAudioDevice::Core {
+  struct Cached {
+    std::string name;
+    size_t sampleCount = 0;
+    Mix_Chunk* chunk = nullptr;
+  };
+  std::unordered_map<const int16_t*, Cached> chunks;
+  float busVolume[2] = {1.0f, 1.0f};
+  float channelGain[TOTAL_CHANNELS] = {};  // the sound's own loudness or source volume
+  Bus channelBus[TOTAL_CHANNELS] = {};
+  bool sourceTaken[SOURCE_CHANNELS] = {};
+  bool reportedNoSource = false;
+
+  ~Core() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, c] : chunks) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_mixerOpen = false;
+  }
+
+  Mix_Chunk* Chunk(const AudioClip& clip) {
+    if (clip.IsEmpty()) return nullptr;
+    auto it = chunks.find(clip.samples.data());
+    if (it != chunks.end()) {
+      if (it->second.sampleCount == clip.samples.size() && it->second.name == clip.name) return it->second.chunk;
+      Mix_FreeChunk(it->second.chunk);  // a stale entry from a clip that no longer exists
+      chunks.erase(it);
+    }
+    // Going through WAV lets SDL convert mono clips to the device's channel layout.
+    const std::vector<uint8_t> wav = EncodeWav(clip);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!chunk) {
+      Log("audio: cannot load clip '%s': %s", clip.name.c_str(), Mix_GetError());
+      return nullptr;
+    }
+    chunks[clip.samples.data()] = Cached{clip.name, clip.samples.size(), chunk};
+    return chunk;
+  }
+
+  void ApplyVolume(int channel) {
+    Mix_Volume(channel, MixVolume(channelGain[channel] * busVolume[static_cast<int>(channelBus[channel])]));
+  }
+
+  int FreeEffectChannel() {
+    for (int ch = SOURCE_CHANNELS; ch < TOTAL_CHANNELS; ++ch) {
+      if (!Mix_Playing(ch)) return ch;
+    }
+    const int oldest = Mix_GroupOldest(EFFECT_GROUP);
+    if (oldest >= 0) Mix_HaltChannel(oldest);
+    return oldest;
+  }
+};
+
+namespace {
+
+class MixerSource : public AudioSource {
+ public:
+  // channel < 0: no channel was free; the source keeps its state but plays nothing.
+  MixerSource(std::weak_ptr<MixerAudioDevice::Core> core, int channel, AudioDevice::Bus bus)
+      : core_(std::move(core)), channel_(channel), bus_(bus) {
+    if (auto c = Live()) {
+      c->channelBus[channel_] = bus_;
+      c->channelGain[channel_] = volume_;
+    }
+  }
+  ~MixerSource() override {
+    if (auto c = Live()) {
+      Mix_HaltChannel(channel_);
+      c->sourceTaken[channel_] = false;
+    }
+  }
+
+  void Play(const AudioClip& clip, bool loop) override {
+    clipName_ = clip.name;
+    looping_ = loop;
+    auto c = Live();
+    if (!c) return;
+    Mix_HaltChannel(channel_);
+    Mix_Chunk* chunk = c->Chunk(clip);
+    if (!chunk) return;
+    c->ApplyVolume(channel_);
+    Mix_PlayChannel(channel_, chunk, loop ? -1 : 0);
+  }
+  void Stop() override {
+    if (Live()) Mix_HaltChannel(channel_);
+  }
+  void SetVolume(float volume) override {
+    volume_ = Clamp01(volume);
+    if (auto c = Live()) {
+      c->channelGain[channel_] = volume_;
+      c->ApplyVolume(channel_);
+    }
+  }
+  float Volume() const override { return volume_; }
+  bool IsPlaying() const override { return Live() && Mix_Playing(channel_) != 0; }
+  bool IsLooping() const override { return looping_; }
+  const std::string& ClipName() const override { return clipName_; }
+
+ private:
+  std::shared_ptr<MixerAudioDevice::Core> Live() const { return channel_ >= 0 ? core_.lock() : nullptr; }
+
+  std::weak_ptr<MixerAudioDevice::Core> core_;
+  int channel_;
+  AudioDevice::Bus bus_;
+  std::string clipName_;
+  float volume_ = 1.0f;
+  bool looping_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string* error) {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (g_mixerOpen) return fail("an SDL_mixer device is already open in this process");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("SDL audio init failed: ") + SDL_GetError());
+  // No format changes allowed: SDL converts to whatever the hardware wants, so clips and the
+  // mixer always agree on 44100 Hz 16-bit stereo. 512 frames keeps swipe sounds snappy.
+  if (Mix_OpenAudioDevice(AudioClip::SAMPLE_RATE, AUDIO_S16SYS, 2, 512, nullptr, 0) != 0) {
+    std::string why = std::string("Mix_OpenAudioDevice failed: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return fail(why);
+  }
+  g_mixerOpen = true;
+  auto core = std::make_shared<Core>();  // from here on, Core's destructor closes everything
+  const int allocated = Mix_AllocateChannels(TOTAL_CHANNELS);
+  if (allocated < TOTAL_CHANNELS) return fail("SDL_mixer allocated only " + std::to_string(allocated) + " channels");
+  Mix_ReserveChannels(SOURCE_CHANNELS);
+  Mix_GroupChannels(SOURCE_CHANNELS, TOTAL_CHANNELS - 1, EFFECT_GROUP);
+  for (int ch = 0; ch < TOTAL_CHANNELS; ++ch) Mix_Volume(ch, MIX_MAX_VOLUME);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  Log("audio: SDL_mixer open, 44100 Hz stereo, %d channels (%s driver)", allocated, driver ? driver : "unknown");
+  return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(std::move(core)));
+}
+
+MixerAudioDevice::MixerAudioDevice(std::shared_ptr<Core> core) : core_(std::move(core)) {}
+MixerAudioDevice::~MixerAudioDevice() = default;
+
+bool MixerAudioDevice::PlayOneShot(const AudioClip& clip, float loudness) {
+  Mix_Chunk* chunk = core_->Chunk(clip);
+  if (!chunk) return false;
+  const int ch = core_->FreeEffectChannel();
+  if (ch < 0) return false;
+  // The channel is idle here, so setting its volume first means no sample plays too loud.
+  core_->channelGain[ch] = Clamp01(loudness);
+  core_->channelBus[ch] = Bus::EFFECTS;
+  core_->ApplyVolume(ch);
+  return Mix_PlayChannel(ch, chunk, 0) == ch;
+}
+
+void MixerAudioDevice::Preload(const AudioClip& clip) { core_->Chunk(clip); }
+
+std::unique_ptr<AudioSource> MixerAudioDevice::CreateSource(Bus bus) {
+  for (int ch = 0; ch < SOURCE_CHANNELS; ++ch) {
+    if (!core_->sourceTaken[ch]) {
+      core_->sourceTaken[ch] = true;
+      return std::make_unique<MixerSource>(core_, ch, bus);
+    }
+  }
+  if (!core_->reportedNoSource) {
+    Log("audio: all %d source channels are in use; extra sources stay silent", SOURCE_CHANNELS);
+    core_->reportedNoSource = true;
+  }
+  return std::make_unique<MixerSource>(core_, -1, bus);
+}
+
+void MixerAudioDevice::SetBusVolume(Bus bus, float volume) {
+  core_->busVolume[static_cast<int>(bus)] = Clamp01(volume);
+  for (int ch = 0; ch < TOTAL_CHANNELS; ++ch) {
+    if (core_->channelBus[ch] == bus) core_->ApplyVolume(ch);
+  }
+}
+
+float MixerAudioDevice::BusVolume(Bus bus) const { return core_->busVolume[static_cast<int>(bus)]; }
+
+void MixerAudioDevice::StopAll() { Mix_HaltChannel(-1); }
+
+void MixerAudioDevice::ForgetClips() {
+  for (auto& [key, c] : core_->chunks) Mix_FreeChunk(c.chunk);
+  core_->chunks.clear();
+}
+
+int MixerAudioDevice::ChannelCount() const { return Mix_AllocateChannels(-1); }
+
+std::string MixerAudioDevice::DriverName() const {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return driver ? driver : "";
+}
+
+}  // namespace fb

@@ -1,0 +1,52 @@
+#pragma once
+// Playback through SDL_mixer: 44100 Hz, 16-bit stereo output, EFFECT_CHANNELS channels for
+// one-shots plus SOURCE_CHANNELS reserved channels, one per AudioSource. Only one mixer
+// device can be open at a time (SDL_mixer is process-wide).
+//
+// Each clip is converted to a Mix_Chunk the first time it is played (or preloaded) and the
+// chunk is kept, keyed by the clip's sample storage, until the device closes or ForgetClips.
+// Playing a cached clip allocates nothing. After rebuilding a clip library, call ForgetClips
+// so that no chunk of an old clip can be mistaken for a new one.
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_device.h"
+
+namespace fb {
+
+class MixerAudioDevice : public AudioDevice {
+ public:
+  static constexpr int EFFECT_CHANNELS = 32;
+  static constexpr int SOURCE_CHANNELS = 8;
+
+  // Opens the default sound device (initialising SDL's audio subsystem as needed). On
+  // failure returns nullptr and, if given, fills `error` with the reason.
+  static std::unique_ptr<MixerAudioDevice> Open(std::string* error = nullptr);
+  ~MixerAudioDevice() override;
+  MixerAudioDevice(const MixerAudioDevice&) = delete;
+  MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+  const char* Name() const override { return "sdl_mixer"; }
+  bool IsSilent() const override { return false; }
+  bool PlayOneShot(const AudioClip& clip, float loudness) override;
+  void Preload(const AudioClip& clip) override;
+  // When all SOURCE_CHANNELS are taken, logs once and returns a source that plays nothing.
+  std::unique_ptr<AudioSource> CreateSource(Bus bus = Bus::MUSIC) override;
+  void SetBusVolume(Bus bus, float volume) override;
+  float BusVolume(Bus bus) const override;
+  void StopAll() override;
+
+  void ForgetClips();
+  // Channels SDL_mixer has allocated (effects plus sources).
+  int ChannelCount() const;
+  // The SDL audio driver in use ("pulseaudio", "dummy", ...).
+  std::string DriverName() const;
+
+  struct Core;  // shared with the sources, which may outlive the device
+
+ private:
+  explicit MixerAudioDevice(std::shared_ptr<Core> core);
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace fb
