@@ -28,7 +28,7 @@ namespace fb {
 class SettingsStore {
  public:
   // Opens (creating if needed) `settings.db` in `dir`. On failure returns nullptr and writes
-  // the reason to `error`.
+  // the reason to `error` (which may be null).
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dir, std::string* error);
   // A store that lives in memory only (tests, or when no data directory is wanted).
   static std::unique_ptr<SettingsStore> OpenInMemory();
