@@ -1,0 +1,188 @@
+// Physics step counts, input within one frame, the input script format, random draws and
+// the program's options.
+#include <gtest/gtest.h>
+
+#include "platform/app/app_options.h"
+#include "platform/core/input_script.h"
+#include "support/probe.h"
+
+namespace fb::test {
+namespace {
+
+struct StepCase {
+  float step;
+  float timeScale;
+  float frameTime;
+  int frames;
+  int expectedSteps;
+};
+
+class StepCountTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepCountTest, StepsComeFromScaledTime) {
+  const StepCase c = GetParam();
+  Journal j;
+  Engine engine;
+  auto* m = engine.AddModule<ProbeModule>(j);
+  engine.GetTime().fixedDeltaTime = c.step;
+  engine.GetTime().timeScale = c.timeScale;
+  Frames(engine, c.frames, c.frameTime);
+  EXPECT_EQ(m->steps, c.expectedSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StepCountTest,
+                         ::testing::Values(StepCase{0.02f, 1.0f, 1.0f / 120, 120, 50},
+                                           StepCase{0.0025f, 0.25f, 1.0f / 120, 120, 100},  // slow motion
+                                           StepCase{0.01f, 1.0f, 1.0f / 120, 120, 100},
+                                           StepCase{0.02f, 0.0f, 1.0f / 60, 60, 0},
+                                           StepCase{0.02f, 1.0f, 1.0f, 3, 50}));  // each frame clamps to 1/3 s
+
+TEST(StepLength, ChangingTheStepMidRunAppliesToTheNextStep) {
+  Journal j;
+  Engine engine;
+  auto* m = engine.AddModule<ProbeModule>(j);
+  Frames(engine, 60, 1.0f / 60);  // 1 s at 0.02
+  EXPECT_EQ(m->steps, 50);
+  engine.GetTime().fixedDeltaTime = 0.0025f;
+  engine.GetTime().timeScale = 0.25f;
+  Frames(engine, 120, 1.0f / 120);  // 0.25 s of scaled time
+  EXPECT_EQ(m->steps, 150);
+  engine.GetTime().fixedDeltaTime = 0.01f;
+  engine.GetTime().timeScale = 1.0f;
+  Frames(engine, 60, 1.0f / 60);
+  EXPECT_EQ(m->steps, 250);
+}
+
+TEST(InputFrame, PressAndReleaseInOneFrameAreBothSeen) {
+  Engine engine;
+  Input& in = engine.GetInput();
+  in.QueuePointerDown({10, 20});
+  in.QueuePointerMove({30, 40});
+  in.QueuePointerUp({50, 60});
+  in.QueueKey(Key::Escape);
+  engine.Tick(0.01f);
+  EXPECT_TRUE(in.GetPointerDown());
+  EXPECT_TRUE(in.GetPointerUp());
+  EXPECT_FALSE(in.GetPointer());
+  EXPECT_EQ(in.PointerPosition(), glm::vec2(50, 60));
+  EXPECT_TRUE(in.GetKeyDown(Key::Escape));
+  engine.Tick(0.01f);
+  EXPECT_FALSE(in.GetPointerDown());
+  EXPECT_FALSE(in.GetPointerUp());
+  EXPECT_FALSE(in.GetKeyDown(Key::Escape));
+  in.QueuePointerDown({1, 2});
+  engine.Tick(0.01f);
+  engine.Tick(0.01f);
+  EXPECT_TRUE(in.GetPointer()) << "held between down and up";
+}
+
+TEST(InputScriptFormat, ParsesEveryEventKind) {
+  InputScript s;
+  std::string err;
+  ASSERT_TRUE(InputScript::Parse("# swipe right\n0 seed 42\n\n3 down 10 20\n4 move 15.5 20 # drag\n5 up 30 20\n"
+                                 "2 dt 0.0166\n6 key Escape\n",
+                                 "t.txt", &s, &err))
+      << err;
+  EXPECT_EQ(s.seed, 42u);
+  ASSERT_EQ(s.events.size(), 5u);
+  EXPECT_EQ(s.events[0].kind, ScriptEvent::Kind::FrameTime) << "events are ordered by frame";
+  EXPECT_EQ(s.events[2].input.position, glm::vec2(15.5f, 20));
+  EXPECT_EQ(s.events[4].input.key, Key::Escape);
+
+  Engine engine;
+  ScriptPlayer p(s);
+  float dt = 0.01f;
+  for (int f = 0; f <= 3; ++f) dt = p.Apply(f, engine.GetInput(), dt);
+  EXPECT_FLOAT_EQ(dt, 0.0166f);
+  engine.Tick(dt);
+  EXPECT_TRUE(engine.GetInput().GetPointerDown());
+}
+
+TEST(InputScriptFormat, MalformedLinesNameFileLineAndExpectation) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"x down 1 2", "t.txt:1: expected a frame number"},
+      {"1 down 1", "t.txt:1: expected 'down X Y'"},
+      {"\n1 jump", "t.txt:2: expected an event"},
+      {"1 key Hyper", "t.txt:1: expected 'key NAME'"},
+      {"1 dt -1", "t.txt:1: expected 'dt SECONDS'"},
+      {"3 seed 1", "t.txt:1: expected the seed on frame 0"},
+      {"-1 up 1 2", "t.txt:1: expected a frame number"},
+      {"1 move 1 2 3", "t.txt:1: expected 'move X Y'"},
+  };
+  for (auto [text, expected] : cases) {
+    InputScript s;
+    std::string err;
+    EXPECT_FALSE(InputScript::Parse(text, "t.txt", &s, &err)) << text;
+    EXPECT_EQ(err.rfind(expected, 0), 0u) << text << " gave: " << err;
+  }
+}
+
+TEST(InputScriptFormat, WriterOutputReplaysToTheSameEvents) {
+  ScriptWriter w;
+  w.Seed(7);
+  w.FrameTime(0, 1.0f / 120);
+  w.Event(2, {InputEvent::Type::Down, {100.25f, 200}, Key::Escape});
+  w.FrameTime(2, 1.0f / 120);  // unchanged: not written again
+  w.FrameTime(3, 0.013f);
+  w.Event(3, {InputEvent::Type::Key, {}, Key::F11});
+  InputScript s;
+  std::string err;
+  ASSERT_TRUE(InputScript::Parse(w.Text(), "rec", &s, &err)) << err;
+  EXPECT_EQ(s.seed, 7u);
+  ASSERT_EQ(s.events.size(), 4u);
+  EXPECT_EQ(s.events[0].dt, 1.0f / 120) << "frame times round-trip exactly";
+  EXPECT_EQ(s.events[1].input.position, glm::vec2(100.25f, 200));
+  EXPECT_EQ(s.events[2].dt, 0.013f);
+}
+
+TEST(RandomDraws, IntegersExcludeTheUpperEndAndSeedsReproduce) {
+  Random a(123), b(123);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = a.Range(0, 3);
+    EXPECT_EQ(v, b.Range(0, 3));
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    sawLow |= v == 0;
+    sawHigh |= v == 2;
+    float f = a.Range(-1.0f, 1.0f);
+    EXPECT_EQ(f, b.Range(-1.0f, 1.0f));
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(a.Range(5, 5), 5);
+  EXPECT_EQ(a.Range(5, 2), 5);
+}
+
+TEST(ProgramOptions, AcceptsTheDocumentedOptionsAndRejectsTheRest) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "240", "--data-dir", "/tmp/x"}, true},
+      {{"--dt", "0.01", "--seed", "4294967295", "--window", "800x600"}, true},
+      {{"--level", "2", "--start", "--character", "3"}, true},
+      {{"--bogus"}, false},
+      {{"--frames"}, false},
+      {{"--frames", "-1"}, false},
+      {{"--seed", "4294967296"}, false},
+      {{"--window", "800by600"}, false},
+      {{"--dt", "0"}, false},
+      {{"--character", "10"}, false},
+      {{"--idle", "--arena"}, false},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    EXPECT_EQ(ParseAppOptions(c.args, &o).ok, c.ok) << c.args[0];
+  }
+  AppOptions o;
+  ASSERT_TRUE(ParseAppOptions({"--window", "800x600", "--frames", "3"}, &o).ok);
+  EXPECT_EQ(o.windowWidth, 800);
+  EXPECT_EQ(o.windowHeight, 600);
+  EXPECT_EQ(o.frames, 3);
+}
+
+}  // namespace
+}  // namespace fb::test
