@@ -58,7 +58,7 @@ AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed) {
 
   for (int bar = 0; bar < 4; ++bar) {
     for (int v = 0; v < 3; ++v) {
-      const Buffer pad = PadVoice(MidiToHz(CHORDS[bar][v]), 4.0 * BEAT - 0.2, 0.45, 0.9);
+      const Buffer pad = PadVoice(MidiToHz(CHORDS[bar][v]), 4.0 * BEAT - 0.05, 0.45, 0.9);
       const float l = v == 2 ? 0.7f : 1.0f;
       const float r = v == 0 ? 0.7f : 1.0f;
       Place(left, right, pad, 4.0 * bar, 0.32f * l, 0.32f * r);

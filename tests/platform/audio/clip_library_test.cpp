@@ -1,0 +1,168 @@
+#include "platform/audio/clip_library.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/log.h"
+
+namespace fb {
+namespace {
+
+// One library for the whole program; building it is the slow part.
+const ClipLibrary& Library() {
+  static const ClipLibrary* library = [] {
+    auto* lib = new ClipLibrary;
+    lib->Build();
+    return lib;
+  }();
+  return *library;
+}
+
+double Rms(const AudioClip& c) {
+  double sum = 0;
+  for (int16_t s : c.samples) sum += double(s) * s;
+  return std::sqrt(sum / double(c.samples.size())) / 32768.0;
+}
+
+// Mean rate of sign changes per second on the first channel: a rough brightness measure.
+double CrossingsPerSecond(const AudioClip& c) {
+  int n = 0;
+  for (size_t i = 1; i < c.FrameCount(); ++i) {
+    n += (c.samples[(i - 1) * c.channels] < 0) != (c.samples[i * c.channels] < 0);
+  }
+  return n / c.LengthSeconds();
+}
+
+struct Expected {
+  const char* name;
+  size_t variants;
+  double minSeconds, maxSeconds;
+  int channels;
+};
+
+constexpr Expected EXPECTED[] = {
+    {"swoosh_low", 3, 0.25, 0.4, 1},   {"swoosh_mid", 3, 0.25, 0.4, 1},    {"swoosh_high", 3, 0.25, 0.4, 1},
+    {"wall_hit", 3, 0.3, 0.6, 1},      {"parry", 3, 0.5, 1.2, 1},          {"wall_bump", 2, 0.15, 0.35, 1},
+    {"snowball_bump", 2, 0.15, 0.35, 1}, {"ragdoll_hit", 3, 0.25, 0.5, 1}, {"button_click", 3, 0.03, 0.12, 1},
+    {"toggle", 1, 0.03, 0.12, 1},      {"coins", 2, 0.4, 1.0, 1},          {"failed_action", 1, 0.2, 0.5, 1},
+    {"win", 1, 1.3, 1.7, 1},           {"lose", 1, 1.3, 1.7, 1},           {"menu_music", 1, 8.0, 16.0, 2},
+};
+
+TEST(ClipLibraryTest, EveryClipIsAudibleCleanAndOfItsLength) {
+  const ClipLibrary& lib = Library();
+  EXPECT_EQ(lib.Names().size(), std::size(EXPECTED)) << "a list without an expected entry here";
+  for (const Expected& e : EXPECTED) {
+    const std::vector<AudioClip>& list = lib.List(e.name);
+    ASSERT_EQ(list.size(), e.variants) << e.name;
+    for (const AudioClip& c : list) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(c.name.rfind(e.name, 0), 0u) << "clip names start with their list's name";
+      EXPECT_EQ(c.channels, e.channels);
+      EXPECT_EQ(c.samples.size() % c.channels, 0u);
+      EXPECT_GE(c.LengthSeconds(), e.minSeconds);
+      EXPECT_LE(c.LengthSeconds(), e.maxSeconds);
+      EXPECT_GT(Rms(c), 0.02) << "too quiet to hear";
+      int peak = 0;
+      size_t fullScale = 0;
+      for (int16_t s : c.samples) {
+        peak = std::max(peak, std::abs(int(s)));
+        fullScale += std::abs(int(s)) >= 32767;
+      }
+      EXPECT_GT(peak, 32768 / 4) << "peak below -12 dBFS";
+      EXPECT_LE(fullScale, c.samples.size() / 1000) << "clipping";
+    }
+  }
+}
+
+TEST(ClipLibraryTest, OneShotsStartAndEndQuietly) {
+  const ClipLibrary& lib = Library();
+  for (const Expected& e : EXPECTED) {
+    if (std::string(e.name) == "menu_music") continue;  // a loop, checked on its own
+    for (const AudioClip& c : lib.List(e.name)) {
+      EXPECT_LE(std::abs(int(c.samples.front())), 200) << c.name << " starts with a click";
+      EXPECT_LE(std::abs(int(c.samples.back())), 200) << c.name << " ends with a click";
+      // The sound has died away by its end rather than being cut off.
+      AudioClip tail;
+      tail.samples.assign(c.samples.end() - 441, c.samples.end());
+      EXPECT_LT(Rms(tail), 0.25 * Rms(c) + 0.002) << c.name << " is cut off while still loud";
+    }
+  }
+}
+
+TEST(ClipLibraryTest, VariantsDifferAndBuildsRepeat) {
+  const ClipLibrary& lib = Library();
+  ClipLibrary again;
+  again.Build();
+  ClipLibrary otherSeed;
+  otherSeed.Build(2);
+  for (const std::string& name : lib.Names()) {
+    const auto& list = lib.List(name);
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i].samples, again.List(name)[i].samples) << list[i].name << " differs between builds";
+      for (size_t j = i + 1; j < list.size(); ++j) EXPECT_NE(list[i].samples, list[j].samples) << name << " variants are copies";
+    }
+  }
+  EXPECT_NE(lib.List("swoosh_mid")[0].samples, otherSeed.List("swoosh_mid")[0].samples) << "the seed has no effect";
+}
+
+TEST(ClipLibraryTest, SwooshPitchesRiseFromLowToHigh) {
+  const ClipLibrary& lib = Library();
+  auto meanRate = [&](const char* name) {
+    double sum = 0;
+    for (const AudioClip& c : lib.List(name)) sum += CrossingsPerSecond(c);
+    return sum / double(lib.List(name).size());
+  };
+  const double low = meanRate("swoosh_low"), mid = meanRate("swoosh_mid"), high = meanRate("swoosh_high");
+  EXPECT_LT(low * 1.3, mid);
+  EXPECT_LT(mid * 1.3, high);
+}
+
+TEST(ClipLibraryTest, MenuMusicLoopsWithoutASeam) {
+  const AudioClip& music = Library().List("menu_music").at(0);
+  ASSERT_EQ(music.channels, 2);
+  const size_t frames = music.FrameCount();
+  for (int ch = 0; ch < 2; ++ch) {
+    auto at = [&](size_t frame) { return int(music.samples[frame * 2 + ch]); };
+    // The largest step between neighbouring samples anywhere inside the tune...
+    int largestStep = 0;
+    for (size_t i = 1; i < frames; ++i) largestStep = std::max(largestStep, std::abs(at(i) - at(i - 1)));
+    // ...bounds the step from the last sample back to the first.
+    const int seam = std::abs(at(0) - at(frames - 1));
+    EXPECT_LE(seam, largestStep) << "channel " << ch;
+    EXPECT_LT(seam, 2000) << "channel " << ch;
+    // ...and it is in line with the steps on either side of it, as in a waveform that simply
+    // carries on: notes ringing over the end continue at the start.
+    const int nearby = std::max({std::abs(at(1) - at(0)), std::abs(at(2) - at(1)), std::abs(at(frames - 1) - at(frames - 2)),
+                                 std::abs(at(frames - 2) - at(frames - 3))});
+    EXPECT_LE(seam, 2 * nearby + 16) << "channel " << ch;
+    // The tune is still sounding as it reaches the loop point: nothing fades out.
+    AudioClip channel, tail;
+    for (size_t i = 0; i < frames; ++i) channel.samples.push_back(music.samples[i * 2 + ch]);
+    tail.samples.assign(channel.samples.end() - 2205, channel.samples.end());
+    EXPECT_GT(Rms(tail), 0.25 * Rms(channel)) << "channel " << ch;
+  }
+}
+
+TEST(ClipLibraryTest, UnknownNamesGiveNothingAndSayOnce) {
+  const ClipLibrary& lib = Library();
+  ScopedLogCapture log;
+  EXPECT_TRUE(lib.List("no_such_sound").empty());
+  EXPECT_EQ(lib.Pick("no_such_sound", 0), nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("no_such_sound"));
+
+  const auto& coins = lib.List("coins");
+  EXPECT_EQ(lib.Pick("coins", 0), &coins[0]);
+  EXPECT_EQ(lib.Pick("coins", 3), &coins[1]);  // indices wrap around the variants
+
+  ClipLibrary unbuilt;
+  EXPECT_FALSE(unbuilt.IsBuilt());
+  EXPECT_TRUE(unbuilt.List("coins").empty());
+  EXPECT_TRUE(log.Contains("not been built"));
+}
+
+}  // namespace
+}  // namespace fb
