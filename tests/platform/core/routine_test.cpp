@@ -2,6 +2,8 @@
 // routine ends with its entity.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/probe.h"
 
 namespace fb::test {
@@ -134,6 +136,29 @@ TEST_F(RoutineTest, RoutineOnInactiveEntityDoesNotStart) {
   RoutineHandle h = w->StartRoutine(w->WaitThenMark(0.1f));
   EXPECT_FALSE(h.IsRunning());
   EXPECT_FALSE(w->firstStepRan);
+}
+
+}  // namespace
+}  // namespace fb::test
+
+namespace fb::test {
+namespace {
+
+// Engines share nothing: several can run on their own threads at once.
+TEST(ParallelEngines, EachEngineKeepsItsOwnClockAndRoutines) {
+  constexpr int N = 4;
+  std::vector<size_t> resumed(N);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < N; ++t)
+    threads.emplace_back([t, &resumed] {
+      Engine engine(EngineConfig{.seed = static_cast<uint32_t>(t)});
+      Waiter* w = engine.CreateEntity("w")->AddComponent<Waiter>();
+      w->StartRoutine(w->EveryFrame());
+      for (int f = 0; f < 100 + t; ++f) engine.Tick(0.01f);
+      resumed[t] = w->resumedAt.size();
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < N; ++t) EXPECT_EQ(resumed[t], static_cast<size_t>(100 + t));
 }
 
 }  // namespace

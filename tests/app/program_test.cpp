@@ -1,0 +1,103 @@
+// The frostblade program as a player or a tool runs it: options, exit codes, saves, replays.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code;
+  std::string output;  // stdout and stderr
+};
+
+RunResult Frostblade(const std::string& args) {
+  std::string cmd = std::string("SDL_AUDIODRIVER=dummy " FB_BINARY_DIR "/src/app/frostblade ") + args + " 2>&1";
+  RunResult r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& tag) {
+  fs::path d = fs::temp_directory_path() / ("fb-program-" + tag + "-" + std::to_string(std::random_device{}()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST(Program, BadOptionsPrintUsageAndExitTwo) {
+  for (const char* args : {"--bogus", "--frames", "--seed x", "--window 10"}) {
+    RunResult r = Frostblade(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_NE(r.output.find("usage: frostblade"), std::string::npos) << args;
+  }
+  RunResult help = Frostblade("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+TEST(Program, HeadlessRunExitsCleanlyAndCreatesTheStore) {
+  fs::path d = TempDir("headless");
+  RunResult r = Frostblade("--headless --frames 240 --data-dir " + d.string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(fs::exists(d / "settings.db"));
+  fs::remove_all(d);
+}
+
+TEST(Program, UnwritableDataDirectoryIsOneClearError) {
+  fs::path d = TempDir("blocked");
+  std::ofstream(d / "file") << "x";
+  RunResult r = Frostblade("--headless --frames 1 --data-dir " + (d / "file" / "sub").string());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("cannot use the data directory"), std::string::npos) << r.output;
+  fs::remove_all(d);
+}
+
+TEST(Program, MalformedInputScriptNamesFileAndLine) {
+  fs::path d = TempDir("script");
+  std::ofstream(d / "in.txt") << "0 seed 3\n5 down 10\n";
+  RunResult r = Frostblade("--headless --frames 10 --data-dir " + d.string() + " --input " + (d / "in.txt").string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.output.find("in.txt:2: expected 'down X Y'"), std::string::npos) << r.output;
+  fs::remove_all(d);
+}
+
+TEST(Program, ARecordingReplaysToTheSameRecording) {
+  fs::path d = TempDir("replay");
+  std::ofstream(d / "in.txt") << "0 dt 0.01\n3 down 100 300\n4 move 200 320\n6 up 300 330\n8 dt 0.02\n9 key Escape\n";
+  RunResult first = Frostblade("--headless --frames 12 --seed 99 --data-dir " + (d / "a").string() + " --input " +
+                         (d / "in.txt").string() + " --record " + (d / "rec1.txt").string());
+  ASSERT_EQ(first.code, 0) << first.output;
+  RunResult second = Frostblade("--headless --frames 12 --data-dir " + (d / "b").string() + " --input " +
+                          (d / "rec1.txt").string() + " --record " + (d / "rec2.txt").string());
+  ASSERT_EQ(second.code, 0) << second.output;
+  std::string rec1 = Slurp(d / "rec1.txt");
+  EXPECT_EQ(rec1.rfind("0 seed 99\n", 0), 0u) << rec1;
+  EXPECT_NE(rec1.find("3 down 100 300"), std::string::npos);
+  EXPECT_NE(rec1.find("8 dt 0.0199999996"), std::string::npos) << rec1;
+  EXPECT_EQ(rec1, Slurp(d / "rec2.txt")) << "the replay takes the seed from the recording";
+  fs::remove_all(d);
+}
+
+}  // namespace
