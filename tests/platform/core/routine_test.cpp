@@ -151,7 +151,9 @@ TEST(ParallelEngines, EachEngineKeepsItsOwnClockAndRoutines) {
   std::vector<std::thread> threads;
   for (int t = 0; t < N; ++t)
     threads.emplace_back([t, &resumed] {
-      Engine engine(EngineConfig{.seed = static_cast<uint32_t>(t)});
+      EngineConfig cfg;
+      cfg.seed = static_cast<uint32_t>(t);
+      Engine engine(cfg);
       Waiter* w = engine.CreateEntity("w")->AddComponent<Waiter>();
       w->StartRoutine(w->EveryFrame());
       for (int f = 0; f < 100 + t; ++f) engine.Tick(0.01f);
