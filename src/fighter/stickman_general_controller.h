@@ -1,0 +1,251 @@
+#pragma once
+// The one component that drives every stickman: the player's fighter, the enemies and the
+// character menu's show figure. Its concerns live in separate sources: set-up and body states
+// (stickman_general_controller.cpp), weapon moves (stickman_weapon_moves.cpp), body physics
+// (stickman_body_physics.cpp), enemy decisions (stickman_enemy_decisions.cpp), intro sword
+// play (stickman_intro_play.cpp) and swipe input (stickman_swipe_input.cpp).
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "fighter/fighter_services.h"
+#include "fighter/weapon_move.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace fb {
+
+class Entity;
+class Transform;
+class RigidBody;
+class Collider;
+class SpriteRenderer;
+class SlashMeshController;
+class StickmanAnimator;
+struct Sprite;
+
+class StickmanGeneralController : public Component {
+ public:
+  using WeaponMove = fb::WeaponMove;
+
+  enum class EnemyAttackStrategy {
+    Random = 0,
+    RotateTowards = 1,
+    MoveTowards = 2,
+    MoveTowardsAdvanced = 3,
+    InterchangeMoveAndRotate = 4,
+    InterchangeMoveAdvancedAndRotate = 5,
+    RandomGlobal = 6,
+    Still = 7,
+    Retreat = 8,
+    RetreatAdvanced = 9,
+    InterchangeMoveAdvancedAndRetreat = 10,
+    InterchangeMoveAdvancedAndRetreatAndRotate = 11,
+    InterchangeMoveAdvancedAndRetreatAdvancedAndRotate = 12,
+  };
+
+  enum class IntroModeType { Random = 0, FromSideToSideThroughBottom = 1, FromSideToSideThroughTop = 2 };
+
+  // Tags.
+  static constexpr const char* PLAYER_TAG = "Player";
+  static constexpr const char* ENEMY_RAGDOLL_TAG = "EnemyRagdoll";
+  static constexpr const char* PLAYER_RAGDOLL_BONE_TAG = "PlayerRagdollBone";
+  static constexpr const char* ENEMY_RAGDOLL_BONE_TAG = "EnemyRagdollBone";
+  static constexpr const char* WEAPON_PLAYER_TAG = "WeaponPlayer";
+  static constexpr const char* WEAPON_ENEMY_TAG = "WeaponEnemy";
+  static constexpr const char* ENEMY_SLICEABLE_PART_TAG = "EnemySliceablePart";
+  static constexpr const char* ENEMY_SLICEABLE_TAG = "EnemySliceable";
+  static constexpr const char* FLOOR_TAG = "Floor";
+  static constexpr const char* WALL_TAG = "Wall";
+
+  // Layers.
+  static constexpr int LAYER_DEFAULT = 0;
+  static constexpr int LAYER_ENEMY_RAGDOLL = 6;
+  static constexpr int LAYER_ENEMY_SLICEABLE = 7;
+  static constexpr int LAYER_PLAYER = 8;
+  static constexpr int LAYER_WEAPON_PLAYER = 9;
+  static constexpr int LAYER_WEAPON_ENEMY = 10;
+  static constexpr int LAYER_DEAD = 11;
+  static constexpr int LAYER_PLAYER_RAGDOLL_BONE = 12;
+  static constexpr int LAYER_ENEMY_RAGDOLL_BONE = 13;
+
+  static constexpr float MIN_SWIPE_LENGTH = 0.0f;
+  static constexpr float TwoPiDividedByThreeSixty = 0.01745329238474369f;
+  static constexpr const char* ANIMATOR_X_KEY = "x";
+  static constexpr const char* ANIMATOR_Y_KEY = "y";
+
+  // --- Sword position and moves ---------------------------------------------------------
+  float X = 0;
+  float Y = 0;
+  glm::vec3 initialSwipePosition{0};
+  float slashTime = 0.5f;
+  float slashPrepMaxTime = 1.0f;
+  float slashSpeedMultiplierGeneral = 1.0f;
+  float slashSpeedMultiplierFrontAxis = 1.0f;
+  float slashSpeedMultiplierSideAxis = 1.0f;
+  float slashTorqueMultiplier = 1.0f;
+  float wallBounceMultiplier = 1.0f;
+  float wallRandomTorqueMultiplier = 5.0f;
+  Ref<SpriteRenderer> slashTrail;
+  const Sprite* slashSprite = nullptr;  // owned by the template's texture set
+  Ref<Entity> slashMesh;
+  glm::vec3 slashLocalStartPosition{0, 1, 1.85f};
+  float slashFlySpeed = 1.0f;
+  Color slashStartColor{1, 1, 1, 0.9f};
+  Color slashEndColor{1, 1, 1, 0.0f};
+
+  // --- Stamina ----------------------------------------------------------------------------
+  float maxStamina = 100.0f;
+  float stamina = 100.0f;
+  float staminaDeltaRecovery = 30.0f;
+  float staminaConsumptionPerSlash = 25.0f;
+
+  // --- Body physics -----------------------------------------------------------------------
+  float antiInertiaTime = 1.0f;
+  float parryHitImpulseMultiplier = 1.0f;
+  float wallHitImpulseMultiplier = 1.0f;
+  float parryPSHeight = 1.5f;
+
+  // --- Side and state ---------------------------------------------------------------------
+  bool IsPlayer = false;
+  bool IsDead = false;
+  Ref<Entity> armature;
+  bool EnemyDamagedOnCurrentSlash = false;
+  bool IsForShowOnly = false;
+
+  // --- Enemy decisions --------------------------------------------------------------------
+  float enemyDecisionTickBase = 2.0f;
+  float enemyDecisionTickVariationBounds = 0.5f;
+  float enemyDecisionTimer = 0;
+  EnemyAttackStrategy globalStrategy = EnemyAttackStrategy::Random;
+  EnemyAttackStrategy currentStrategy = EnemyAttackStrategy::Random;
+  Ref<StickmanGeneralController> Player;
+  float moveTowardsAndHorizontalSlashTHreshold = 2.0f;
+  std::vector<float> strategyProbabilityWeightDistribution;
+  float strategiesTotalWeight = 0;
+
+  // --- Looks ------------------------------------------------------------------------------
+  std::vector<Ref<Entity>> Characters;
+  std::vector<Ref<Entity>> Cloaks;
+  std::vector<Ref<Entity>> Swords;
+  int CharacterIndex = 0;
+  int CloakIndex = 0;
+  int SwordIndex = 0;
+  Ref<Entity> ChosenCharacter;
+  Ref<Entity> ChosenSword;
+  Ref<Entity> ChosenCloak;
+
+  // --- Scene parts ------------------------------------------------------------------------
+  Ref<Entity> arrow;
+  Ref<Entity> staminaCanvas;
+  Ref<Entity> staminaSlider;
+  // The stamina bar's value and maximum, mirrored into the slider each frame.
+  float staminaSliderValue = 0;
+  float staminaSliderMaxValue = 100;
+  Ref<Entity> shadow;
+  Ref<Entity> playerShadowOutline;
+  IntroModeType IntroMode = IntroModeType::Random;
+
+  // --- Operations: set-up and body states -------------------------------------------------
+  void SetCharacterForShow(int index);
+  void DetermineSwooshesPitch();
+  void SetRagdoll(bool enabled);
+  void SetDead();
+  void SetBoneColliders(bool enabled);
+  void AddSwordImpulse(glm::vec3 impulse, RigidBody* bone);
+
+  // --- Operations: weapon moves -----------------------------------------------------------
+  void NewComboMoveAdded(const WeaponMove& slash);
+  void ExecuteNextCombo();
+  void ReadyForNextSlash(const WeaponMove& lastPrep);
+  void SetupForNextSlash(const WeaponMove& lastSlash);
+  glm::vec3 GetInertia(glm::vec3 slashTo3d) const;
+
+  // --- Operations: body physics -----------------------------------------------------------
+  void NewImpulseAdded(glm::vec3 impulse, glm::vec3 angularVelocity);
+  void ParriedOnCurrentSlash(StickmanGeneralController& attacker);
+  void HitWallOnCurrentSlash(glm::vec3 closestWallPoint);
+
+  // --- Operations: enemy decisions --------------------------------------------------------
+  void SetEnemyDecisionTimer();
+  void SelectRandomStrategy();
+  void AddNewMoveAccordingToStrategy();
+
+  // --- Operations: intro sword play -------------------------------------------------------
+  void StartIntroMode();
+  glm::vec2 RandomUnitSquareVector();
+
+  // --- Read-only views for other components and tests -------------------------------------
+  bool IsSlashing() const { return isSlashing; }
+  bool IsPrepping() const { return isPrepping; }
+  size_t QueuedMoves() const { return combo.size(); }
+  bool IsSwiping() const { return isSwiping; }
+  bool AntiInertiaInProgress() const { return antiInertiaInProgress; }
+  float AntiInertiaTimer() const { return antiInertiaTimer; }
+  glm::vec3 AntiInertiaForce() const { return antiInertiaForce; }
+  glm::vec3 AntiInertiaTorque() const { return antiInertiaTorque; }
+  int CurrentActiveColliderIndex() const { return currentActiveColliderIndex; }
+  bool SlashMeshCollidersChangingActive() const { return slashMeshCollidersChangingActive; }
+  float ChangeActiveColliderInterval() const { return changeActiveColliderInterval; }
+  FighterClipList SwooshesList() const { return swooshesList; }
+  Color SlashMaterialColor() const { return slashMaterialColor; }
+  RigidBody* GetRigidBody() const { return rigidBody.Get(); }
+  SlashMeshController* GetSlashMeshController() const { return slashMeshController.Get(); }
+  StickmanAnimator* GetAnimator() const { return animator.Get(); }
+  glm::vec3 ParryPSHeightOffset() const { return parryPSHeightOffset; }
+
+  // --- Hooks ------------------------------------------------------------------------------
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  Routine MoveWeapon(WeaponMove slashInstance, bool isSlash);
+  Routine IntroSwordMovement();
+  Routine TimerBeforeChangingLayer();
+  void StartMoveWeapon(const WeaponMove& move, bool isSlash);
+  void SetAnimatorXY();
+  void SwipeInput();
+  void EnemyDecisionTick();
+  void Bounce(const Collision& collision);
+  void PlayBySoundRule(FighterClipList list);
+  float DistanceToPlayer() const;
+  void StepBraking();
+  void StepColliderCycling();
+  void WalkLooks(std::vector<Ref<Entity>>& list, int index, Ref<Entity>& chosen);
+  FighterServices& Services() const;
+
+  std::deque<WeaponMove> combo;
+  bool isSlashing = false;
+  bool isPrepping = false;
+  Ref<RigidBody> rigidBody;
+  Ref<RigidBody> slashRigidbody;
+  std::vector<Ref<Collider>> slashColliders;
+  int currentActiveColliderIndex = 0;
+  float changeActiveColliderInterval = 0.5f / 12.0f;
+  float changeActiveColliderTimer = 0;
+  bool slashMeshCollidersChangingActive = false;
+  // The trail renderer's own colour (the renderer is not shared between stickmen).
+  Color slashMaterialColor{1, 1, 1, 1};
+  Ref<SlashMeshController> slashMeshController;
+  Ref<StickmanAnimator> animator;
+  glm::vec3 antiInertiaForce{0};
+  glm::vec3 antiInertiaTorque{0};
+  float antiInertiaTimer = 0;
+  bool antiInertiaInProgress = false;
+  glm::vec3 parryPSHeightOffset{0, 1.5f, 0};
+  bool isSwiping = false;
+  FighterClipList swooshesList = FighterClipList::MidPitchSwooshes;
+  FighterServices* services = nullptr;
+  bool setUp = false;
+};
+
+using EnemyAttackStrategy = StickmanGeneralController::EnemyAttackStrategy;
+using IntroModeType = StickmanGeneralController::IntroModeType;
+
+}  // namespace fb
