@@ -1,0 +1,76 @@
+#pragma once
+// The camera rig on the main camera: it stands at one of the level's fixed camera positions,
+// glides to another when the player walks out of a camera trigger, and during slow motion
+// drifts around the struck body with a dolly zoom that keeps the body the same size on screen.
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace fb {
+
+class Camera;
+class CameraTrigger;
+class Entity;
+class RigidBody;
+class Transform;
+
+class CameraController : public Component {
+ public:
+  static constexpr float GLIDE_STOP_DISTANCE_SQ = 1.0f;
+
+  Ref<RigidBody> playerRigidbody;
+  glm::quat CameraAngleNormal{1, 0, 0, 0};
+  glm::vec3 targetPosition{0};
+  // Editor values: chosen so a glide between neighbouring positions settles in about a second.
+  float dampsSpeed = 20.0f;
+  float lerpSpeed = 4.0f;
+  bool lerpOrDamp = false;
+  bool dzEnabledForSlomo = false;
+
+  void LateUpdate() override;
+
+  float FrustumHeightAtDistance(float distance) const;
+  float FOVForHeightAndDistance(float height, float distance) const;
+  void InitializeCamera(Entity* playerObject, const std::vector<Ref<CameraTrigger>>& cameraTriggers,
+                        int startCameraPositionIndex);
+  void CalculateStartDZ();
+  void PlayerLeftCameraTrigger(CameraTrigger* trigger);
+  void SetSlomoMode(bool enabled, Transform* toFollow, float duration);
+  glm::vec3 GenerateRandomSlomoPosition();
+  void StopDZ() { dzEnabledForSlomo = false; }
+
+  bool IsSlomo() const { return isSlomo; }
+  bool IsChangingPosition() const { return isChangingPosition; }
+  float InitHeightAtDist() const { return initHeightAtDist; }
+  float InitHeightAtDistForSlomo() const { return initHeightAtDistForSlomo; }
+  float DistanceFromTriggerToCamPos() const { return distanceFromTriggerToCamPos; }
+  glm::vec3 SlomoCurrentOffset() const { return slomoCurrentOffset; }
+  glm::vec3 SlomoDeltaVector() const { return slomoDeltaVector; }
+  glm::vec3 RefVelocity() const { return refVelocity; }
+  int StartCameraPositionIndex() const { return startCameraPositionIndex; }
+  Camera* GetCamera() const { return _camera.Get(); }
+
+  // The rig on the engine's main camera, or null.
+  static CameraController* OfMainCamera(Engine& engine);
+
+ private:
+  Ref<Camera> _camera;
+  float initHeightAtDist = 0;
+  float initHeightAtDistForSlomo = 0;
+  bool isSlomo = false;
+  float slomoDuration = 1.0f;
+  glm::vec3 slomoDeltaVector{0};
+  glm::vec3 slomoCurrentOffset{0};
+  Ref<Entity> slomoToFollow;
+  glm::vec3 refVelocity{0};
+  std::vector<Ref<CameraTrigger>> cameraTriggers;
+  bool isChangingPosition = false;
+  float distanceFromTriggerToCamPos = 0;
+  int startCameraPositionIndex = 0;
+};
+
+}  // namespace fb
