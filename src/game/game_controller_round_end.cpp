@@ -1,0 +1,138 @@
+// GameController: the deaths that end rounds, the end sequence, rewards and unlocks.
+#include <algorithm>
+
+#include "game/game_controller.h"
+#include "game/level_settings.h"
+#include "platform/core/engine.h"
+#include "ui/idle_and_arena_overlay_controller.h"
+
+namespace fb {
+
+void GameController::CharacterDeadReported(StickmanGeneralController* character, bool isPlayer) {
+  if (isPlayer) {
+    // The first death that ends a round decides it: a second end sequence would pay and
+    // unlock twice.
+    if (endSequenceStarted) return;
+    StartRoutine(WaitForEndgame(false, levelTypeSelected == LEVEL_TYPE_NORMAL));
+    return;
+  }
+  if (levelTypeSelected != LEVEL_TYPE_NORMAL) {
+    if (idleAndArenaOverlayController) idleAndArenaOverlayController->IncrementGold();
+    if (levelTypeSelected == LEVEL_TYPE_ARENA) LinkArenaSpawnerSetDead(character);
+    return;
+  }
+  if (!currentLevelSettings || endSequenceStarted) return;
+  auto& list = currentLevelSettings->enemies;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.Get() == character; });
+  if (it == list.end()) return;
+  list.erase(it);
+  // Enemies destroyed before they died would leave empty references behind.
+  std::erase_if(list, [](const auto& r) { return !r; });
+  if (list.empty()) StartRoutine(WaitForEndgame(true, true));
+}
+
+void GameController::CharacterDead(StickmanGeneralController* character) {
+  if (!character) return;
+  CharacterDeadReported(character, LinkIsPlayer(character));
+}
+
+void GameController::SnowballDead(Entity* snowball, bool byPlayer) {
+  if (levelTypeSelected != LEVEL_TYPE_IDLE) return;
+  if (LinkIdleSpawnerSetDead(snowball) && byPlayer && idleAndArenaOverlayController)
+    idleAndArenaOverlayController->IncrementGold();
+}
+
+Routine GameController::WaitForEndgame(bool win, bool typeNormal) {
+  endSequenceStarted = true;
+  CurrentGameState = GameState::End;
+  co_await WaitSeconds{ENDGAME_WAIT_SECONDS};
+  Endgame(win, typeNormal);
+}
+
+void GameController::OnReturnToMainMenuButtonClicked() {
+  if (endSequenceStarted) return;
+  endSequenceStarted = true;
+  CurrentGameState = GameState::End;
+  sessionGoldResult_prePanel = idleAndArenaOverlayController ? idleAndArenaOverlayController->SessionGold : 0;
+  if (IdleAndArenaOverlayCanvas) IdleAndArenaOverlayCanvas->SetActive(false);
+  Endgame(true, false);
+}
+
+void GameController::Endgame(bool win, bool typeNormal) {
+  if (win || !typeNormal) cumulativeWinTime += cumulativeTimer;
+  else cumulativeLoseTime += cumulativeTimer;
+  LinkPlayEndSound(win);
+  if (engameCanvas) engameCanvas->SetActive(true);
+  CalculateResultsAndSetupEngamePanel(win, typeNormal);
+  if (endgameResultPanel_Normal) endgameResultPanel_Normal->SetActive(typeNormal);
+  if (endgameResultPanel_IdleAndArena) endgameResultPanel_IdleAndArena->SetActive(!typeNormal);
+  Entity* panel = typeNormal ? endgameResultPanel_Normal.Get() : endgameResultPanel_IdleAndArena.Get();
+  if (panel) LinkScalePanelIn(panel);
+  if (win && levelTypeSelected == LEVEL_TYPE_NORMAL) RecalculateMaxAvailableLevelAndCharacter();
+  SendLevelEndEvent(win);
+}
+
+void GameController::CalculateResultsAndSetupEngamePanel(bool win, bool typeNormal) {
+  if (typeNormal) {
+    if (winRibbon) winRibbon->SetActive(win);
+    if (lostRibbon) lostRibbon->SetActive(!win);
+    const int i = currentLevelIndex;
+    const bool inRange = i >= 0 && i < static_cast<int>(LevelWinBases.size()) && i < static_cast<int>(LevelWinVariations.size());
+    const int base = (win && inRange) ? LevelWinBases[i] : 0;
+    const int v = inRange ? std::max(0, LevelWinVariations[i]) : 0;
+    const int variation = GetEngine().GetRandom().Range(-v, v + 1);
+    sessionGoldResult_prePanel = base + variation;
+    SetLabel(baseGold, std::to_string(base));
+    SetLabel(variationGold, std::to_string(variation));
+    SetLabel(totalGold, std::to_string(sessionGoldResult_prePanel));
+    const bool claim = sessionGoldResult_prePanel >= 0;
+    if (claimButton) claimButton->SetActive(claim);
+    if (acceptButton) acceptButton->SetActive(!claim);
+    return;
+  }
+  SetLabel(beforeGold, std::to_string(gold));
+  sessionGoldResult_prePanel = idleAndArenaOverlayController ? idleAndArenaOverlayController->SessionGold : 0;
+  SetLabel(sessionGold, std::to_string(sessionGoldResult_prePanel));
+  SetLabel(afterGold, std::to_string(gold + sessionGoldResult_prePanel));
+}
+
+int GameController::CharacterOfferedForLevel(int levelIndex) {
+  switch (levelIndex) {
+    case 0: return 1;
+    case 1: return 2;
+    case 4: return 3;
+    case 9: return 4;
+    case 14: return 5;
+    case 19: return 6;
+    case 29: return 7;
+    case 39: return 8;
+    case 49: return 9;
+    default: return -1;
+  }
+}
+
+void GameController::RecalculateMaxAvailableLevelAndCharacter() {
+  const int last = static_cast<int>(Levels.size()) - 1;
+  if (currentLevelIndex != maxAvailableLevelIndex || maxAvailableLevelIndex >= last) return;
+  maxAvailableLevelIndex += 1;
+  const int offered = CharacterOfferedForLevel(currentLevelIndex);
+  if (offered > 0) SetCharacterAvailableForSale(offered, true);
+  currentLevelIndex += 1;
+}
+
+void GameController::OnClaimButtonClicked() {
+  SetGold(gold + sessionGoldResult_prePanel);
+  SaveAndRestart();
+}
+
+void GameController::OnAcceptButtonClicked() {
+  SetGold(gold + sessionGoldResult_prePanel);
+  SaveAndRestart();
+}
+
+void GameController::ShowNoConnectionIcon(Entity* icon) {
+  if (!icon) return;
+  LinkFlashIcon(icon);
+}
+
+}  // namespace fb

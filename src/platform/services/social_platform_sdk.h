@@ -1,0 +1,34 @@
+#pragma once
+// The social-platform SDK as the game uses it: a test whether it is initialised, an
+// initialisation with two callbacks (initialisation finished; game shown or hidden) and app
+// activation. This local SDK finishes initialising on the next frame; the window layer calls
+// SetGameShown when the window is minimised or restored.
+#include <functional>
+
+#include "platform/core/engine_module.h"
+
+namespace fb {
+
+class SocialPlatformSdk : public EngineModule {
+ public:
+  explicit SocialPlatformSdk(bool initFails = false) : initFails_(initFails) {}
+
+  bool IsInitialized() const { return initialized_; }
+  void Init(std::function<void()> onInitialized, std::function<void(bool)> onHideUnity);
+  void ActivateApp() { activations_++; }
+  int Activations() const { return activations_; }
+  // The window was minimised (false) or restored (true).
+  void SetGameShown(bool shown);
+
+  void OnFrameBegin() override;
+
+ private:
+  bool initFails_;
+  bool initialized_ = false;
+  bool initPending_ = false;
+  int activations_ = 0;
+  std::function<void()> onInitialized_;
+  std::function<void(bool)> onHide_;
+};
+
+}  // namespace fb
