@@ -1,0 +1,100 @@
+// The camera rig's numbers: start field of view, smoothing, dolly zoom and trigger exits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "camera/camera_math.h"
+
+namespace fb {
+namespace {
+
+TEST(CameraMathTest, StartFieldOfViewFromScreen) {
+  struct Case {
+    float width, height, fov;
+  } cases[] = {
+      {1080, 2520, 21.0f},
+      {1080, 1920, 16.0f},
+      {1080, 2340, 19.5f},
+      {1920, 1080, 15.0f},  // about 5.06, raised to the floor
+      {540, 1170, 19.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    EXPECT_NEAR(StartFieldOfView(c.width, c.height), c.fov, 1e-4f);
+  }
+}
+
+TEST(CameraMathTest, DollyZoomRoundTrip) {
+  // The height a view shows and the angle that shows it are inverse to each other, so the
+  // slow-motion exit restores the start field of view exactly enough.
+  struct Case {
+    float fov, distance;
+  } cases[] = {{21, 12}, {15, 3}, {60, 0.5f}, {19.5f, 25}};
+  for (const auto& c : cases) {
+    float h = FrustumHeightAtDistance(c.distance, c.fov);
+    EXPECT_NEAR(h, 2 * c.distance * std::tan(c.fov * 0.5f * 0.017453292f), 1e-5f);
+    EXPECT_NEAR(FOVForHeightAndDistance(h, c.distance), c.fov, 1e-3f);
+  }
+  // Half the height at the same distance is a narrower view; closer widens it.
+  float h = FrustumHeightAtDistance(10, 21);
+  EXPECT_LT(FOVForHeightAndDistance(h * 0.5f, 10), 21);
+  EXPECT_GT(FOVForHeightAndDistance(h * 0.5f, 2), FOVForHeightAndDistance(h * 0.5f, 4));
+}
+
+TEST(CameraMathTest, SmoothDampStep) {
+  // One step from rest, worked by hand: s = 20 * 0.02 = 0.4, omega = 5, x = 0.1.
+  glm::vec3 v(0);
+  glm::vec3 p = SmoothDampStep({0, 0, 0}, {10, 0, 0}, v, 0.4f, 0.02f);
+  float k = 1.0f / (1.0f + 0.1f + 0.48f * 0.01f + 0.235f * 0.001f);
+  float c = -10, m = (0 + 5 * c) * 0.02f;
+  EXPECT_NEAR(p.x, 10 + (c + m) * k, 1e-5f);
+  EXPECT_NEAR(v.x, (0 - 5 * m) * k, 1e-4f);
+  EXPECT_EQ(p.y, 0);
+
+  // A huge velocity that would overshoot lands on the target and stops.
+  glm::vec3 fast(1000, 0, 0);
+  EXPECT_EQ(SmoothDampStep({9, 0, 0}, {10, 0, 0}, fast, 0.4f, 0.02f), glm::vec3(10, 0, 0));
+  EXPECT_EQ(fast, glm::vec3(0));
+
+  // A zero smoothing time is held at the lower bound instead of dividing by zero.
+  glm::vec3 w(0);
+  glm::vec3 q = SmoothDampStep({0, 0, 0}, {0, 0, 5}, w, 0, 0.02f);
+  EXPECT_TRUE(std::isfinite(q.z));
+}
+
+TEST(CameraMathTest, GlideReachesWithinOneUnit) {
+  // With the rig's smoothing (dampsSpeed 20) a 10-unit glide at 120 frames per second comes
+  // within a unit of the target, where the rig stops it.
+  glm::vec3 v(0), p(0), target(0, 3, 10);
+  int frames = 0;
+  while (glm::dot(p - target, p - target) >= 1.0f && frames < 10000) {
+    p = SmoothDampStep(p, target, v, 20 * (1 / 120.0f), 1 / 120.0f);
+    ++frames;
+  }
+  EXPECT_LT(frames, 10000);
+  EXPECT_GT(glm::dot(p - target, p - target), 0.0f) << "stops short of the exact point";
+}
+
+TEST(CameraMathTest, TriggerExitSelection) {
+  struct Case {
+    int index, count;
+    float vz;
+    int selected;
+  } cases[] = {
+      {2, 4, 1, 2},    // forward: the trigger's own position
+      {2, 4, -1, 1},   // backward: the one before
+      {2, 4, 0, 1},    // standing still counts as backward
+      {3, 4, 1, -1},   // forward out of the last: nothing
+      {0, 4, -1, -1},  // backward out of the first: nothing
+      {0, 4, 2, 0},
+      {0, 1, 1, -1},
+      {5, 4, 1, -1},   // not in the list
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.index << "/" << c.count << " vz " << c.vz);
+    EXPECT_EQ(CameraPositionIndexOnExit(c.index, c.count, c.vz), c.selected);
+  }
+}
+
+}  // namespace
+}  // namespace fb
