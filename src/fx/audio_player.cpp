@@ -1,0 +1,142 @@
+#include "fx/audio_player.h"
+
+#include "fx/audio_output.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/store/settings_store.h"
+
+namespace fb {
+
+namespace {
+AudioPlayer::ClipArray ListOrNull(const ClipLibrary& clips, const char* name) {
+  const auto& list = clips.List(name);
+  return list.empty() ? nullptr : &list;
+}
+const AudioClip* FirstOrNull(const ClipLibrary& clips, const char* name) { return clips.Pick(name, 0); }
+}  // namespace
+
+AudioPlayer::AudioPlayer() = default;
+AudioPlayer::~AudioPlayer() = default;
+
+void AudioPlayer::Awake() {
+  Engine& engine = GetEngine();
+  audioVolume = engine.Settings().GetFloat(AUDIO_VOLUME_PREF_KEY, 1.0f);
+  musicVolume = engine.Settings().GetFloat(MUSIC_VOLUME_PREF_KEY, 1.0f);
+  audioSliderValue = audioVolume;
+  musicSliderValue = musicVolume;
+
+  AudioOutput& out = AudioOutput::Of(engine);
+  audioSource = &out.Device();
+  const ClipLibrary& clips = out.Clips();
+  // The scene may have chosen its own clips; only the unset ones come from the library.
+  auto fill = [&](ClipArray& field, const char* name) {
+    if (!field) field = ListOrNull(clips, name);
+  };
+  auto fillOne = [&](const AudioClip*& field, const char* name) {
+    if (!field) field = FirstOrNull(clips, name);
+  };
+  fill(lowPitchSwooshes, "swoosh_low");
+  fill(midPitchSwooshes, "swoosh_mid");
+  fill(highPitchSwooshes, "swoosh_high");
+  fill(wallHits, "wall_hit");
+  fill(parries, "parry");
+  fill(wallBumps, "wall_bump");
+  fill(snowballBumps, "snowball_bump");
+  fill(ragdollHits, "ragdoll_hit");
+  fill(buttonClicks, "button_click");
+  fillOne(win, "win");
+  fillOne(lose, "lose");
+  fillOne(toggleClick, "toggle");
+  fillOne(coinsSound, "coins");
+  fillOne(failedAction, "failed_action");
+  fillOne(musicClip, "menu_music");
+
+  if (!musicSource) musicSource = out.Device().CreateSource(AudioDevice::Bus::MUSIC);
+  musicSource->SetVolume(musicVolume);
+}
+
+void AudioPlayer::SetAudioVolume(float value) {
+  audioVolume = value;
+  GetEngine().Settings().SetFloat(AUDIO_VOLUME_PREF_KEY, value);
+}
+
+void AudioPlayer::SetMusicVolume(float value) {
+  musicVolume = value;
+  GetEngine().Settings().SetFloat(MUSIC_VOLUME_PREF_KEY, value);
+  if (musicSource) musicSource->SetVolume(value);
+}
+
+void AudioPlayer::SetMusic(bool on) {
+  if (on) {
+    if (musicSource && musicClip) musicSource->Play(*musicClip, true);
+  } else {
+    StartRoutine(MusicFadeOut());
+  }
+}
+
+float AudioPlayer::DropOff(float volume, bool distanceDropoff, float distance, float maxDistance) {
+  if (!distanceDropoff) return volume;
+  if (maxDistance == 0) return -1.0f;
+  if (distance > maxDistance) return 0.0f;
+  return (maxDistance - distance) / maxDistance * volume;
+}
+
+void AudioPlayer::PlayRandomClip(ClipArray audioClips, float volume, float delayInSeconds, bool distanceDropoff,
+                                 float distance, float maxDistance) {
+  if (!audioClips || audioClips->empty()) return;
+  // The choice is drawn before the drop-off test, also when nothing ends up playing.
+  int index = GetEngine().GetRandom().Range(0, static_cast<int>(audioClips->size()));
+  PlayClip(&(*audioClips)[static_cast<size_t>(index)], volume, delayInSeconds, distanceDropoff, distance, maxDistance);
+}
+
+void AudioPlayer::PlayClip(const AudioClip* audioClip, float volume, float delayInSeconds, bool distanceDropoff,
+                           float distance, float maxDistance) {
+  float v = DropOff(volume, distanceDropoff, distance, maxDistance);
+  if (v < 0) return;
+  if (delayInSeconds != 0) {
+    StartRoutine(PlaySoundAfterDelay(audioClip, v, delayInSeconds));
+    return;
+  }
+  PlayNow(audioClip, v * audioVolume);
+}
+
+Routine AudioPlayer::PlaySoundAfterDelay(const AudioClip* audioClip, float volume, float delayInSeconds) {
+  if (!audioSource) co_return;
+  co_await WaitSeconds{delayInSeconds};
+  // The effects volume of the moment of playing counts, not that of the request.
+  PlayNow(audioClip, volume * audioVolume);
+}
+
+Routine AudioPlayer::MusicFadeOut() {
+  float timer = MUSIC_FADE_SECONDS;
+  while (timer > 0) {
+    if (musicSource) musicSource->SetVolume(musicVolume * timer);
+    timer -= GetEngine().GetTime().deltaTime;
+    co_await NextFrame{};
+  }
+  if (musicSource) {
+    musicSource->Stop();
+    musicSource->SetVolume(musicVolume);
+  }
+}
+
+void AudioPlayer::PlayButtonSound() {
+  if (!buttonClicks || buttonClicks->empty()) return;
+  int index = GetEngine().GetRandom().Range(0, static_cast<int>(buttonClicks->size()));
+  PlayNow(&(*buttonClicks)[static_cast<size_t>(index)], audioVolume);
+}
+
+void AudioPlayer::PlayToggleSound() { PlayNow(toggleClick, audioVolume); }
+void AudioPlayer::PlayCoinsSound() { PlayNow(coinsSound, audioVolume); }
+void AudioPlayer::PlayWinSound() { PlayNow(win, audioVolume); }
+void AudioPlayer::PlayLoseSound() { PlayNow(lose, audioVolume); }
+void AudioPlayer::PlayFailedActionSound() { PlayNow(failedAction, audioVolume); }
+
+void AudioPlayer::PlayNow(const AudioClip* clip, float loudness) {
+  if (!clip || !audioSource) return;
+  audioSource->PlayOneShot(*clip, loudness);
+}
+
+}  // namespace fb
