@@ -1,0 +1,98 @@
+#pragma once
+// The forward renderer of one engine. Components (Camera, MeshRenderer, SpriteRenderer,
+// ParticleSystem) register themselves while enabled; each frame's rendering phase simulates
+// the particle systems and, when an OpenGL context is current, draws every enabled camera
+// in ascending depth: clear, opaque objects, then blended objects back to front, then (main
+// camera only) the frame's debug lines. Without a GL context (headless runs) every object
+// and its state exist and the particles run, but nothing is drawn.
+// Light: one directional light (the direction the light travels, world space) and an
+// ambient colour. GPU resources belong to the module and die with it.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/color.h"
+#include "platform/core/engine_module.h"
+#include "platform/render/render_stats.h"
+
+namespace fb {
+
+class Engine;
+class Camera;
+class MeshRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+class Material;
+class GlRenderer;
+
+struct DebugLine {
+  glm::vec3 from, to;
+  Color color;
+};
+
+class RenderModule : public EngineModule {
+ public:
+  explicit RenderModule(Engine& engine);
+  ~RenderModule() override;
+
+  // The engine's renderer, added on first call.
+  static RenderModule& Install(Engine& engine);
+
+  void SetLight(glm::vec3 direction, Color color, float intensity);
+  void SetAmbient(Color color);
+  glm::vec3 LightDirection() const { return lightDirection_; }
+  Color LightColor() const { return lightColor_; }
+  float LightIntensity() const { return lightIntensity_; }
+  Color Ambient() const { return ambient_; }
+
+  // The sky cameras with CameraClear::Sky paint (a MakeSkyGradient material); null: their
+  // background colour.
+  void SetSky(std::shared_ptr<Material> sky) { sky_ = std::move(sky); }
+  const std::shared_ptr<Material>& Sky() const { return sky_; }
+
+  // Counts of the last rendering phase.
+  const RenderStats& Stats() const { return stats_; }
+  // Whether the last rendering phase drew (a GL context was current).
+  bool DrewLastFrame() const { return drew_; }
+
+  // Reads the current framebuffer as RGBA rows, top row first; false without a GL context.
+  bool ReadPixels(int* width, int* height, std::vector<uint8_t>* rgbaTopFirst) const;
+
+  void AddDebugLine(const DebugLine& line);
+  const std::vector<DebugLine>& DebugLines() const { return lines_; }
+
+  // Registration (the components call these from OnEnable / OnDisable).
+  void Register(Camera* c);
+  void Unregister(Camera* c);
+  void Register(MeshRenderer* r);
+  void Unregister(MeshRenderer* r);
+  void Register(SpriteRenderer* r);
+  void Unregister(SpriteRenderer* r);
+  void Register(ParticleSystem* p);
+  void Unregister(ParticleSystem* p);
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+  const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
+
+  void OnRender() override;
+  void OnFrameEnd() override;
+
+ private:
+  Engine& engine_;
+  glm::vec3 lightDirection_{0.3f, -1.0f, 0.5f};
+  Color lightColor_ = Color::White();
+  float lightIntensity_ = 1.0f;
+  Color ambient_ = Color(0.35f, 0.38f, 0.45f);
+  std::shared_ptr<Material> sky_;
+  RenderStats stats_;
+  bool drew_ = false;
+  std::vector<Camera*> cameras_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<SpriteRenderer*> sprites_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<DebugLine> lines_;
+  std::unique_ptr<GlRenderer> gl_;
+  friend class GlRenderer;
+};
+
+}  // namespace fb

@@ -1,0 +1,13 @@
+#pragma once
+// What the renderer did in the last frame, summed over every camera. Read by the debug GUI,
+// the benchmark and tests; reset at the start of each rendering phase.
+namespace fb {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int cameras = 0;          // cameras that drew
+  int particles = 0;        // live particles drawn
+};
+
+}  // namespace fb
