@@ -1,0 +1,37 @@
+#pragma once
+// The world's side of one RigidBody (internal to the physics module): the Bullet body, its
+// compound shape and the solid colliders in it.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/world_object.h"
+
+namespace fb {
+
+class RigidBody;
+
+struct BodyRecord {
+  RigidBody* component = nullptr;  // null once the body has left the world
+  WorldObject object;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRecord*> solids;  // in compound child order
+  // Centre of mass in the body entity's unscaled frame; Bullet's body frame sits there.
+  glm::vec3 comLocal{0};
+  bool inWorld = false;
+  bool dirty = true;  // compound, mass properties or flags must be rebuilt
+  bool kinematic = false;  // what Bullet has now
+  // The entity pose the world last wrote or read; a different pose means a script moved it.
+  glm::vec3 knownPosition{0};
+  glm::quat knownRotation{1, 0, 0, 0};
+  // Velocity going into the step, for the relative velocity of contacts.
+  glm::vec3 stepVelocity{0};
+  glm::vec3 stepAngularVelocity{0};
+  bool writeBack = false;  // a kinematic body moved by MovePosition this step
+};
+
+}  // namespace fb

@@ -1,0 +1,33 @@
+#pragma once
+// The world's side of one Collider (internal to the physics module): its built shape, and
+// for static colliders and triggers the collision object of its own.
+#include <cstdint>
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/world_object.h"
+
+namespace fb {
+
+class Collider;
+
+struct ColliderRecord {
+  Collider* component = nullptr;  // null once the collider has left the world
+  uint32_t id = 0;                // unique per registration; pairs are keyed by it
+  WorldObject object;             // for the standalone object
+  BodyRecord* owner = nullptr;    // the body it moves with; null: static
+  std::unique_ptr<btCollisionShape> shape;
+  // Static colliders and triggers only; a body's solid collider is a child of its compound.
+  std::unique_ptr<btCollisionObject> standalone;
+  int childIndex = -1;  // index in the owner's compound
+  bool inWorld = false;
+  bool shapeDirty = true;
+  bool trigger = false;  // what the world built
+  glm::vec3 pushedPosition{0};  // last world pose given to the standalone object
+  glm::quat pushedRotation{1, 0, 0, 0};
+};
+
+}  // namespace fb

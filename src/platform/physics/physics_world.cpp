@@ -1,0 +1,504 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "platform/core/engine.h"
+#include "platform/physics/body_record.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_record.h"
+#include "platform/physics/rigid_body.h"
+
+namespace fb {
+
+// Decides which pairs of objects Bullet looks at (see the file comment of the header).
+struct PairFilter : btOverlapFilterCallback {
+  explicit PairFilter(const LayerMatrix& m) : layers(m) {}
+
+  static bool Dynamic(const WorldObject& w) { return !w.collider && w.body && !w.body->kinematic; }
+
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    auto* w0 = static_cast<const WorldObject*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* w1 = static_cast<const WorldObject*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!w0 || !w1) return false;
+    if (w0->body && w0->body == w1->body) return false;
+    if (!layers.Collides(w0->layer, w1->layer)) return false;
+    if (w0->trigger || w1->trigger) return true;
+    return Dynamic(*w0) || Dynamic(*w1);
+  }
+
+  const LayerMatrix& layers;
+};
+
+namespace {
+
+// Geometric mean: a slippery surface stays slippery whatever touches it.
+btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::sqrt(a->getFriction() * b->getFriction());
+}
+
+btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
+
+std::once_flag g_combineOnce;
+
+glm::vec3 FreeAxes(glm::bvec3 frozen) {
+  return {frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f};
+}
+
+// Tolerances for "a script moved this entity": well above the round-off of writing a pose
+// through a parent chain and reading it back.
+bool SamePose(glm::vec3 p0, glm::quat q0, glm::vec3 p1, glm::quat q1) {
+  glm::vec3 dp = glm::abs(p0 - p1);
+  glm::vec4 dq = glm::abs(glm::vec4(q0.x, q0.y, q0.z, q0.w) - glm::vec4(q1.x, q1.y, q1.z, q1.w));
+  return std::max({dp.x, dp.y, dp.z}) < 1e-5f && std::max({dq.x, dq.y, dq.z, dq.w}) < 5e-6f;
+}
+
+// World pose of a collider's shape origin.
+void ShapePose(const Collider& c, glm::vec3& p, glm::quat& q) {
+  const Transform& t = c.GetTransform();
+  q = t.Rotation();
+  p = t.Position() + q * (c.Center() * t.LossyScale());
+}
+
+int Depth(const Entity& e) {
+  int d = 0;
+  for (const Entity* p = e.Parent(); p; p = p->Parent()) d++;
+  return d;
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine, const LayerMatrix& layers) {
+  if (auto* w = engine.GetModule<PhysicsWorld>()) return *w;
+  return *engine.AddModule<PhysicsWorld>(layers);
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
+  auto* w = engine.GetModule<PhysicsWorld>();
+  FB_ASSERT(w != nullptr, "physics components need PhysicsWorld::Install(engine) first");
+  return *w;
+}
+
+PhysicsWorld::PhysicsWorld(const LayerMatrix& layers) : layers_(layers) {
+  std::call_once(g_combineOnce, [] {
+    gCalculateCombinedFrictionCallback = &CombineFriction;
+    gCalculateCombinedRestitutionCallback = &CombineRestitution;
+  });
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_->setGravity(ToBt(gravity_));
+  filter_ = std::make_unique<PairFilter>(layers_);
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  current_.reserve(256);
+  previous_.reserve(256);
+  events_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& b : bodies_) {
+    RemoveFromWorld(*b);
+    if (b->component) {
+      b->component->record_ = nullptr;
+      b->component->world_ = nullptr;
+    }
+  }
+  for (auto& c : colliders_) {
+    RemoveFromWorld(*c);
+    if (c->component) {
+      c->component->record_ = nullptr;
+      c->component->world_ = nullptr;
+    }
+  }
+  bodies_.clear();
+  colliders_.clear();
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 g) {
+  gravity_ = g;
+  world_->setGravity(ToBt(g));
+}
+
+void PhysicsWorld::SetLayers(const LayerMatrix& layers) {
+  layers_ = layers;
+  refilterAll_ = true;
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::RegisterBody(RigidBody& rb) {
+  FB_ASSERT(rb.record_ == nullptr, "rigid body registered twice");
+  auto rec = std::make_unique<BodyRecord>();
+  rec->component = &rb;
+  rec->object.body = rec.get();
+  rec->object.layer = rb.GetEntity().Layer();
+  rec->compound = std::make_unique<btCompoundShape>(false, 0);
+  btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, rec->compound.get(), btVector3(0, 0, 0));
+  rec->body = std::make_unique<btRigidBody>(info);
+  rec->body->setUserPointer(&rec->object);
+  rec->body->setLinearVelocity(ToBt(rb.velocity_));
+  rec->body->setAngularVelocity(ToBt(rb.angularVelocity_));
+  rec->body->setFriction(rb.friction_);
+  rec->body->setRestitution(rb.bounciness_);
+  rb.record_ = rec.get();
+  bodies_.push_back(std::move(rec));
+  structureDirty_ = ownersDirty_ = true;
+}
+
+void PhysicsWorld::UnregisterBody(RigidBody& rb) {
+  BodyRecord* rec = rb.record_;
+  if (!rec) return;
+  rb.velocity_ = ToGlm(rec->body->getLinearVelocity());
+  rb.angularVelocity_ = ToGlm(rec->body->getAngularVelocity());
+  rec->component = nullptr;
+  rb.record_ = nullptr;
+  structureDirty_ = ownersDirty_ = true;
+}
+
+void PhysicsWorld::RegisterCollider(Collider& c) {
+  FB_ASSERT(c.record_ == nullptr, "collider registered twice");
+  auto rec = std::make_unique<ColliderRecord>();
+  rec->component = &c;
+  rec->id = nextColliderId_++;
+  rec->object.collider = rec.get();
+  c.record_ = rec.get();
+  colliders_.push_back(std::move(rec));
+  // A new collider may belong to any body above it.
+  structureDirty_ = ownersDirty_ = true;
+}
+
+void PhysicsWorld::UnregisterCollider(Collider& c) {
+  ColliderRecord* rec = c.record_;
+  if (!rec) return;
+  ForgetPairsOf(rec->id);
+  rec->component = nullptr;
+  c.record_ = nullptr;
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(RigidBody& rb) {
+  rb.record_->dirty = true;
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+  c.record_->shapeDirty = true;
+  structureDirty_ = true;
+}
+
+// ---------------------------------------------------------------- building
+
+void PhysicsWorld::AddToWorld(BodyRecord& b) {
+  if (b.inWorld) return;
+  world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  b.inWorld = true;
+}
+
+void PhysicsWorld::RemoveFromWorld(BodyRecord& b) {
+  if (!b.inWorld) return;
+  world_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorld::AddToWorld(ColliderRecord& c) {
+  if (c.inWorld || !c.standalone) return;
+  world_->addCollisionObject(c.standalone.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  c.inWorld = true;
+}
+
+void PhysicsWorld::RemoveFromWorld(ColliderRecord& c) {
+  if (!c.inWorld) return;
+  world_->removeCollisionObject(c.standalone.get());
+  c.inWorld = false;
+}
+
+void PhysicsWorld::AssignOwners() {
+  for (auto& c : colliders_) {
+    if (!c->component) continue;
+    BodyRecord* owner = nullptr;
+    for (Entity* e = &c->component->GetEntity(); e && !owner; e = e->Parent())
+      for (auto& comp : e->Components())
+        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->IsAlive() && rb->record_) {
+          owner = rb->record_;
+          break;
+        }
+    if (owner == c->owner) continue;
+    if (c->owner) c->owner->dirty = true;
+    if (owner) owner->dirty = true;
+    c->owner = owner;
+    c->shapeDirty = true;  // its standalone object (if any) changes kind
+  }
+}
+
+void PhysicsWorld::PurgeAndRebuild() {
+  // A destruction request counts at once, though OnDisable only comes at the end of the frame.
+  for (auto& b : bodies_)
+    if (b->component && !b->component->IsAlive()) UnregisterBody(*b->component);
+  for (auto& c : colliders_)
+    if (c->component && !c->component->IsAlive()) UnregisterCollider(*c->component);
+  if (!structureDirty_) return;
+  structureDirty_ = false;
+
+  for (auto& b : bodies_)
+    if (!b->component) RemoveFromWorld(*b);
+  if (ownersDirty_) {
+    ownersDirty_ = false;
+    AssignOwners();
+  }
+  // Solid colliders that left or changed dirty their bodies; take those bodies out while
+  // their compounds still point at the old shapes.
+  for (auto& c : colliders_) {
+    if (c->owner && (!c->component || c->shapeDirty)) c->owner->dirty = true;
+    if (!c->component) RemoveFromWorld(*c);
+  }
+  for (auto& b : bodies_)
+    if (b->component && b->dirty) {
+      RemoveFromWorld(*b);
+      b->solids.clear();
+    }
+  for (auto& c : colliders_) {
+    if (!c->component) continue;
+    if (c->shapeDirty) {
+      c->shapeDirty = false;
+      RemoveFromWorld(*c);
+      c->standalone.reset();
+      c->shape = c->component->BuildShape(glm::abs(c->component->GetTransform().LossyScale()));
+      c->trigger = c->component->IsTrigger();
+      if (!c->owner || c->trigger) RebuildStandalone(*c);
+    }
+    if (c->owner && c->owner->dirty && !c->trigger) c->owner->solids.push_back(c.get());
+  }
+  for (auto& b : bodies_)
+    if (b->component && b->dirty) RebuildBody(*b);
+
+  std::erase_if(colliders_, [](const std::unique_ptr<ColliderRecord>& c) { return !c->component; });
+  std::erase_if(bodies_, [](const std::unique_ptr<BodyRecord>& b) { return !b->component; });
+}
+
+void PhysicsWorld::RebuildStandalone(ColliderRecord& c) {
+  Collider& col = *c.component;
+  auto obj = std::make_unique<btCollisionObject>();
+  obj->setCollisionShape(c.shape.get());
+  obj->setUserPointer(&c.object);
+  int flags = c.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  obj->setCollisionFlags(flags);
+  obj->setFriction(col.Friction());
+  obj->setRestitution(col.Bounciness());
+  // Statics must count as active, or Bullet skips trigger pairs between two of them.
+  obj->forceActivationState(DISABLE_DEACTIVATION);
+  ShapePose(col, c.pushedPosition, c.pushedRotation);
+  obj->setWorldTransform(ToBt(c.pushedPosition, c.pushedRotation));
+  c.object.body = c.owner;
+  c.object.trigger = c.trigger;
+  c.object.layer = col.GetEntity().Layer();
+  c.standalone = std::move(obj);
+  AddToWorld(c);
+}
+
+void PhysicsWorld::RebuildBody(BodyRecord& b) {
+  RigidBody& rb = *b.component;
+  btRigidBody& body = *b.body;
+  const Transform& bt = rb.GetTransform();
+  const glm::vec3 bodyPos = bt.Position();
+  const glm::quat bodyRot = bt.Rotation();
+  const glm::quat toBody = glm::inverse(bodyRot);
+
+  float weight = 0;
+  glm::vec3 weighted(0);
+  for (ColliderRecord* c : b.solids) {
+    const Collider& col = *c->component;
+    const Transform& ct = col.GetTransform();
+    glm::vec3 scale = ct.LossyScale();
+    glm::vec3 centroid = ct.Position() + ct.Rotation() * ((col.Center() + col.Centroid()) * scale);
+    float w = std::max(col.Volume(glm::abs(scale)), 1e-9f);
+    weighted += w * (toBody * (centroid - bodyPos));
+    weight += w;
+  }
+  b.comLocal = weight > 0 ? weighted / weight : glm::vec3(0);
+
+  auto compound = std::make_unique<btCompoundShape>(false, int(b.solids.size()));
+  bool identityChild = true;
+  for (size_t i = 0; i < b.solids.size(); ++i) {
+    ColliderRecord* c = b.solids[i];
+    glm::vec3 p;
+    glm::quat q;
+    ShapePose(*c->component, p, q);
+    glm::vec3 local = toBody * (p - bodyPos) - b.comLocal;
+    glm::quat localRot = toBody * q;
+    identityChild = identityChild && glm::length(local) < 1e-6f && std::abs(localRot.w) > 1 - 1e-6f;
+    compound->addChildShape(ToBt(local, localRot), c->shape.get());
+    c->childIndex = int(i);
+  }
+  body.setCollisionShape(compound.get());
+  b.compound = std::move(compound);
+
+  const bool kinematic = rb.IsKinematic();
+  btVector3 inertia(0, 0, 0);
+  if (kinematic) {
+    body.setMassProps(0, inertia);
+    // Bullet marks a massless body static; a kinematic one must stay in the moving set.
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    const float m = rb.Mass();
+    if (b.solids.empty())
+      inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a half-metre ball
+    else if (b.solids.size() == 1 && identityChild)
+      b.solids[0]->shape->calculateLocalInertia(m, inertia);
+    else
+      b.compound->calculateLocalInertia(m, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(m, inertia);
+  }
+  b.kinematic = kinematic;
+  b.object.layer = rb.GetEntity().Layer();
+
+  const glm::vec3 free = FreeAxes(rb.FrozenRotation());
+  body.setAngularFactor(ToBt(free));
+  body.setAngularVelocity(ToBt(ToGlm(body.getAngularVelocity()) * free));
+  int bodyFlags = body.getFlags() & ~(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  // The gyroscopic term would turn a body about an axis it is meant to keep.
+  if (free == glm::vec3(1)) bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  if (!rb.UseGravity()) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+  body.setFlags(bodyFlags);
+  body.setDamping(0, 0);
+  body.setFriction(rb.Friction());
+  body.setRestitution(rb.Bounciness());
+
+  btTransform pose = ToBt(bodyPos + bodyRot * b.comLocal, bodyRot);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  body.setInterpolationLinearVelocity(body.getLinearVelocity());
+  body.setInterpolationAngularVelocity(body.getAngularVelocity());
+  body.clearForces();
+  b.knownPosition = bodyPos;
+  b.knownRotation = bodyRot;
+
+  AddToWorld(b);
+  body.setGravity(rb.UseGravity() && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+  body.forceActivationState(DISABLE_DEACTIVATION);
+  body.activate(true);
+  b.dirty = false;
+}
+
+void PhysicsWorld::RefreshLayers() {
+  for (auto& b : bodies_) {
+    int layer = b->component->GetEntity().Layer();
+    if ((layer != b->object.layer || refilterAll_) && b->inWorld) {
+      b->object.layer = layer;
+      // Re-adding drops the body's pairs; the broadphase then finds them again through the
+      // filter. addRigidBody resets gravity, so it is set again.
+      RemoveFromWorld(*b);
+      AddToWorld(*b);
+      RigidBody& rb = *b->component;
+      b->body->setGravity(rb.UseGravity() && !b->kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+    }
+  }
+  for (auto& c : colliders_) {
+    if (!c->standalone) continue;
+    int layer = c->component->GetEntity().Layer();
+    if ((layer != c->object.layer || refilterAll_) && c->inWorld) {
+      c->object.layer = layer;
+      RemoveFromWorld(*c);
+      AddToWorld(*c);
+    }
+  }
+  refilterAll_ = false;
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::PushPosesAndForces(float h) {
+  for (auto& rec : bodies_) {
+    BodyRecord& b = *rec;
+    RigidBody& rb = *b.component;
+    btRigidBody& body = *b.body;
+    const Transform& t = rb.GetTransform();
+    glm::vec3 p = t.Position();
+    glm::quat q = t.Rotation();
+    const bool move = rb.hasMovePosition_ || rb.hasMoveRotation_;
+    if (rb.hasMovePosition_) p = rb.movePosition_;
+    if (rb.hasMoveRotation_) q = rb.moveRotation_;
+    rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    const bool changed = move || !SamePose(p, q, b.knownPosition, b.knownRotation);
+    b.writeBack = false;
+    if (changed) {
+      btTransform pose = ToBt(p + q * b.comLocal, q);
+      body.setWorldTransform(pose);
+      // A kinematic MovePosition keeps the old interpolation pose: Bullet derives the body's
+      // velocity from the difference. Everything else is a teleport and must not.
+      if (!(b.kinematic && move)) body.setInterpolationWorldTransform(pose);
+      b.knownPosition = p;
+      b.knownRotation = q;
+      b.writeBack = move;
+    }
+    if (b.kinematic) {
+      rb.pendingAcceleration_ = rb.pendingAngularAcceleration_ = glm::vec3(0);
+      continue;
+    }
+    const glm::vec3 free = FreeAxes(rb.FrozenRotation());
+    glm::vec3 v = ToGlm(body.getLinearVelocity()) + rb.pendingAcceleration_ * h;
+    glm::vec3 w = ToGlm(body.getAngularVelocity()) + rb.pendingAngularAcceleration_ * h;
+    rb.pendingAcceleration_ = rb.pendingAngularAcceleration_ = glm::vec3(0);
+    if (rb.Drag() > 0) v *= 1.0f / (1.0f + rb.Drag() * h);
+    if (rb.AngularDrag() > 0) w *= 1.0f / (1.0f + rb.AngularDrag() * h);
+    w *= free;
+    body.setLinearVelocity(ToBt(v));
+    body.setAngularVelocity(ToBt(w));
+    b.stepVelocity = v;
+    b.stepAngularVelocity = w;
+  }
+  for (auto& rec : colliders_) {
+    ColliderRecord& c = *rec;
+    if (!c.standalone) continue;
+    glm::vec3 p;
+    glm::quat q;
+    ShapePose(*c.component, p, q);
+    if (SamePose(p, q, c.pushedPosition, c.pushedRotation)) continue;
+    c.pushedPosition = p;
+    c.pushedRotation = q;
+    c.standalone->setWorldTransform(ToBt(p, q));
+  }
+}
+
+void PhysicsWorld::WriteBackPoses() {
+  writeOrder_.clear();
+  for (auto& b : bodies_)
+    if (b->inWorld && (!b->kinematic || b->writeBack)) writeOrder_.emplace_back(Depth(b->component->GetEntity()), b.get());
+  // Parents first: writing a parent moves its children's world poses.
+  std::sort(writeOrder_.begin(), writeOrder_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [depth, b] : writeOrder_) {
+    const btTransform& pose = b->body->getWorldTransform();
+    glm::quat q = glm::normalize(ToGlm(pose.getRotation()));
+    glm::vec3 p = ToGlm(pose.getOrigin()) - q * b->comLocal;
+    Transform& t = b->component->GetTransform();
+    t.SetPosition(p);
+    t.SetRotation(q);
+    b->knownPosition = t.Position();
+    b->knownRotation = t.Rotation();
+  }
+}
+
+void PhysicsWorld::OnPhysicsStep(float h) {
+  if (h <= 0) return;
+  PurgeAndRebuild();
+  RefreshLayers();
+  PushPosesAndForces(h);
+  world_->stepSimulation(h, 1, h);
+  stepCount_++;
+  WriteBackPoses();
+  GatherTouches();
+  DiffTouches();
+  DeliverEvents();
+}
+
+}  // namespace fb

@@ -1,0 +1,152 @@
+#pragma once
+// The physics world: an engine module that owns the Bullet world and every Bullet object
+// made for RigidBody and Collider components. Gravity is (0, -9.81, 0) m/s² by default.
+//
+// Each engine physics step (Engine::Tick's accumulator) runs OnPhysicsStep(h) once, in this
+// order: pending component changes are built into the world (shapes, bodies, layers); the
+// poses of kinematic bodies, static colliders and triggers are read from their entities, and
+// dynamic bodies teleported by scripts are moved; drag and the step's accelerations are
+// applied; Bullet takes exactly one step of h seconds (so h may change between steps); the
+// poses of dynamic bodies are written back to their entities, parents before children; and
+// last the contact and trigger events of the step are delivered.
+//
+// Events come from the contact points Bullet holds after the step: a pair of colliders
+// touches while one of its points has a separation of at most CONTACT_SLOP. The set of
+// touching pairs is compared with the previous step's: new solid pairs send
+// OnCollisionEnter, new trigger pairs OnTriggerEnter, vanished trigger pairs OnTriggerExit.
+// Every event is collected before any is delivered, and each delivery first checks that the
+// receiver and both colliders are still alive and enabled, so handlers may destroy or disable
+// anything.
+//
+// Filtering: two colliders meet when the LayerMatrix lets their layers meet (a body's solid
+// colliders use the layer of the body's entity, a static collider or a trigger its own), they
+// do not belong to the same body, and either one belongs to a dynamic body or one is a
+// trigger. Layers are re-read every step, so moving an entity to another layer takes effect at
+// the next step.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine_module.h"
+#include "platform/core/ref.h"
+#include "platform/physics/layer_matrix.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+struct btOverlapFilterCallback;
+
+namespace fb {
+
+class Engine;
+class Collider;
+class RigidBody;
+struct BodyRecord;
+struct ColliderRecord;
+struct WorldObject;
+
+class PhysicsWorld : public EngineModule {
+ public:
+  // Contact points separated by at most this many metres count as touching.
+  static constexpr float CONTACT_SLOP = 0.001f;
+
+  // Adds the world to the engine (or returns the one already there).
+  static PhysicsWorld& Install(Engine& engine, const LayerMatrix& layers = {});
+  // The engine's world; asserts that one was installed.
+  static PhysicsWorld& Of(Engine& engine);
+
+  explicit PhysicsWorld(const LayerMatrix& layers = {});
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void OnPhysicsStep(float h) override;
+
+  glm::vec3 Gravity() const { return gravity_; }
+  void SetGravity(glm::vec3 g);
+  const LayerMatrix& Layers() const { return layers_; }
+  // Replaces the matrix; pairs already in the world are filtered afresh at the next step.
+  void SetLayers(const LayerMatrix& layers);
+
+  int64_t StepCount() const { return stepCount_; }
+  // Number of collider pairs touching or overlapping after the last step.
+  size_t TouchingPairCount() const { return previous_.size(); }
+
+ private:
+  friend class RigidBody;
+  friend class Collider;
+  friend struct PairFilter;
+
+  // A collider pair touching after a step; `a` has the lower id, normals point towards a.
+  struct Touch {
+    uint64_t key = 0;
+    ColliderRecord* a = nullptr;
+    ColliderRecord* b = nullptr;
+    glm::vec3 points[4];
+    glm::vec3 normals[4];
+    float separations[4];
+    int count = 0;
+  };
+  struct PendingEvent {
+    enum Kind { COLLISION_ENTER, TRIGGER_ENTER, TRIGGER_EXIT } kind;
+    Ref<Collider> a, b;
+    Ref<RigidBody> bodyA, bodyB;
+    Touch touch;
+    glm::vec3 velocityOfBRelativeToA{0};
+  };
+
+  void RegisterBody(RigidBody& body);
+  void UnregisterBody(RigidBody& body);
+  void RegisterCollider(Collider& collider);
+  void UnregisterCollider(Collider& collider);
+  void BodyChanged(RigidBody& body);
+  void ColliderChanged(Collider& collider);
+
+  // Step phases (physics_world.cpp).
+  void PurgeAndRebuild();
+  void AssignOwners();
+  void RebuildBody(BodyRecord& b);
+  void RebuildStandalone(ColliderRecord& c);
+  void RemoveFromWorld(BodyRecord& b);
+  void RemoveFromWorld(ColliderRecord& c);
+  void AddToWorld(BodyRecord& b);
+  void AddToWorld(ColliderRecord& c);
+  void RefreshLayers();
+  void PushPosesAndForces(float h);
+  void WriteBackPoses();
+  // Events (physics_events.cpp).
+  void GatherTouches();
+  void DiffTouches();
+  void DeliverEvents();
+  void Deliver(const PendingEvent& e, bool sideA);
+  void ForgetPairsOf(uint32_t colliderId);
+
+  LayerMatrix layers_;
+  glm::vec3 gravity_{0, -9.81f, 0};
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  uint32_t nextColliderId_ = 1;
+  bool structureDirty_ = false;  // something registered, left or changed since the last build
+  bool ownersDirty_ = false;     // a body came or went: colliders may belong elsewhere now
+  bool refilterAll_ = false;
+  int64_t stepCount_ = 0;
+
+  // Reused every step.
+  std::vector<Touch> current_, previous_;
+  std::vector<PendingEvent> events_;
+  std::vector<std::pair<int, BodyRecord*>> writeOrder_;
+};
+
+}  // namespace fb
