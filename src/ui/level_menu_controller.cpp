@@ -1,0 +1,169 @@
+#include "ui/level_menu_controller.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "ui/menu_lookup.h"
+#include "ui/menu_widgets.h"
+
+namespace fb {
+
+namespace {
+constexpr int LEVEL_TYPE_NORMAL = 0;
+constexpr int LEVEL_TYPE_IDLE = 1;
+constexpr int LEVEL_TYPE_ARENA = 2;
+}  // namespace
+
+void LevelMenuController::OnEnable() {
+  if (!gameController) gameController = menu::FindSession(GetEngine());
+  audioPlayer = menu::FindSounds(GetEngine());
+  if (gameController) {
+    levelTypeSelected = gameController->LevelTypeSelected();
+    levelIndex = gameController->CurrentLevelIndex();
+    maxLevelIndex = gameController->MaxAvailableLevelIndex();
+  }
+  // A hold that was under way when the menu closed must not carry over into the next visit.
+  isDelayingBeforePressing = isPressingNextButton = isPressingPreviousButton = false;
+  SetupLevelMenuLayout();
+}
+
+void LevelMenuController::Start() {
+  if (!gameController) return;
+  menu::SetLabel(idleLevelCost, std::to_string(gameController->IdleLevelEnergyCost()));
+  menu::SetLabel(arenaLevelCost, std::to_string(gameController->ArenaLevelEnergyCost()));
+}
+
+void LevelMenuController::SetupLevelMenuLayout() {
+  if (!gameController) return;
+  const MenuSession& gc = *gameController;
+  if (levelTypeSelected == LEVEL_TYPE_IDLE || levelTypeSelected == LEVEL_TYPE_ARENA) {
+    menu::Show(questPanel, false);
+    menu::Show(rightArrowButton, false);
+    menu::Show(leftArrowButton, false);
+    menu::Show(levelHighlight, false);
+    menu::Show(idleHighlight, levelTypeSelected == LEVEL_TYPE_IDLE);
+    menu::Show(arenaHighlight, levelTypeSelected == LEVEL_TYPE_ARENA);
+  } else {
+    menu::Show(questPanel, true);
+    menu::Show(rightArrowButton, levelIndex < maxLevelIndex);
+    menu::Show(leftArrowButton, levelIndex > 0);
+    menu::Show(levelHighlight, true);
+    menu::Show(idleHighlight, false);
+    menu::Show(arenaHighlight, false);
+    menu::SetLabel(questPanelBaseNumberText, std::to_string(gc.LevelWinBase(levelIndex)));
+    menu::SetLabel(questPanelVariationNumberText, std::to_string(gc.LevelWinVariation(levelIndex)));
+  }
+  menu::SetLabel(levelNumberText, gc.GetLevelName(levelIndex));
+  menu::SetLabel(levelCostText, std::to_string(gc.LevelEnergyCost(levelIndex)));
+
+  bool choose;
+  if (levelTypeSelected != gc.LevelTypeSelected())
+    choose = true;
+  else if (levelTypeSelected != LEVEL_TYPE_NORMAL)
+    choose = false;
+  else
+    choose = levelIndex != gc.CurrentLevelIndex();
+  menu::Show(chooseButton, choose);
+}
+
+void LevelMenuController::OnLevelButtonClicked() {
+  levelTypeSelected = LEVEL_TYPE_NORMAL;
+  SetupLevelMenuLayout();
+}
+void LevelMenuController::OnIdleButtonClicked() {
+  levelTypeSelected = LEVEL_TYPE_IDLE;
+  SetupLevelMenuLayout();
+}
+void LevelMenuController::OnArenaButtonClicked() {
+  levelTypeSelected = LEVEL_TYPE_ARENA;
+  SetupLevelMenuLayout();
+}
+
+void LevelMenuController::OnNextPointerDown() {
+  isPressingPreviousButton = false;
+  // Hold only when there is room for a further step after this one.
+  if (levelIndex < maxLevelIndex - 1) {
+    isTheDelayedButtonNext = true;
+    isDelayingBeforePressing = true;
+    delayTimer = 0;
+  }
+  PlayButtonSound();
+  levelIndex += 1;
+  SetupLevelMenuLayout();
+}
+
+void LevelMenuController::OnPreviousPointerDown() {
+  isPressingNextButton = false;
+  if (levelIndex > 1) {
+    isTheDelayedButtonNext = false;
+    isDelayingBeforePressing = true;
+    delayTimer = 0;
+  }
+  PlayButtonSound();
+  levelIndex -= 1;
+  SetupLevelMenuLayout();
+}
+
+void LevelMenuController::OnNextPointerUp() {
+  isDelayingBeforePressing = false;
+  isPressingNextButton = false;
+}
+
+void LevelMenuController::OnPreviousPointerUp() {
+  isDelayingBeforePressing = false;
+  isPressingPreviousButton = false;
+}
+
+void LevelMenuController::SelectNextLevel() {
+  levelIndex += 1;
+  SetupLevelMenuLayout();
+}
+
+void LevelMenuController::SelectPreviousLevel() {
+  levelIndex -= 1;
+  SetupLevelMenuLayout();
+}
+
+void LevelMenuController::OnChooseButtonClicked() {
+  if (!gameController) return;
+  gameController->SetLevelTypeSelected(levelTypeSelected);
+  gameController->SetLevel(levelIndex);
+  gameController->ResetLevelAndCharacter();
+  SetupLevelMenuLayout();
+}
+
+void LevelMenuController::Update() {
+  const float dt = GetEngine().GetTime().DeltaTime();
+  if (isDelayingBeforePressing) {
+    delayTimer += dt;
+    if (delayTimer > DELAY_BEFORE_PRESSING) {
+      changeLevelTimer = 0;
+      isDelayingBeforePressing = false;
+      if (isTheDelayedButtonNext)
+        isPressingNextButton = true;
+      else
+        isPressingPreviousButton = true;
+    }
+    return;
+  }
+  if (!isPressingNextButton && !isPressingPreviousButton) return;
+  changeLevelTimer += dt;
+  if (changeLevelTimer <= CHANGE_LEVEL_WHILE_PRESSING_BUTTON_INTERVAL) return;
+  if (isPressingNextButton) {
+    levelIndex += 1;
+    SetupLevelMenuLayout();
+    if (levelIndex == maxLevelIndex) isPressingNextButton = false;
+  } else {
+    levelIndex -= 1;
+    SetupLevelMenuLayout();
+    if (levelIndex == 0) isPressingPreviousButton = false;
+  }
+  changeLevelTimer = 0;
+  PlayButtonSound();
+}
+
+void LevelMenuController::PlayButtonSound() {
+  if (audioPlayer) audioPlayer->PlayButtonSound();
+}
+
+}  // namespace fb
