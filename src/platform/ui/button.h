@@ -1,0 +1,24 @@
+#pragma once
+// A clickable element; its look is the Image (and child Texts) on its entity. A click is a
+// press and a release both on the button. Press-and-hold controls use onPointerDown and
+// onPointerUp: every down is followed by exactly one up, also when the button goes away or
+// stops being interactable while held.
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_event.h"
+
+namespace fb {
+
+class Button : public Selectable {
+ public:
+  UiEvent<> onClick;
+  UiEvent<> onPointerDown;
+  UiEvent<> onPointerUp;
+
+ protected:
+  void PointerDown(glm::vec2 p, const UiRect& rect) override;
+  void PointerUp(bool inside) override;
+  // Runs before the onClick listeners.
+  virtual void Clicked() {}
+};
+
+}  // namespace fb

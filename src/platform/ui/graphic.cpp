@@ -1,0 +1,57 @@
+#include "platform/ui/graphic.h"
+
+#include <algorithm>
+
+#include "platform/core/entity.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_painter.h"
+
+namespace fb {
+
+namespace {
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+Color Graphic::DrawColor(float groupAlpha) const {
+  Color c = color;
+  if (const auto* s = GetEntity().GetComponent<Selectable>()) {
+    c = Mul(c, s->CurrentTint());
+    if (const auto* t = dynamic_cast<const Toggle*>(s)) c = Mul(c, t->StateColor());
+  }
+  c.a *= groupAlpha;
+  return c;
+}
+
+void Image::Draw(UiPainter& painter, const UiDrawArgs& args) {
+  const Color c = DrawColor(args.alpha);
+  const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+  if (c.a <= 0 || fill <= 0) return;
+  UiRect r = args.rect;
+  glm::vec4 uv = uvRect;
+  if (fill < 1) {
+    r.max.x = r.min.x + r.Width() * fill;
+    uv.z = uv.x + (uv.z - uv.x) * fill;
+  }
+  const float radius = cornerRadius * std::min(args.scale.x, args.scale.y);
+  if (texture)
+    painter.DrawTexture(r, texture, uv, c, radius);
+  else
+    painter.FillRect(r, c, radius);
+}
+
+void Text::Draw(UiPainter& painter, const UiDrawArgs& args) {
+  const Color c = DrawColor(args.alpha);
+  if (c.a <= 0 || text.empty() || fontSize <= 0) return;
+  TextStyle style;
+  style.pixelSize = fontSize * args.scale.y;
+  style.bold = bold;
+  style.align = align;
+  style.valign = valign;
+  style.wrap = wrap;
+  painter.DrawText(args.rect, text, style, c);
+}
+
+}  // namespace fb

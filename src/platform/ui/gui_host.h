@@ -1,0 +1,55 @@
+#pragma once
+// The one Dear ImGui context of an engine, shared by the retained UI and the debug GUI: one
+// ImGui frame per engine frame. With a window it drives ImGui's SDL and OpenGL 3 backends and
+// draws over the 3D scene; headless it builds the font atlas and runs frames without drawing,
+// so layout and scripted clicks behave the same. The debug GUI reads the mouse from the
+// engine's primary pointer (not from the window), so recorded and scripted input reaches it.
+// ImGui keeps its current context in one process-wide pointer, so frames of engines on
+// different threads are serialised by a lock held from BeginFrame to EndFrame.
+#include <memory>
+
+struct ImDrawList;
+
+namespace fb {
+
+class Engine;
+class FontCache;
+
+class GuiHost {
+ public:
+  explicit GuiHost(Engine& engine);
+  ~GuiHost();
+  GuiHost(const GuiHost&) = delete;
+  GuiHost& operator=(const GuiHost&) = delete;
+
+  // NewFrame (feeding size, time and the pointer); the lock is held until EndFrame.
+  void BeginFrame();
+  // Render, and draw through OpenGL when there is a window.
+  void EndFrame();
+  bool InFrame() const { return inFrame_; }
+  // The host whose frame is open on this thread, or null.
+  static GuiHost* Current();
+
+  Engine& GetEngine() const { return engine_; }
+  FontCache& Fonts();
+  // Where the retained UI draws (under every debug window).
+  ImDrawList* BackgroundDrawList();
+  // True when the frames reach the screen.
+  bool Drawing() const;
+
+  // Debug-GUI state, kept per host.
+  struct DebugState {
+    float fontSize = 24;
+    int openAreas = 0;
+    int areaCounter = 0;
+    bool fontPushed = false;
+  } debug;
+
+ private:
+  struct Impl;
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+  bool inFrame_ = false;
+};
+
+}  // namespace fb

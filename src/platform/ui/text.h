@@ -1,0 +1,24 @@
+#pragma once
+// A text label drawn inside its rectangle with DejaVu Sans (regular or bold). `fontSize` is in
+// reference pixels, so text scales with its canvas. Text neither wraps nor clips unless asked:
+// a label wider than its rectangle overflows it evenly according to the alignment.
+#include <string>
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_painter.h"
+
+namespace fb {
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 48;
+  TextAlign align = TextAlign::Center;
+  TextVAlign valign = TextVAlign::Middle;
+  bool bold = false;
+  bool wrap = false;
+
+  void Draw(UiPainter& painter, const UiDrawArgs& args) override;
+};
+
+}  // namespace fb

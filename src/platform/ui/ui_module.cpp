@@ -1,0 +1,233 @@
+#include "platform/ui/ui_module.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/core/log.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/gui_host.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_painter.h"
+
+namespace fb {
+
+namespace {
+constexpr int MAX_DEPTH = 64;
+}  // namespace
+
+UiModule::UiModule(Engine& engine) : engine_(engine), gui_(std::make_unique<GuiHost>(engine)) {
+  canvases_.reserve(16);
+  targets_.reserve(64);
+  // Canvases enabled before the module existed.
+  for (auto& e : engine.Entities())
+    for (auto& c : e->Components())
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled()) Register(canvas);
+}
+
+UiModule::~UiModule() = default;
+
+UiModule* UiModule::Install(Engine& engine) {
+  if (auto* m = engine.GetModule<UiModule>()) return m;
+  return engine.AddModule<UiModule>(engine);
+}
+
+void UiModule::SetWorldView(std::function<glm::vec3(glm::vec3)> worldToScreen, std::function<glm::vec3()> cameraUp) {
+  worldToScreen_ = std::move(worldToScreen);
+  cameraUp_ = std::move(cameraUp);
+}
+
+void UiModule::Register(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+  c->enableOrder_ = ++enableCounter_;
+  canvases_.push_back(c);
+}
+
+void UiModule::Unregister(Canvas* c) { std::erase(canvases_, c); }
+
+void UiModule::SortCanvases() {
+  std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+    return a->enableOrder_ < b->enableOrder_;
+  });
+}
+
+float UiModule::CanvasScale(const Canvas& c) const { return c.ScaleFor(engine_.screenSize); }
+
+bool UiModule::RootNode(const Canvas& c, UiNode* out) const {
+  if (!c.IsActiveAndEnabled() || !c.IsRoot()) return false;
+  UiNode n;
+  if (c.renderMode == CanvasRenderMode::ScreenSpace) {
+    const float s = CanvasScale(c);
+    n.local = {{0, 0}, glm::vec2(engine_.screenSize) / s};
+    n.space = {{0, 0}, glm::vec2(s)};
+  } else {
+    if (!worldToScreen_) return false;
+    const Transform& tf = c.GetTransform();
+    const auto* rt = c.GetEntity().GetComponent<RectTransform>();
+    const glm::vec2 size = rt ? rt->sizeDelta : c.referenceResolution;
+    const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    n.local = {-size * pivot, size * (glm::vec2(1) - pivot)};
+    const glm::vec3 pos = tf.Position();
+    const glm::vec3 at = worldToScreen_(pos);
+    if (at.z <= 0) return false;
+    glm::vec3 up = cameraUp_ ? cameraUp_() : glm::vec3(0, 1, 0);
+    if (glm::dot(up, up) < 1e-12f) up = {0, 1, 0};
+    // Measured over a hundred units so the projection's rounding stays small.
+    const float probe = 100 * c.metresPerUnit * tf.LossyScale().y;
+    const glm::vec3 above = worldToScreen_(pos + glm::normalize(up) * probe);
+    const float ppu = glm::length(glm::vec2(above) - glm::vec2(at)) / 100;
+    n.space = {glm::vec2(at), glm::vec2(ppu)};
+  }
+  ui_layout::ApplyGroup(c.GetEntity(), n);
+  *out = n;
+  return true;
+}
+
+bool UiModule::Node(const Entity& e, UiNode* out) const {
+  if (!e.ActiveInHierarchy()) return false;
+  const Entity* chain[MAX_DEPTH];
+  int n = 0;
+  const Canvas* root = nullptr;
+  for (const Entity* x = &e; x; x = x->Parent()) {
+    FB_ASSERT(n < MAX_DEPTH, "UI hierarchy deeper than 64 levels");
+    chain[n++] = x;
+    if (const auto* c = x->GetComponent<Canvas>(); c && c->IsRoot()) {
+      root = c;
+      break;
+    }
+  }
+  UiNode node;
+  if (!root || !RootNode(*root, &node)) return false;
+  for (int i = n - 2; i >= 0; --i) node = ui_layout::Child(node, *chain[i]);
+  *out = node;
+  return true;
+}
+
+bool UiModule::ScreenRect(const Entity& e, UiRect* out) const {
+  UiNode node;
+  if (!Node(e, &node)) return false;
+  *out = node.Screen();
+  return true;
+}
+
+void UiModule::CollectTargets(const Entity& e, const UiNode& node) {
+  if (node.blocksPointer)
+    for (auto& c : e.Components())
+      if (auto* el = dynamic_cast<UiElement*>(c.get()); el && el->IsActiveAndEnabled() && el->IsPointerTarget())
+        targets_.push_back({el, node.Screen(), node.interactable});
+  for (Entity* ch : e.Children())
+    if (ch->IsAlive() && ch->ActiveSelf()) CollectTargets(*ch, ui_layout::Child(node, *ch));
+}
+
+void UiModule::CollectTargets() {
+  targets_.clear();
+  SortCanvases();
+  for (Canvas* c : canvases_) {
+    UiNode root;
+    if (RootNode(*c, &root)) CollectTargets(c->GetEntity(), root);
+  }
+}
+
+const UiModule::Target* UiModule::Hit(glm::vec2 p) const {
+  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+    const UiRect r{glm::min(it->rect.min, it->rect.max), glm::max(it->rect.min, it->rect.max)};
+    if (r.Contains(p)) return &*it;
+  }
+  return nullptr;
+}
+
+void UiModule::Press(glm::vec2 p) {
+  const Target* t = Hit(p);
+  if (!t) return;
+  auto* s = dynamic_cast<Selectable*>(t->element);
+  if (!s || !t->interactable || !s->interactable) return;
+  pressed_ = s;
+  s->pressed_ = true;
+  s->PointerDown(p, t->rect);
+}
+
+void UiModule::Release(glm::vec2 p) {
+  Selectable* s = pressed_.Get();
+  pressed_.Reset();
+  if (!s || !s->pressed_) return;
+  s->pressed_ = false;
+  const Target* t = Hit(p);
+  s->PointerUp(t && t->element == s);
+}
+
+void UiModule::EndPressQuietly() {
+  Selectable* s = pressed_.Get();
+  pressed_.Reset();
+  if (s && s->pressed_) {
+    s->pressed_ = false;
+    s->PointerUp(false);
+  }
+}
+
+void UiModule::OnFrameBegin() {
+  CollectTargets();
+  const Input& in = engine_.GetInput();
+  const glm::vec2 p = in.PointerPosition();
+
+  // A held element that no longer takes the pointer (hidden, locked by a group) lets go.
+  if (Selectable* s = pressed_.Get()) {
+    auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.element == s; });
+    if (!s->pressed_ || it == targets_.end() || !it->interactable || !s->interactable) EndPressQuietly();
+  } else {
+    pressed_.Reset();
+  }
+
+  const bool down = in.GetPointerDown(), up = in.GetPointerUp(), held = in.GetPointer();
+  if (down && up && held) {
+    // The last press ended and a new one began within this frame.
+    Release(p);
+    Press(p);
+  } else {
+    if (down) Press(p);
+    if (!down && held)
+      if (Selectable* s = pressed_.Get()) {
+        auto it = std::find_if(targets_.begin(), targets_.end(), [&](const Target& t) { return t.element == s; });
+        if (it != targets_.end()) s->PointerDrag(p, it->rect);
+      }
+    if (up) Release(p);
+  }
+
+  const Target* t = Hit(p);
+  pointerOverUi_ = t != nullptr;
+  Selectable* hover = t ? dynamic_cast<Selectable*>(t->element) : nullptr;
+  if (hovered_.Get() != hover) {
+    if (Selectable* old = hovered_.Get()) old->hovered_ = false;
+    if (hover) hover->hovered_ = true;
+    hovered_ = hover;
+  }
+}
+
+void UiModule::DrawTree(UiPainter& painter, const Entity& e, const UiNode& node) {
+  if (node.alpha <= 0) return;
+  const UiDrawArgs args{node.Screen(), node.space.scale, node.alpha};
+  for (auto& c : e.Components())
+    if (auto* el = dynamic_cast<UiElement*>(c.get()); el && el->IsActiveAndEnabled()) {
+      el->Draw(painter, args);
+      ++drawnElements_;
+    }
+  for (Entity* ch : e.Children())
+    if (ch->IsAlive() && ch->ActiveSelf()) DrawTree(painter, *ch, ui_layout::Child(node, *ch));
+}
+
+void UiModule::OnGuiBegin() {
+  gui_->BeginFrame();
+  drawnElements_ = 0;
+  UiPainter painter(gui_->BackgroundDrawList(), gui_->Fonts(), static_cast<float>(engine_.screenSize.y));
+  SortCanvases();
+  for (Canvas* c : canvases_) {
+    UiNode root;
+    if (RootNode(*c, &root)) DrawTree(painter, c->GetEntity(), root);
+  }
+}
+
+void UiModule::OnGuiEnd() { gui_->EndFrame(); }
+
+}  // namespace fb

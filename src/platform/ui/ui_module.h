@@ -1,0 +1,100 @@
+#pragma once
+// The retained UI: canvases of images, texts, buttons, toggles and sliders on entities.
+// Each frame, in OnFrameBegin (after input is read, before any Update), the module hit-tests
+// the engine's primary pointer against the active canvases and runs the elements' handlers;
+// in the GUI pass it opens the engine's ImGui frame (GuiHost), draws every canvas into the
+// background draw list, lets the OnGUI hooks add debug windows, and renders.
+// The UI never consumes the pointer: the game's own reading of engine.GetInput() sees every
+// press and release, those on buttons included. PointerOverUi tells those who care.
+// Headless, everything but the drawing to the screen runs.
+// Install it after the render module so the UI draws over the scene.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine_module.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
+
+namespace fb {
+
+class Canvas;
+class Engine;
+class Entity;
+class GuiHost;
+class Selectable;
+class UiElement;
+class UiPainter;
+
+class UiModule : public EngineModule {
+ public:
+  explicit UiModule(Engine& engine);
+  ~UiModule() override;
+
+  // Adds the module to the engine, or returns the one already there.
+  static UiModule* Install(Engine& engine);
+
+  // The pointer rests over an element that takes it (a button, a slider, a shielding panel).
+  bool PointerOverUi() const { return pointerOverUi_; }
+  // A press that began on a UI element is still held.
+  bool PointerCaptured() const { return pressed_.Get() != nullptr; }
+
+  // Screen rectangle (pixels, y up from the bottom) of an entity under an active root canvas;
+  // false if the entity is on no canvas, inactive, or its world canvas is behind the camera.
+  bool ScreenRect(const Entity& e, UiRect* out) const;
+  // The layout node of that entity (same conditions).
+  bool Node(const Entity& e, UiNode* out) const;
+  // Screen pixels per reference pixel of a screen-space canvas on the present screen.
+  float CanvasScale(const Canvas& c) const;
+
+  // How world-space canvases are projected: world point to screen pixels (x, y) and depth
+  // (positive in front of the camera), and the camera's up direction. Until the renderer's
+  // camera is wired in, world-space canvases need this to be set; without it they are hidden.
+  void SetWorldView(std::function<glm::vec3(glm::vec3)> worldToScreen, std::function<glm::vec3()> cameraUp);
+
+  GuiHost& Gui() { return *gui_; }
+  // Elements drawn in the last GUI frame.
+  int DrawnElementCount() const { return drawnElements_; }
+
+  void OnFrameBegin() override;
+  bool HostsGui() const override { return true; }
+  void OnGuiBegin() override;
+  void OnGuiEnd() override;
+
+ private:
+  friend class Canvas;
+  struct Target {
+    UiElement* element;
+    UiRect rect;
+    bool interactable;
+  };
+  void Register(Canvas* c);
+  void Unregister(Canvas* c);
+  void SortCanvases();
+  bool RootNode(const Canvas& c, UiNode* out) const;
+  void CollectTargets();
+  void CollectTargets(const Entity& e, const UiNode& node);
+  // Topmost target under `p`, or null; `*rect` gets its rectangle.
+  const Target* Hit(glm::vec2 p) const;
+  void Press(glm::vec2 p);
+  void Release(glm::vec2 p);
+  void EndPressQuietly();
+  void DrawTree(UiPainter& painter, const Entity& e, const UiNode& node);
+
+  Engine& engine_;
+  std::unique_ptr<GuiHost> gui_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Target> targets_;
+  uint64_t enableCounter_ = 0;
+  Ref<Selectable> pressed_;
+  Ref<Selectable> hovered_;
+  bool pointerOverUi_ = false;
+  int drawnElements_ = 0;
+  std::function<glm::vec3(glm::vec3)> worldToScreen_;
+  std::function<glm::vec3()> cameraUp_;
+};
+
+}  // namespace fb
