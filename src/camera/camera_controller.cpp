@@ -1,0 +1,128 @@
+#include "camera/camera_controller.h"
+
+#include <algorithm>
+
+#include "camera/camera_math.h"
+#include "camera/camera_trigger.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/core/math_util.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+
+namespace fb {
+
+CameraController* CameraController::OfMainCamera(Engine& engine) {
+  Camera* cam = Camera::Main(engine);
+  return cam ? cam->GetEntity().GetComponent<CameraController>() : nullptr;
+}
+
+float CameraController::FrustumHeightAtDistance(float distance) const {
+  return fb::FrustumHeightAtDistance(distance, _camera ? _camera->fieldOfView : 0.0f);
+}
+
+float CameraController::FOVForHeightAndDistance(float height, float distance) const {
+  return fb::FOVForHeightAndDistance(height, distance);
+}
+
+void CameraController::InitializeCamera(Entity* playerObject, const std::vector<Ref<CameraTrigger>>& triggers,
+                                        int startIndex) {
+  _camera = GetEntity().GetComponent<Camera>();
+  cameraTriggers = triggers;
+  startCameraPositionIndex = startIndex;
+  playerRigidbody = playerObject ? playerObject->GetComponent<RigidBody>() : nullptr;
+  CalculateStartDZ();
+  isChangingPosition = false;
+}
+
+void CameraController::CalculateStartDZ() {
+  FB_ASSERT(!cameraTriggers.empty(), "a level needs at least one camera trigger");
+  int start = std::clamp(startCameraPositionIndex, 0, static_cast<int>(cameraTriggers.size()) - 1);
+  FB_ASSERT(start == startCameraPositionIndex, "the start camera position index must name a trigger");
+  CameraTrigger* startTrigger = cameraTriggers[static_cast<size_t>(start)].Get();
+  if (startTrigger) {
+    GetTransform().SetPosition(startTrigger->CameraPosition());
+    targetPosition = startTrigger->CameraPosition();
+  }
+  glm::ivec2 screen = GetEngine().screenSize;
+  float fov = StartFieldOfView(static_cast<float>(screen.x), static_cast<float>(screen.y));
+  if (_camera) _camera->fieldOfView = fov;
+  // The reference distance always comes from the first trigger, wherever the level starts.
+  if (CameraTrigger* first = cameraTriggers[0].Get())
+    distanceFromTriggerToCamPos = glm::distance(first->CameraPosition(), first->GetTransform().Position());
+  initHeightAtDist = fb::FrustumHeightAtDistance(distanceFromTriggerToCamPos, fov);
+  initHeightAtDistForSlomo = initHeightAtDist * 0.5f;
+}
+
+void CameraController::PlayerLeftCameraTrigger(CameraTrigger* trigger) {
+  int index = -1;
+  for (size_t i = 0; i < cameraTriggers.size(); ++i)
+    if (cameraTriggers[i].Get() == trigger) index = static_cast<int>(i);
+  float vz = playerRigidbody ? playerRigidbody->Velocity().z : 0.0f;
+  int selected = CameraPositionIndexOnExit(index, static_cast<int>(cameraTriggers.size()), vz);
+  if (selected < 0) return;
+  CameraTrigger* t = cameraTriggers[static_cast<size_t>(selected)].Get();
+  if (!t) return;
+  targetPosition = t->CameraPosition();
+  isChangingPosition = true;
+}
+
+glm::vec3 CameraController::GenerateRandomSlomoPosition() {
+  Random& r = GetEngine().GetRandom();
+  float x = r.Range(-5.0f, 5.0f);
+  float y = r.Range(0.2f, 4.0f);
+  float z = r.Range(-5.0f, 5.0f);
+  return {x, y, z};
+}
+
+void CameraController::SetSlomoMode(bool enabled, Transform* toFollow, float duration) {
+  isSlomo = enabled;
+  if (enabled) {
+    dzEnabledForSlomo = true;
+    // A zero duration would make the drift infinite; hold it at a tiny positive value.
+    slomoDuration = duration > 0 ? duration : 0.0001f;
+    glm::vec3 startOffset = GenerateRandomSlomoPosition();
+    glm::vec3 endOffset = GenerateRandomSlomoPosition();
+    slomoToFollow = toFollow ? &toFollow->GetEntity() : nullptr;
+    slomoCurrentOffset = startOffset;
+    slomoDeltaVector = (endOffset - startOffset) / slomoDuration;
+    return;
+  }
+  dzEnabledForSlomo = false;
+  GetTransform().SetPosition(targetPosition);
+  if (_camera) _camera->fieldOfView = fb::FOVForHeightAndDistance(initHeightAtDist, distanceFromTriggerToCamPos);
+  GetTransform().SetRotation(CameraAngleNormal);
+}
+
+void CameraController::LateUpdate() {
+  float dt = GetEngine().GetTime().deltaTime;
+  Transform& tr = GetTransform();
+  Entity* followed = slomoToFollow.Get();
+  if (isSlomo) {
+    if (followed) {
+      slomoCurrentOffset += slomoDeltaVector * dt;
+      glm::vec3 body = followed->GetTransform().Position();
+      glm::vec3 pos = body + slomoCurrentOffset;
+      tr.SetPosition(pos);
+      tr.SetRotation(LookRotation(body - pos, {0, 1, 0}));
+    }
+  } else if (isChangingPosition) {
+    glm::vec3 pos = tr.Position();
+    glm::vec3 next;
+    if (lerpOrDamp) {
+      float t = std::clamp(lerpSpeed * dt, 0.0f, 1.0f);
+      next = pos + (targetPosition - pos) * t;
+    } else {
+      next = SmoothDampStep(pos, targetPosition, refVelocity, dampsSpeed * dt, dt);
+    }
+    tr.SetPosition(next);
+    glm::vec3 d = next - targetPosition;
+    if (glm::dot(d, d) < GLIDE_STOP_DISTANCE_SQ) isChangingPosition = false;
+  }
+  if (dzEnabledForSlomo && followed && _camera) {
+    float d = glm::distance(tr.Position(), followed->GetTransform().Position());
+    if (d > 0) _camera->fieldOfView = fb::FOVForHeightAndDistance(initHeightAtDistForSlomo, d);
+  }
+}
+
+}  // namespace fb
