@@ -44,6 +44,8 @@ class FighterServices : public EngineModule {
   virtual void SetSlomoInProgress(bool on) = 0;
 
   virtual void SetSlomoMode(bool enabled, Transform* toFollow, float duration) = 0;
+  // The main camera's forward axis (the stamina bar faces along it).
+  virtual glm::vec3 CameraForward() = 0;
 
   virtual void PlayRandomClip(FighterClipList list, float volume, float delayInSeconds, bool distanceDropoff,
                               float distance, float maxDistance) = 0;

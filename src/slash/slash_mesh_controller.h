@@ -4,6 +4,7 @@
 // a parry, a wall hit), may start slow motion after a kill, keeps the cutting plane of the
 // current slash and owns the queue of snowballs waiting to be cut.
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,6 +35,9 @@ class SlashMeshController : public Component {
   bool ParriedOnCurrentSlash = false;
   bool HitWallOnCurrentSlash = false;
   std::vector<Ref<Collider>> colliders;
+  // Cuts a queued snowball by the plane (point, normal) and replaces it with its pieces; set
+  // by the slicing support of the snowballs. Without it snowballs stay whole.
+  std::function<void(Entity& snowball, glm::vec3 point, glm::vec3 normal)> onSlice;
 
   void SetPlane(glm::vec3 _point, glm::vec3 _normale, glm::vec3 _direction);
   void DisableAllColliders();

@@ -1,0 +1,232 @@
+// Set-up of a stickman and its body states: alive, ragdoll, dead and removal.
+#include "fighter/stickman_general_controller.h"
+
+#include "fighter/fighter_rules.h"
+#include "fighter/stickman_animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/sprite_renderer.h"
+#include "slash/slash_mesh_controller.h"
+
+namespace fb {
+
+namespace {
+
+void CollectActive(Entity* e, std::vector<Ref<Entity>>& out) {
+  if (!e || !e->IsAlive() || !e->ActiveInHierarchy()) return;
+  out.emplace_back(e);
+  for (Entity* ch : e->Children()) CollectActive(ch, out);
+}
+
+void MarkTree(Entity* e, const char* tag, int layer) {
+  if (!e || !e->IsAlive() || !e->ActiveInHierarchy()) return;
+  e->SetTag(tag);
+  e->SetLayer(layer);
+  for (Entity* ch : e->Children()) MarkTree(ch, tag, layer);
+}
+
+}  // namespace
+
+FighterServices& StickmanGeneralController::Services() const {
+  if (services) return *services;
+  auto* self = const_cast<StickmanGeneralController*>(this);
+  self->services = &GetFighterServices(GetEngine());
+  return *services;
+}
+
+void StickmanGeneralController::OnEnable() {
+  // The show figure resumes its sword play whenever the character menu shows it again.
+  if (IsForShowOnly && setUp) StartIntroMode();
+}
+
+void StickmanGeneralController::WalkLooks(std::vector<Ref<Entity>>& list, int index, Ref<Entity>& chosen) {
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    Entity* e = list[i].Get();
+    if (!e) continue;
+    if (i == index) {
+      e->SetActive(true);
+      chosen = e;
+    } else if (IsForShowOnly) {
+      e->SetActive(false);
+    } else {
+      GetEngine().Destroy(e);
+    }
+  }
+  if (!IsForShowOnly) list.clear();
+}
+
+void StickmanGeneralController::Start() {
+  FighterServices& svc = Services();
+  Entity& root = GetEntity();
+
+  WalkLooks(Characters, CharacterIndex, ChosenCharacter);
+  WalkLooks(Cloaks, CloakIndex, ChosenCloak);
+  WalkLooks(Swords, SwordIndex, ChosenSword);
+
+  animator = root.GetComponent<StickmanAnimator>();
+  SetAnimatorXY();
+
+  combo.clear();
+  isSlashing = false;
+  isPrepping = false;
+
+  rigidBody = root.GetComponent<RigidBody>();
+  FB_ASSERT(rigidBody, "a stickman's root needs a rigid body");
+
+  if (slashTrail) {
+    slashTrail->ClearSprite();
+    slashMaterialColor = slashTrail->color;
+  }
+
+  FB_ASSERT(slashMesh, "a stickman needs its slash volume");
+  slashRigidbody = slashMesh->GetComponent<RigidBody>();
+  FB_ASSERT(slashRigidbody, "the slash volume needs a rigid body");
+  slashLocalStartPosition = glm::vec3(0, 1, 1.85f);
+  slashRigidbody->SetKinematic(true);
+  slashMeshController = slashMesh->GetComponent<SlashMeshController>();
+  FB_ASSERT(slashMeshController, "the slash volume needs its SlashMeshController");
+  slashColliders = slashMeshController->colliders;
+  slashMeshCollidersChangingActive = false;
+  changeActiveColliderInterval = slashColliders.empty() ? slashTime : slashTime / static_cast<float>(slashColliders.size());
+
+  SetRagdoll(false);
+  IsDead = false;
+
+  if (IsForShowOnly) {
+    rigidBody->SetKinematic(true);
+  } else {
+    root.SetTag(IsPlayer ? PLAYER_TAG : ENEMY_RAGDOLL_TAG);
+    root.SetLayer(IsPlayer ? LAYER_PLAYER : LAYER_ENEMY_RAGDOLL);
+    MarkTree(armature.Get(), IsPlayer ? PLAYER_RAGDOLL_BONE_TAG : ENEMY_RAGDOLL_BONE_TAG,
+             IsPlayer ? LAYER_PLAYER_RAGDOLL_BONE : LAYER_ENEMY_RAGDOLL_BONE);
+    MarkTree(slashMesh.Get(), IsPlayer ? WEAPON_PLAYER_TAG : WEAPON_ENEMY_TAG,
+             IsPlayer ? LAYER_WEAPON_PLAYER : LAYER_WEAPON_ENEMY);
+    slashMeshController->DisableAllColliders();
+  }
+
+  glm::vec2 pointer = GetEngine().GetInput().PointerPosition();
+  initialSwipePosition = glm::vec3(pointer, 0.0f);
+  parryPSHeightOffset = glm::vec3(0, parryPSHeight, 0);
+  stamina = maxStamina;
+
+  if (!IsPlayer) {
+    SetEnemyDecisionTimer();
+    if (globalStrategy == EnemyAttackStrategy::RandomGlobal) {
+      FB_ASSERT(strategyProbabilityWeightDistribution.size() >= 4, "RandomGlobal needs four strategy weights");
+      strategiesTotalWeight = 0;
+      for (int i = 0; i < 4; ++i) strategiesTotalWeight += strategyProbabilityWeightDistribution[i];
+      SelectRandomStrategy();
+    } else {
+      currentStrategy = fighter_rules::FirstStrategy(globalStrategy);
+    }
+  }
+
+  if (IsPlayer) {
+    if (shadow) GetEngine().Destroy(shadow.Get());
+  } else {
+    if (playerShadowOutline) GetEngine().Destroy(playerShadowOutline.Get());
+  }
+
+  setUp = true;
+  StartIntroMode();
+  isSwiping = false;
+  DetermineSwooshesPitch();
+
+  if (staminaCanvas) staminaCanvas->SetActive(IsPlayer && svc.SwiperStaminaEnabled());
+  staminaSliderMaxValue = maxStamina;
+  staminaSliderValue = stamina;
+}
+
+void StickmanGeneralController::SetCharacterForShow(int index) {
+  if (!IsForShowOnly) return;
+  int model = index <= 2 ? index : (index == 3 ? 9 : index - 1);
+  CharacterIndex = CloakIndex = SwordIndex = model;
+  auto show = [model](std::vector<Ref<Entity>>& list, Ref<Entity>& chosen) {
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+      Entity* e = list[i].Get();
+      if (!e) continue;
+      e->SetActive(i == model);
+      if (i == model) chosen = e;
+    }
+  };
+  show(Characters, ChosenCharacter);
+  show(Cloaks, ChosenCloak);
+  show(Swords, ChosenSword);
+}
+
+void StickmanGeneralController::DetermineSwooshesPitch() {
+  switch (CharacterIndex) {
+    case 3:
+    case 4:
+    case 8:
+      swooshesList = FighterClipList::LowPitchSwooshes;
+      break;
+    case 7:
+    case 9:
+      swooshesList = FighterClipList::HighPitchSwooshes;
+      break;
+    default:
+      swooshesList = FighterClipList::MidPitchSwooshes;
+  }
+}
+
+void StickmanGeneralController::SetRagdoll(bool enabled) {
+  if (animator) animator->SetEnabled(!enabled);
+  // The root body comes first, so its velocity doubles before the bones read it: each bone
+  // keeps its own velocity plus twice the body's.
+  for (RigidBody* body : GetEntity().GetComponentsInChildren<RigidBody>()) {
+    body->SetKinematic(!enabled);
+    body->SetVelocity(body->Velocity() + rigidBody->Velocity());
+  }
+  if (Collider* c = GetEntity().GetComponent<Collider>()) c->SetEnabled(!enabled);
+  rigidBody->SetKinematic(enabled);
+}
+
+void StickmanGeneralController::SetDead() {
+  IsDead = true;
+  Services().CharacterDead(*this);
+  if (IsPlayer) {
+    if (playerShadowOutline) GetEngine().Destroy(playerShadowOutline.Get());
+  } else {
+    if (shadow) GetEngine().Destroy(shadow.Get());
+  }
+  if (arrow) GetEngine().Destroy(arrow.Get());
+  if (staminaSlider) GetEngine().Destroy(staminaSlider.Get());
+  StartRoutine(TimerBeforeChangingLayer());
+}
+
+void StickmanGeneralController::SetBoneColliders(bool enabled) {
+  for (Collider* c : GetEntity().GetComponentsInChildren<Collider>()) c->SetEnabled(enabled);
+}
+
+void StickmanGeneralController::AddSwordImpulse(glm::vec3 impulse, RigidBody* bone) {
+  if (bone) bone->AddVelocityChange(impulse);
+}
+
+Routine StickmanGeneralController::TimerBeforeChangingLayer() {
+  std::vector<Ref<Entity>> tree;
+  CollectActive(&GetEntity(), tree);
+  for (auto& e : tree) {
+    if (e) e->SetLayer(LAYER_DEAD);
+    co_await NextFrame{};
+  }
+  co_await WaitSeconds{3.0f};
+  std::vector<Ref<Collider>> colliders;
+  for (Collider* c : GetEntity().GetComponentsInChildren<Collider>()) colliders.emplace_back(c);
+  for (auto& c : colliders) {
+    if (c) c->SetEnabled(false);
+    co_await NextFrame{};
+  }
+  co_await WaitSeconds{3.0f};
+  GetEngine().Destroy(&GetEntity());
+}
+
+void StickmanGeneralController::SetAnimatorXY() {
+  if (!animator) return;
+  animator->SetFloat(ANIMATOR_X_KEY, X);
+  animator->SetFloat(ANIMATOR_Y_KEY, Y);
+}
+
+}  // namespace fb

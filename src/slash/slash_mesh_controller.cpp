@@ -1,0 +1,194 @@
+// Hit resolution of the slash volume, slow motion after kills and the snowball cut queue.
+#include "slash/slash_mesh_controller.h"
+
+#include "fighter/fighter_services.h"
+#include "fighter/stickman_general_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/core/math_util.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+namespace fb {
+
+using SGC = StickmanGeneralController;
+
+FighterServices& SlashMeshController::Services() const { return GetFighterServices(GetEngine()); }
+
+void SlashMeshController::Awake() {
+  slicedPartsQueue.clear();
+  StartRoutine(SlicedQueueProcessing());
+}
+
+void SlashMeshController::Start() {
+  Entity* parent = GetEntity().Parent();
+  owner = parent ? parent->GetComponent<SGC>() : nullptr;
+  if (owner) {
+    isPLayer = owner->IsPlayer;
+    slashTime = owner->slashTime;
+  }
+}
+
+void SlashMeshController::SetPlane(glm::vec3 _point, glm::vec3 _normale, glm::vec3 _direction) {
+  point = _point;
+  normale = _normale;
+  direction = _direction;
+}
+
+void SlashMeshController::DisableAllColliders() {
+  for (auto& c : colliders)
+    if (c) c->SetEnabled(false);
+}
+
+Transform* SlashMeshController::RecursiveFindStickmanRoot(int iteration, Transform* current, const char* tag) {
+  // A loop rather than recursion; the bound is the same: the parent first, 17 ancestors at most.
+  while (current) {
+    Transform* parent = current->Parent();
+    if (!parent) return nullptr;
+    if (parent->GetEntity().CompareTag(tag)) return parent;
+    if (iteration > 15) return nullptr;
+    current = parent;
+    ++iteration;
+  }
+  return nullptr;
+}
+
+bool SlashMeshController::SlomoWanted(float probability, float draw) {
+  if (probability < 0.05f) return false;
+  if (probability > 0.95f) return true;
+  return draw < probability;
+}
+
+void SlashMeshController::OnTriggerEnter(Collider& other) {
+  Entity& o = other.GetEntity();
+  if (o.CompareTag(SGC::ENEMY_SLICEABLE_PART_TAG)) {
+    SnowballCut(o);
+    return;
+  }
+  if (ParriedOnCurrentSlash || HitWallOnCurrentSlash) return;
+  if ((o.CompareTag(SGC::ENEMY_RAGDOLL_BONE_TAG) && isPLayer) || (o.CompareTag(SGC::PLAYER_RAGDOLL_BONE_TAG) && !isPLayer)) {
+    BoneHit(other);
+  } else if (o.CompareTag(SGC::WEAPON_ENEMY_TAG) && isPLayer) {
+    Parry(other, SGC::ENEMY_RAGDOLL_TAG);
+  } else if (o.CompareTag(SGC::WEAPON_PLAYER_TAG) && !isPLayer) {
+    Parry(other, SGC::PLAYER_TAG);
+  } else if (o.CompareTag(SGC::WALL_TAG)) {
+    WallHit(other);
+  }
+}
+
+void SlashMeshController::PlaceEffectFacingSword(Entity& effect, glm::vec3 at) {
+  effect.GetTransform().SetPosition(at);
+  if (owner && owner->ChosenSword) {
+    const glm::vec3 toSword = owner->ChosenSword->GetTransform().Position() - at;
+    if (glm::length(toSword) > 1e-6f) effect.GetTransform().SetRotation(LookRotation(toSword, glm::vec3(0, 1, 0)));
+  }
+  Services().PlayEffect(effect);
+}
+
+void SlashMeshController::SnowballCut(Entity& other) {
+  FighterServices& svc = Services();
+  svc.SnowballDead(other, true);
+  slicedPartsQueue.emplace_back(&other);
+  EnemiesSlashed += 1;
+  if (Entity* fx = svc.TakeEffect(FighterEffect::BodyClash)) PlaceEffectFacingSword(*fx, other.GetTransform().Position());
+  svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
+}
+
+void SlashMeshController::BoneHit(Collider& other) {
+  if (owner) owner->EnemyDamagedOnCurrentSlash = true;
+  Transform* root = RecursiveFindStickmanRoot(0, &other.GetTransform(), isPLayer ? SGC::ENEMY_RAGDOLL_TAG : SGC::PLAYER_TAG);
+  if (!root) return;
+  SGC* victim = root->GetEntity().GetComponent<SGC>();
+  if (!victim) return;
+  FighterServices& svc = Services();
+  if (!victim->IsDead) {
+    victim->SetDead();
+    victim->SetRagdoll(true);
+    EnemiesSlashed += 1;
+    const glm::vec3 at = other.GetTransform().Position();
+    if (Entity* fx = svc.TakeEffect(FighterEffect::BloodSplash)) PlaceEffectFacingSword(*fx, at);
+    if (Entity* fx = svc.TakeEffect(FighterEffect::BodyClash)) PlaceEffectFacingSword(*fx, at);
+    if (!svc.SlomoInProgress()) {
+      const float p = svc.SlomoProbability();
+      // The draw is made only where the rule needs it.
+      const bool wanted = (p < 0.05f || p > 0.95f) ? SlomoWanted(p, 0.0f) : SlomoWanted(p, GetEngine().GetRandom().Range(0.0f, 1.0f));
+      if (wanted) StartRoutine(SloMo(Ref<Entity>(&other.GetEntity())));
+    }
+    svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
+  }
+  const glm::vec3 push = direction * swordImpulseMultiplier;
+  RigidBody* bone = other.GetEntity().GetComponent<RigidBody>();
+  if (!bone) bone = other.AttachedBody();
+  victim->AddSwordImpulse(push, bone);
+}
+
+void SlashMeshController::Parry(Collider& other, const char* rootTag) {
+  ParriedOnCurrentSlash = true;
+  Transform* root = RecursiveFindStickmanRoot(0, &other.GetTransform(), rootTag);
+  if (!root || !owner) return;
+  if (SGC* attacker = root->GetEntity().GetComponent<SGC>()) owner->ParriedOnCurrentSlash(*attacker);
+}
+
+void SlashMeshController::WallHit(Collider& other) {
+  HitWallOnCurrentSlash = true;
+  const glm::vec3 p = other.ClosestPoint(GetTransform().Position());
+  if (owner) owner->HitWallOnCurrentSlash(p);
+}
+
+Routine SlashMeshController::SloMo(Ref<Entity> toFollow) {
+  FighterServices& svc = Services();
+  Time& time = GetEngine().GetTime();
+  svc.SetSlomoInProgress(true);
+  time.timeScale = SLOMO_TIME_SCALE;
+  time.fixedDeltaTime = SLOMO_FIXED_DELTA_TIME;
+  svc.SetSlomoMode(true, toFollow ? &toFollow->GetTransform() : nullptr, 1.0f);
+  co_await WaitSeconds{0.4f};
+  svc.SetSlomoMode(false, nullptr, 1.0f);
+  co_await WaitSeconds{0.1f};
+  time.timeScale = 1.0f;
+  time.fixedDeltaTime = NORMAL_FIXED_DELTA_TIME;
+  svc.SetSlomoInProgress(false);
+}
+
+Routine SlashMeshController::SnowballSlicePS(glm::vec3 position) {
+  FighterServices& svc = Services();
+  Entity* fx = svc.TakeEffect(FighterEffect::SnowballSlice);
+  Ref<Entity> held(fx);
+  if (fx) {
+    fx->GetTransform().SetPosition(position);
+    glm::vec3 fwd = owner ? owner->GetTransform().Forward() : glm::vec3(0, 0, 1);
+    fx->GetTransform().SetRotation(LookRotation(fwd, normale));
+    svc.PlayEffect(*fx);
+  }
+  co_await WaitSeconds{1.0f};
+  if (held) svc.StopEffect(*held);
+}
+
+Routine SlashMeshController::DrawLine(glm::vec3, glm::vec3, Color) {
+  // A development aid: the debug line drawer belongs to the renderer, which the game's
+  // components do not reach; the routine keeps its timing so callers see the same life.
+  float timer = 10.0f;
+  do {
+    timer -= GetEngine().GetTime().deltaTime;
+    co_await NextFrame{};
+  } while (timer > 0);
+}
+
+Routine SlashMeshController::SlicedQueueProcessing() {
+  for (;;) {
+    if (!slicedPartsQueue.empty()) {
+      Ref<Entity> snowball = slicedPartsQueue.front();
+      slicedPartsQueue.pop_front();
+      if (snowball) {
+        StartRoutine(SnowballSlicePS(snowball->GetTransform().Position()));
+        // The mesh cut itself is done by the snowball's own slicing support; a snowball the
+        // slicer cannot cut stays whole and in play.
+        if (onSlice) onSlice(*snowball, point, normale);
+      }
+    }
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace fb
