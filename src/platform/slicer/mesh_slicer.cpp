@@ -16,6 +16,9 @@ constexpr uint32_t NONE = 0xffffffffu;
 // well above float noise for game-sized meshes, far below anything a player could see.
 constexpr float RELATIVE_EPSILON = 1e-5f;
 constexpr float MIN_EPSILON = 1e-7f;
+// A piece thinner than this (relative to the mesh's size) is a sliver that would only make
+// trouble as a rigid body, so such a cut is refused.
+constexpr float RELATIVE_MIN_THICKNESS = 1e-4f;
 
 // +0 and -0 compare equal, so they must hash equal too.
 uint32_t FloatBits(float f) {
@@ -108,19 +111,21 @@ bool MeshSlicer::Classify(glm::vec3 planePoint, glm::vec3 normal) {
     hi = glm::max(hi, p);
   }
   const glm::vec3 extent = hi - lo;
-  epsilon_ = std::max(MIN_EPSILON, RELATIVE_EPSILON * std::max({extent.x, extent.y, extent.z}));
+  const float size = std::max({extent.x, extent.y, extent.z});
+  epsilon_ = std::max(MIN_EPSILON, RELATIVE_EPSILON * size);
+  const float minThickness = std::max(MIN_EPSILON, RELATIVE_MIN_THICKNESS * size);
 
   distance_.resize(n);
   side_.resize(n);
-  bool anyPositive = false, anyNegative = false;
+  float lowest = 0.0f, highest = 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const float d = glm::dot(pos[i] - planePoint, normal);
     distance_[i] = d;
     side_[i] = d > epsilon_ ? 1 : (d < -epsilon_ ? -1 : 0);
-    anyPositive |= side_[i] > 0;
-    anyNegative |= side_[i] < 0;
+    lowest = std::min(lowest, d);
+    highest = std::max(highest, d);
   }
-  if (!anyPositive || !anyNegative) return false;
+  if (highest < minThickness || lowest > -minThickness) return false;
 
   weldTable_.Reset(n);
   weld_.resize(n);

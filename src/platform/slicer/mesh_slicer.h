@@ -13,7 +13,8 @@
 // Vertices within a small distance of the plane (1e-5 of the mesh's size) count as lying on
 // it and are shared by both pieces, so a plane through existing vertices or along existing
 // edges leaves neither cracks nor slivers. If that leaves nothing on one side (the plane
-// misses, or only touches a vertex, edge or face) the result is "not cut".
+// misses, or only touches a vertex, edge or face), or only a sliver thinner than 1e-4 of the
+// mesh's size, the result is "not cut".
 //
 // Duplicated vertices (hard edges, uv seams) are welded by exact position to find the cut
 // outline, so they must carry bit-identical positions, as the builders in mesh_primitives.h

@@ -71,8 +71,8 @@ bool CheckSlice(MeshSlicer& slicer, const MeshData& source, glm::vec3 point, glm
   if (highest > 1e-3f * size && lowest < -1e-3f * size) {
     EXPECT_TRUE(r.cut) << "the plane goes through the mesh";
   }
-  if (highest <= onPlane || lowest >= -onPlane) {
-    EXPECT_FALSE(r.cut) << "the mesh lies on one side";
+  if (highest < 1e-4f * size || lowest > -1e-4f * size) {
+    EXPECT_FALSE(r.cut) << "the mesh lies on one side, give or take a sliver";
   }
   if (!r.cut) {
     EXPECT_TRUE(r.positive.Empty() && r.negative.Empty());
@@ -257,6 +257,8 @@ TEST(MeshSlicerTest, PlanesThatMissOrOnlyTouchDoNotCut) {
       {"TouchesBoxFace", MakeBox({1, 1, 1}), {0, 0.5f, 0}, {0, 1, 0}},
       {"TouchesBoxFaceFromInside", MakeBox({1, 1, 1}), {0, 0.5f, 0}, {0, -1, 0}},
       {"GrazesBoxFaceWithinTolerance", MakeBox({1, 1, 1}), {0, 0.5f - 2e-6f, 0}, {0, 1, 0}},
+      {"ShavesASliverOffBoxFace", MakeBox({1, 1, 1}), {0, 0.5f - 5e-5f, 0}, {0, 1, 0}},
+      {"ShavesASliverOffSnowball", MakeIcosphere(0.5f, 2), {0, 0.49995f, 0}, {0, 1, 0}},
       {"TouchesBoxEdge", MakeBox({1, 1, 1}), {0.5f, 0.5f, 0}, {1, 1, 0}},
       {"TouchesBoxCorner", MakeBox({1, 1, 1}), {0.5f, 0.5f, 0.5f}, {1, 1, 1}},
       {"TouchesSpherePole", MakeSphere(0.5f, 16, 8), {0, 0.5f, 0}, {0, 1, 0}},
