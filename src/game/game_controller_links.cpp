@@ -1,34 +1,35 @@
 // GameController: the calls into the components of the other subsystems (stickmen, camera,
 // spawners, swipe preview, sound, retained UI, tweens). Each is compiled in as soon as the
 // subsystem's header exists; until then the call does nothing, so the controller's own rules
-// can be built and tested on their own.
+// can be built and tested on their own. A link is compiled in once the subsystem's
+// implementation is in the tree (its header alone would not link).
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 
-#if __has_include("fighter/stickman_general_controller.h")
+#if __has_include("fighter/stickman_general_controller.h") && __has_include("fighter/stickman_general_controller.cpp")
 #include "fighter/stickman_general_controller.h"
 #define FB_HAVE_STICKMAN 1
 #endif
-#if __has_include("camera/camera_controller.h")
+#if __has_include("camera/camera_controller.h") && __has_include("camera/camera_controller.cpp")
 #include "camera/camera_controller.h"
 #define FB_HAVE_CAMERA 1
 #endif
-#if __has_include("spawning/idle_spawner.h") && __has_include("spawning/arena_spawner.h")
+#if __has_include("spawning/idle_spawner.cpp") && __has_include("spawning/arena_spawner.cpp")
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #define FB_HAVE_SPAWNERS 1
 #endif
-#if __has_include("swipe/stickman_on_swipe_controller.h")
+#if __has_include("swipe/stickman_on_swipe_controller.h") && __has_include("swipe/stickman_on_swipe_controller.cpp")
 #include "swipe/stickman_on_swipe_controller.h"
 #define FB_HAVE_SWIPER 1
 #endif
-#if __has_include("fx/audio_player.h")
+#if __has_include("fx/audio_player.h") && __has_include("fx/audio_player.cpp")
 #include "fx/audio_player.h"
 #define FB_HAVE_AUDIO_PLAYER 1
 #endif
-#if __has_include("platform/render/material.h")
+#if __has_include("platform/render/material.h") && __has_include("platform/render/material.cpp")
 #include "platform/render/material.h"
 #define FB_HAVE_MATERIAL 1
 #endif
@@ -92,8 +93,12 @@ bool GameController::LinkIsPlayer(StickmanGeneralController* s) {
 }
 
 void GameController::LinkShowStaminaCanvas(StickmanGeneralController* s, bool on) {
+#ifdef FB_HAVE_STICKMAN
+  if (s && s->staminaCanvas) s->staminaCanvas->SetActive(on);
+#else
   (void)s;
   (void)on;
+#endif
 }
 
 void GameController::LinkInitializeCamera() {
@@ -151,11 +156,30 @@ void GameController::LinkArenaSpawnerSetDead(StickmanGeneralController* s) {
 #endif
 }
 
-void GameController::LinkPlayEndSound(bool win) { (void)win; }
+void GameController::LinkPlayEndSound(bool win) {
+#ifdef FB_HAVE_AUDIO_PLAYER
+  if (!audioPlayer) return;
+  if (win) audioPlayer->PlayWinSound();
+  else audioPlayer->PlayLoseSound();
+#else
+  (void)win;
+#endif
+}
 
-float GameController::LinkAudioVolume() { return GetEngine().Settings().GetFloat(AUDIO_VOLUME_PREF_KEY, 1.0f); }
+// Without a sound player in the scene the stored volumes are kept as they are.
+float GameController::LinkAudioVolume() {
+#ifdef FB_HAVE_AUDIO_PLAYER
+  if (audioPlayer) return audioPlayer->AudioVolume();
+#endif
+  return GetEngine().Settings().GetFloat(AUDIO_VOLUME_PREF_KEY, 1.0f);
+}
 
-float GameController::LinkMusicVolume() { return GetEngine().Settings().GetFloat(MUSIC_VOLUME_PREF_KEY, 1.0f); }
+float GameController::LinkMusicVolume() {
+#ifdef FB_HAVE_AUDIO_PLAYER
+  if (audioPlayer) return audioPlayer->MusicVolume();
+#endif
+  return GetEngine().Settings().GetFloat(MUSIC_VOLUME_PREF_KEY, 1.0f);
+}
 
 void GameController::LinkSetSky() {
 #ifdef FB_HAVE_MATERIAL
