@@ -10,6 +10,7 @@
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
+#include "platform/window/window_loop.h"
 
 namespace fb {
 
@@ -100,8 +101,10 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
 
   ScriptPlayer player(script);
   int rc;
-  if (!opt.headless) Log("windowed mode is not available in this build; running headless");
-  rc = RunHeadless(engine, opt, haveScript ? &player : nullptr, opt.recordFile.empty() ? nullptr : &recorder);
+  if (!opt.headless)
+    rc = RunWindowed(engine, opt, haveScript ? &player : nullptr, opt.recordFile.empty() ? nullptr : &recorder);
+  else
+    rc = RunHeadless(engine, opt, haveScript ? &player : nullptr, opt.recordFile.empty() ? nullptr : &recorder);
 
   if (!opt.recordFile.empty()) {
     std::ofstream f(opt.recordFile, std::ios::binary);

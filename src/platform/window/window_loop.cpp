@@ -1,0 +1,108 @@
+#include "platform/window/window_loop.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/app/app_options.h"
+#include "platform/core/engine.h"
+#include "platform/core/input_script.h"
+#include "platform/core/log.h"
+#include "platform/render/image_io.h"
+#include "platform/render/render_module.h"
+#include "platform/window/window_module.h"
+
+namespace fb {
+
+namespace {
+
+// Vsync would hold the loop to the display; a chosen rate is paced by sleeping instead.
+void ApplySwapInterval(int targetFrameRate) {
+  if (targetFrameRate > 0) {
+    SDL_GL_SetSwapInterval(0);
+  } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+    SDL_GL_SetSwapInterval(1);
+  }
+}
+
+// Sleeps until `frameStart` + 1/rate, the last millisecond by spinning (SDL_Delay is coarse).
+void Pace(int targetFrameRate, uint64_t frameStart) {
+  if (targetFrameRate <= 0) return;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t due = frameStart + freq / static_cast<uint64_t>(targetFrameRate);
+  for (;;) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= due) return;
+    double msLeft = 1000.0 * static_cast<double>(due - now) / static_cast<double>(freq);
+    if (msLeft > 1.5)
+      SDL_Delay(static_cast<Uint32>(msLeft - 1.0));
+    else
+      SDL_Delay(0);
+  }
+}
+
+}  // namespace
+
+int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
+  WindowModule& window = WindowModule::Install(engine);
+  RenderModule& render = RenderModule::Install(engine);
+  WindowSettings ws;
+  ws.width = opt.windowWidth;
+  ws.height = opt.windowHeight;
+  ws.fullscreen = opt.fullscreen;
+  std::string err;
+  if (!window.IsOpen() && !window.Open(ws, &err)) {
+    Log("cannot open the game window: %s", err.c_str());
+    return 1;
+  }
+  Log("window %dx%d points, drawable %dx%d pixels, %s", window.WindowSize().x, window.WindowSize().y,
+      engine.screenSize.x, engine.screenSize.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+  int interval = engine.targetFrameRate;
+  ApplySwapInterval(interval);
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t frameStart = SDL_GetPerformanceCounter();
+  float scriptDt = -1;  // the script's frame time once it sets one
+  std::vector<uint8_t> shot;
+  int shotW = 0, shotH = 0;
+  bool closed = false;
+
+  for (int64_t frame = 0;; ++frame) {
+    if (opt.frames && frame >= *opt.frames) break;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    float dt = frame == 0 ? 1.0f / (engine.targetFrameRate > 0 ? engine.targetFrameRate : 60)
+                          : static_cast<float>(static_cast<double>(now - frameStart) / static_cast<double>(freq));
+    frameStart = now;
+
+    // While a replay runs, live pointer and key input would change what it reproduces.
+    window.forwardInput = !(player && frame <= player->LastFrame());
+    if (!window.PumpEvents()) {
+      closed = true;
+      break;
+    }
+    if (player) {
+      float s = player->Apply(frame, engine.GetInput(), scriptDt);
+      if (s >= 0) scriptDt = dt = s;
+    }
+    if (recorder) recorder->FrameTime(frame, dt);
+    engine.Tick(dt);
+    if (!opt.screenshotFile.empty()) render.ReadPixels(&shotW, &shotH, &shot);
+    window.SwapBuffers();
+    if (engine.QuitRequested()) break;
+    if (engine.targetFrameRate != interval) ApplySwapInterval(interval = engine.targetFrameRate);
+    Pace(engine.targetFrameRate, frameStart);
+  }
+  if (closed) Log("the window was closed");
+  engine.SendAppQuit();
+
+  if (!opt.screenshotFile.empty()) {
+    if (shot.empty())
+      Log("no frame was rendered; '%s' not written", opt.screenshotFile.c_str());
+    else if (WritePng(opt.screenshotFile, shotW, shotH, shot))
+      Log("screenshot written to '%s' (%dx%d)", opt.screenshotFile.c_str(), shotW, shotH);
+  }
+  return 0;
+}
+
+}  // namespace fb

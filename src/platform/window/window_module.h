@@ -1,0 +1,86 @@
+#pragma once
+// The game's window: an SDL window with an OpenGL 3.3 core context, reachable by other
+// platform modules through engine.GetModule<WindowModule>(). The module owns the window and
+// the context; the windowed run loop opens it, pumps its events once per frame and swaps
+// after the whole frame (rendering and the GUI pass) is done. Every SDL event is offered to
+// the listeners first (the debug GUI wants them raw), then translated into the engine's
+// input and app events. Sizes: the window's in logical points, the drawable's in pixels
+// (larger on HiDPI screens); engine.screenSize follows the drawable.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine_module.h"
+#include "platform/window/pointer_tracker.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace fb {
+
+class Engine;
+
+struct WindowSettings {
+  std::string title = "Frostblade";
+  int width = 540, height = 1170;  // logical points
+  bool fullscreen = false;
+  bool hidden = false;
+};
+
+class WindowModule : public EngineModule {
+ public:
+  using EventListener = std::function<void(const SDL_Event&)>;
+
+  explicit WindowModule(Engine& engine);
+  ~WindowModule() override;
+
+  // The engine's window module, added on first call (the window is not opened).
+  static WindowModule& Install(Engine& engine);
+
+  // Creates the window and the context and makes it current; false with a reason.
+  bool Open(const WindowSettings& settings, std::string* error);
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+
+  SDL_Window* Window() const { return window_; }
+  void* GlContext() const { return context_; }  // an SDL_GLContext
+  glm::ivec2 DrawableSize() const;
+  glm::ivec2 WindowSize() const;
+
+  // Called with every SDL event before the window translates it; returns an id for removal.
+  int AddEventListener(EventListener listener);
+  void RemoveEventListener(int id);
+
+  void SetFullscreen(bool on);
+  bool IsFullscreen() const { return fullscreen_; }
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+  // While false, pointer and key events reach the listeners but not the engine's input
+  // (a replay is running).
+  bool forwardInput = true;
+
+  // Reads every pending SDL event; returns false once the window was asked to close.
+  bool PumpEvents();
+  void SwapBuffers();
+
+ private:
+  void Translate(const SDL_Event& e);
+  void UpdateScreenSize();
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  bool closeRequested_ = false;
+  bool minimized_ = false;
+  PointerTracker pointer_;
+  struct Listener {
+    int id;
+    EventListener fn;
+  };
+  std::vector<Listener> listeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace fb
