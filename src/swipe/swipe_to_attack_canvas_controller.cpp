@@ -35,7 +35,15 @@ void SwipeToAttackCanvasController::Update() {
   elapsed += GetEngine().GetTime().DeltaTime();
   const float t = std::min(elapsed / HALF_BEAT_SECONDS, 1.0f);
   swipeToAttackButton->GetTransform().SetLocalScale(glm::mix(fromScale, toScale, EaseInOutQuad(t)));
-  if (t >= 1.0f) EndlessScaleBounce(!decreasing);
+  if (t < 1.0f) return;
+  // The next half-beat keeps the time this frame ran past the end, so the beat keeps its
+  // 1.4 s period whatever the frame rate.
+  const float overshoot = elapsed - HALF_BEAT_SECONDS;
+  EndlessScaleBounce(!decreasing);
+  if (!tweening || overshoot <= 0) return;
+  elapsed = overshoot;
+  const float t2 = std::min(elapsed / HALF_BEAT_SECONDS, 1.0f);
+  swipeToAttackButton->GetTransform().SetLocalScale(glm::mix(fromScale, toScale, EaseInOutQuad(t2)));
 }
 
 void SwipeToAttackCanvasController::OnDisable() {
