@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/entity.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -33,13 +34,18 @@ void Image::Draw(UiPainter& painter, const UiDrawArgs& args) {
   glm::vec4 uv = uvRect;
   if (fill < 1) {
     r.max.x = r.min.x + r.Width() * fill;
-    uv.z = uv.x + (uv.z - uv.x) * fill;
+    uv.z *= fill;
   }
   const float radius = cornerRadius * std::min(args.scale.x, args.scale.y);
-  if (texture)
-    painter.DrawTexture(r, texture, uv, c, radius);
+  if (texture || glTexture)
+    painter.DrawTexture(r, texture ? painter.TextureName(texture) : glTexture, uv, c, radius);
   else
     painter.FillRect(r, c, radius);
+}
+
+void Image::SetSprite(const Sprite& sprite) {
+  texture = sprite.texture;
+  uvRect = sprite.uvRect;
 }
 
 void Text::Draw(UiPainter& painter, const UiDrawArgs& args) {

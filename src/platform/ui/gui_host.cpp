@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <mutex>
+#include <unordered_map>
 
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "platform/ui/font_cache.h"
+#include "platform/window/window_module.h"
 
 namespace fb {
 
@@ -25,7 +32,17 @@ struct GuiHost::Impl {
   ImGuiContext* context = nullptr;
   FontCache fonts;
   std::unique_lock<std::mutex> frameLock;
-  bool drawing = false;
+  bool drawing = false;       // the OpenGL 3 backend runs
+  bool sdl = false;           // the SDL backend runs
+  int glFrames = 0;
+  // Lets the window's event listener outlive this host safely.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  struct GpuTexture {
+    GLuint name = 0;
+    uint32_t version = 0;
+    std::weak_ptr<Texture> owner;
+  };
+  std::unordered_map<uint64_t, GpuTexture> textures;
   // A press and release inside one engine frame are shown to ImGui over two frames, so that
   // ImGui sees the button go down and then up.
   bool releaseNextFrame = false;
@@ -56,10 +73,91 @@ GuiHost::GuiHost(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>
 
 GuiHost::~GuiHost() {
   FB_ASSERT(!inFrame_, "the GUI host was destroyed inside its frame");
+  *impl_->alive = false;
   std::lock_guard<std::mutex> lock(ImGuiLock());
   ImGui::SetCurrentContext(impl_->context);
+  ImGuiIO& io = ImGui::GetIO();
+  // The window (and its GL context) usually closes first, as it was installed first; then
+  // the backends' GPU objects and cursors are already gone with it.
+  const bool glAlive = SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext();
+  if (impl_->drawing) {
+    if (glAlive) {
+      for (auto& [id, t] : impl_->textures) glDeleteTextures(1, &t.name);
+      ImGui_ImplOpenGL3_Shutdown();
+    } else {
+      io.BackendRendererUserData = nullptr;
+      io.BackendRendererName = nullptr;
+    }
+  }
+  if (impl_->sdl) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+      ImGui_ImplSDL2_Shutdown();
+    } else {
+      io.BackendPlatformUserData = nullptr;
+      io.BackendPlatformName = nullptr;
+    }
+  }
   ImGui::DestroyContext(impl_->context);
   ImGui::SetCurrentContext(nullptr);
+}
+
+void GuiHost::StartBackends() {
+  if (impl_->drawing || !SDL_GL_GetCurrentContext()) return;
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    Log("ui: the ImGui OpenGL backend did not start; the UI is not drawn");
+    return;
+  }
+  impl_->drawing = true;
+  WindowModule* window = engine_.GetModule<WindowModule>();
+  if (window && window->IsOpen() && ImGui_ImplSDL2_InitForOpenGL(window->Window(), window->GlContext())) {
+    impl_->sdl = true;
+    // Keyboard, wheel and text input for debug windows; the mouse comes from the engine.
+    std::weak_ptr<bool> alive = impl_->alive;
+    ImGuiContext* ctx = impl_->context;
+    window->AddEventListener([alive, ctx](const SDL_Event& e) {
+      auto a = alive.lock();
+      if (!a || !*a || currentHost) return;
+      std::lock_guard<std::mutex> lock(ImGuiLock());
+      ImGui::SetCurrentContext(ctx);
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      ImGui::SetCurrentContext(nullptr);
+    });
+  }
+}
+
+uint32_t GuiHost::TextureName(const std::shared_ptr<Texture>& texture) {
+  FB_ASSERT(inFrame_, "GuiHost::TextureName is for the GUI frame");
+  if (!impl_->drawing || !texture) return 0;
+  auto& t = impl_->textures[texture->Id()];
+  if (t.name && t.version == texture->Version()) return t.name;
+  if (!t.name) glGenTextures(1, &t.name);
+  t.version = texture->Version();
+  t.owner = texture;
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  glBindTexture(GL_TEXTURE_2D, t.name);
+  const GLint wrap = texture->Wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->Pixels().data());
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  return t.name;
+}
+
+void GuiHost::ReleaseDeadTextures() {
+  // Rarely anything to do; textures die with screens, not every frame.
+  for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.name);
+      it = impl_->textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 GuiHost* GuiHost::Current() { return currentHost; }
@@ -81,12 +179,22 @@ void GuiHost::BeginFrame() {
   currentHost = this;
   inFrame_ = true;
   ImGuiIO& io = ImGui::GetIO();
+  StartBackends();
 
   if (impl_->fonts.HasPending()) {
+    // The GL backend keeps the atlas as a texture; it is rebuilt with the new sizes.
+    const bool reupload = impl_->drawing && impl_->glFrames > 0;
+    if (reupload) ImGui_ImplOpenGL3_DestroyFontsTexture();
     impl_->fonts.LoadPending(*io.Fonts);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (reupload) ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
+  if (impl_->drawing) {
+    ImGui_ImplOpenGL3_NewFrame();
+    if (impl_->sdl) ImGui_ImplSDL2_NewFrame();
+    if ((engine_.GetTime().frameCount & 255) == 0) ReleaseDeadTextures();
   }
 
   // UI coordinates are drawable pixels, whatever the window's point size.
@@ -123,6 +231,10 @@ void GuiHost::EndFrame() {
     debug.fontPushed = false;
   }
   ImGui::Render();
+  if (impl_->drawing) {
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    impl_->glFrames++;
+  }
   inFrame_ = false;
   currentHost = nullptr;
   ImGui::SetCurrentContext(nullptr);

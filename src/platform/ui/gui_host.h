@@ -6,6 +6,7 @@
 // engine's primary pointer (not from the window), so recorded and scripted input reaches it.
 // ImGui keeps its current context in one process-wide pointer, so frames of engines on
 // different threads are serialised by a lock held from BeginFrame to EndFrame.
+#include <cstdint>
 #include <memory>
 
 struct ImDrawList;
@@ -14,6 +15,7 @@ namespace fb {
 
 class Engine;
 class FontCache;
+class Texture;
 
 class GuiHost {
  public:
@@ -34,8 +36,12 @@ class GuiHost {
   FontCache& Fonts();
   // Where the retained UI draws (under every debug window).
   ImDrawList* BackgroundDrawList();
-  // True when the frames reach the screen.
+  // True when the frames reach the screen: a GL context was current when a frame began
+  // (the game window's, or an offscreen surface's).
   bool Drawing() const;
+  // The GL name of a renderer texture, uploaded on first use and after its pixels change;
+  // 0 when not drawing. Only inside the frame.
+  uint32_t TextureName(const std::shared_ptr<Texture>& texture);
 
   // Debug-GUI state, kept per host.
   struct DebugState {
@@ -47,6 +53,8 @@ class GuiHost {
 
  private:
   struct Impl;
+  void StartBackends();
+  void ReleaseDeadTextures();
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   bool inFrame_ = false;

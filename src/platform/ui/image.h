@@ -1,8 +1,9 @@
 #pragma once
-// A filled rectangle: a flat colour, or a texture (GL texture name, with a uv sub-rectangle)
-// tinted by the colour. Corners may be rounded (radius in reference pixels). `fillAmount` below
+// A filled rectangle: a flat colour, or a texture tinted by the colour (one of the renderer's
+// code-made textures, uploaded by the UI on first use, or a GL texture name made elsewhere). Corners may be rounded (radius in reference pixels). `fillAmount` below
 // 1 draws only the left part of the rectangle, for bars.
 #include <cstdint>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -10,13 +11,21 @@
 
 namespace fb {
 
+class Texture;
+struct Sprite;
+
 class Image : public Graphic {
  public:
-  uint32_t texture = 0;
-  // (u0, v0, u1, v1); (u0, v0) lands on the top-left corner (textures uploaded top row first).
+  std::shared_ptr<Texture> texture;
+  // Used when `texture` is empty: a GL texture name owned by someone else.
+  uint32_t glTexture = 0;
+  // u, v, width, height in 0..1 with v up (the renderer's convention: row 0 at the bottom).
   glm::vec4 uvRect{0, 0, 1, 1};
   float cornerRadius = 0;
   float fillAmount = 1;
+
+  // Takes the sprite's texture and uv rectangle.
+  void SetSprite(const Sprite& sprite);
 
   void Draw(UiPainter& painter, const UiDrawArgs& args) override;
 };

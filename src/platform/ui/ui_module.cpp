@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/gui_host.h"
 #include "platform/ui/rect_transform.h"
@@ -64,20 +65,23 @@ bool UiModule::RootNode(const Canvas& c, UiNode* out) const {
     n.local = {{0, 0}, glm::vec2(engine_.screenSize) / s};
     n.space = {{0, 0}, glm::vec2(s)};
   } else {
-    if (!worldToScreen_) return false;
+    // The main camera unless a test or tool set its own view.
+    Camera* cam = worldToScreen_ ? nullptr : Camera::Main(engine_);
+    if (!worldToScreen_ && !cam) return false;
+    auto project = [&](glm::vec3 p) { return cam ? cam->WorldToScreenPoint(p) : worldToScreen_(p); };
     const Transform& tf = c.GetTransform();
     const auto* rt = c.GetEntity().GetComponent<RectTransform>();
     const glm::vec2 size = rt ? rt->sizeDelta : c.referenceResolution;
     const glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
     n.local = {-size * pivot, size * (glm::vec2(1) - pivot)};
     const glm::vec3 pos = tf.Position();
-    const glm::vec3 at = worldToScreen_(pos);
+    const glm::vec3 at = project(pos);
     if (at.z <= 0) return false;
-    glm::vec3 up = cameraUp_ ? cameraUp_() : glm::vec3(0, 1, 0);
+    glm::vec3 up = cam ? cam->GetTransform().Up() : cameraUp_ ? cameraUp_() : glm::vec3(0, 1, 0);
     if (glm::dot(up, up) < 1e-12f) up = {0, 1, 0};
     // Measured over a hundred units so the projection's rounding stays small.
     const float probe = 100 * c.metresPerUnit * tf.LossyScale().y;
-    const glm::vec3 above = worldToScreen_(pos + glm::normalize(up) * probe);
+    const glm::vec3 above = project(pos + glm::normalize(up) * probe);
     const float ppu = glm::length(glm::vec2(above) - glm::vec2(at)) / 100;
     n.space = {glm::vec2(at), glm::vec2(ppu)};
   }
@@ -220,7 +224,7 @@ void UiModule::DrawTree(UiPainter& painter, const Entity& e, const UiNode& node)
 void UiModule::OnGuiBegin() {
   gui_->BeginFrame();
   drawnElements_ = 0;
-  UiPainter painter(gui_->BackgroundDrawList(), gui_->Fonts(), static_cast<float>(engine_.screenSize.y));
+  UiPainter painter(gui_->BackgroundDrawList(), gui_->Fonts(), static_cast<float>(engine_.screenSize.y), gui_.get());
   SortCanvases();
   for (Canvas* c : canvases_) {
     UiNode root;

@@ -51,8 +51,8 @@ class UiModule : public EngineModule {
   float CanvasScale(const Canvas& c) const;
 
   // How world-space canvases are projected: world point to screen pixels (x, y) and depth
-  // (positive in front of the camera), and the camera's up direction. Until the renderer's
-  // camera is wired in, world-space canvases need this to be set; without it they are hidden.
+  // (positive in front of the camera), and the camera's up direction. By default the main
+  // camera (Camera::Main); without one, world-space canvases are hidden.
   void SetWorldView(std::function<glm::vec3(glm::vec3)> worldToScreen, std::function<glm::vec3()> cameraUp);
 
   GuiHost& Gui() { return *gui_; }

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "platform/ui/font_cache.h"
+#include "platform/ui/gui_host.h"
 
 namespace fb {
 
@@ -55,8 +56,12 @@ void ForEachLine(const ImFont* font, float px, std::string_view text, float wrap
 }
 }  // namespace
 
-UiPainter::UiPainter(ImDrawList* list, FontCache& fonts, float screenHeight)
-    : list_(list), fonts_(fonts), screenHeight_(screenHeight) {}
+UiPainter::UiPainter(ImDrawList* list, FontCache& fonts, float screenHeight, GuiHost* host)
+    : list_(list), fonts_(fonts), screenHeight_(screenHeight), host_(host) {}
+
+uint32_t UiPainter::TextureName(const std::shared_ptr<Texture>& texture) {
+  return host_ && texture ? host_->TextureName(texture) : 0;
+}
 
 void UiPainter::FillRect(const UiRect& r, Color c, float radius) {
   if (c.a <= 0) return;
@@ -71,14 +76,16 @@ void UiPainter::StrokeRect(const UiRect& r, Color c, float radius, float thickne
 }
 
 void UiPainter::DrawTexture(const UiRect& r, uint32_t texture, glm::vec4 uv, Color c, float radius) {
-  if (c.a <= 0) return;
+  if (c.a <= 0 || texture == 0) return;
   const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
   const ImVec2 a(r.min.x, screenHeight_ - r.max.y), b(r.max.x, screenHeight_ - r.min.y);
   const float rr = ClampRadius(r, radius);
+  // v runs up, ImGui's rows run down: the top-left corner takes the top of the uv rectangle.
+  const ImVec2 uvA(uv.x, uv.y + uv.w), uvB(uv.x + uv.z, uv.y);
   if (rr > 0)
-    list_->AddImageRounded(id, a, b, ImVec2(uv.x, uv.y), ImVec2(uv.z, uv.w), ToU32(c), rr);
+    list_->AddImageRounded(id, a, b, uvA, uvB, ToU32(c), rr);
   else
-    list_->AddImage(id, a, b, ImVec2(uv.x, uv.y), ImVec2(uv.z, uv.w), ToU32(c));
+    list_->AddImage(id, a, b, uvA, uvB, ToU32(c));
 }
 
 void UiPainter::FillCircle(glm::vec2 center, float radius, Color c) {

@@ -4,6 +4,7 @@
 // frame's draw pass over Dear ImGui's background draw list; colours are multiplied by nothing
 // further, so callers pass their final colour (alpha included).
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -16,6 +17,8 @@ struct ImDrawList;
 namespace fb {
 
 class FontCache;
+class GuiHost;
+class Texture;
 
 enum class TextAlign : uint8_t { Left, Center, Right };
 enum class TextVAlign : uint8_t { Top, Middle, Bottom };
@@ -30,13 +33,15 @@ struct TextStyle {
 
 class UiPainter {
  public:
-  UiPainter(ImDrawList* list, FontCache& fonts, float screenHeight);
+  UiPainter(ImDrawList* list, FontCache& fonts, float screenHeight, GuiHost* host = nullptr);
 
   // `radius` in pixels rounds every corner (clamped to half the shorter side).
   void FillRect(const UiRect& r, Color c, float radius = 0);
   void StrokeRect(const UiRect& r, Color c, float radius, float thickness);
-  // `uv` is (u0, v0, u1, v1) with (u0, v0) on the top-left corner; `texture` is a GL name.
+  // `uv` is (u, v, width, height) with v up; `texture` is a GL name (0 draws nothing).
   void DrawTexture(const UiRect& r, uint32_t texture, glm::vec4 uv, Color c, float radius = 0);
+  // The GL name of a renderer texture, uploaded (again) if needed; 0 when nothing is drawn.
+  uint32_t TextureName(const std::shared_ptr<Texture>& texture);
   void FillCircle(glm::vec2 center, float radius, Color c);
   // Lays `text` out inside `box`: lines break at '\n' and, when wrapping, at the box width.
   void DrawText(const UiRect& box, std::string_view text, const TextStyle& style, Color c);
@@ -47,6 +52,7 @@ class UiPainter {
   ImDrawList* list_;
   FontCache& fonts_;
   float screenHeight_;
+  GuiHost* host_;
 };
 
 }  // namespace fb
