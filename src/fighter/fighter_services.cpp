@@ -8,6 +8,10 @@
 #include "game/game_controller.h"
 #define FB_HAS_GAME_CONTROLLER 1
 #endif
+#include "camera/camera_controller.h"
+#include "fx/audio_player.h"
+#include "fx/game_object_pool.h"
+#include "platform/render/particle_system.h"
 
 namespace fb {
 
@@ -60,18 +64,65 @@ class SceneFighterServices final : public FighterServices {
   void SetSlomoInProgress(bool on) override { slomo_ = on; }
 #endif
 
-  void SetSlomoMode(bool, Transform*, float) override {}
+  void SetSlomoMode(bool enabled, Transform* toFollow, float duration) override {
+    if (CameraController* cam = CameraController::OfMainCamera(engine_)) cam->SetSlomoMode(enabled, toFollow, duration);
+  }
   glm::vec3 CameraForward() override {
     Entity* cam = engine_.FindWithTag("MainCamera");
     return cam ? cam->GetTransform().Forward() : glm::vec3(0, 0, 1);
   }
-  void PlayRandomClip(FighterClipList, float, float, bool, float, float) override {}
-  Entity* TakeEffect(FighterEffect) override { return nullptr; }
-  void PlayEffect(Entity&) override {}
-  void StopEffect(Entity& effect) override { effect.SetActive(false); }
+  AudioPlayer* Audio() {
+    if (!audio_) {
+      if (Entity* e = engine_.Find(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)) audio_ = e->GetComponent<AudioPlayer>();
+    }
+    return audio_.Get();
+  }
+  GameObjectPool* Pool() {
+    if (!pool_) {
+      if (Entity* e = engine_.Find(GameObjectPool::GAMEOBJECT_POOL_OBJECT_NAME)) pool_ = e->GetComponent<GameObjectPool>();
+    }
+    return pool_.Get();
+  }
+  void PlayRandomClip(FighterClipList list, float volume, float delay, bool dropoff, float distance,
+                      float maxDistance) override {
+    AudioPlayer* a = Audio();
+    if (!a) return;
+    AudioPlayer::ClipArray clips = nullptr;
+    switch (list) {
+      case FighterClipList::LowPitchSwooshes: clips = a->lowPitchSwooshes; break;
+      case FighterClipList::MidPitchSwooshes: clips = a->midPitchSwooshes; break;
+      case FighterClipList::HighPitchSwooshes: clips = a->highPitchSwooshes; break;
+      case FighterClipList::WallBumps: clips = a->wallBumps; break;
+      case FighterClipList::Parries: clips = a->parries; break;
+      case FighterClipList::WallHits: clips = a->wallHits; break;
+      case FighterClipList::RagdollHits: clips = a->ragdollHits; break;
+    }
+    a->PlayRandomClip(clips, volume, delay, dropoff, distance, maxDistance);
+  }
+  Entity* TakeEffect(FighterEffect effect) override {
+    GameObjectPool* p = Pool();
+    if (!p) return nullptr;
+    ParticleSystem* ps = nullptr;
+    switch (effect) {
+      case FighterEffect::ParryClash: ps = p->GetParryClashPSFromPool(); break;
+      case FighterEffect::BodyClash: ps = p->GetBodyClashPSFromPool(); break;
+      case FighterEffect::BloodSplash: ps = p->GetBloodSplashPSFromPool(); break;
+      case FighterEffect::SnowballSlice: ps = p->GetSnowballSlicePSFromPool(); break;
+    }
+    return ps ? &ps->GetEntity() : nullptr;
+  }
+  void PlayEffect(Entity& effect) override {
+    if (auto* ps = effect.GetComponent<ParticleSystem>()) ps->Play();
+  }
+  void StopEffect(Entity& effect) override {
+    if (auto* ps = effect.GetComponent<ParticleSystem>()) ps->Stop();
+    effect.SetActive(false);
+  }
 
  private:
   Engine& engine_;
+  Ref<AudioPlayer> audio_;
+  Ref<GameObjectPool> pool_;
   bool slomo_ = false;
 };
 

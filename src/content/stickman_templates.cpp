@@ -1,0 +1,269 @@
+#include "content/stickman_templates.h"
+
+#include <array>
+#include <string>
+
+#include "fighter/stickman_animator.h"
+#include "fighter/stickman_general_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/core/math_util.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
+#include "slash/slash_mesh_controller.h"
+
+namespace fb {
+
+namespace {
+
+using SGC = StickmanGeneralController;
+
+// Range, stability, move speed, attack speed, stamina and area impulse of each character.
+// Model 0 keeps the default values.
+const std::array<CharacterTuning, STICKMAN_MODEL_COUNT> TUNING = {{
+    //  reach fly   bounce parry wallHit lunge slashT prepT stamina recov impulse
+    {2.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 100, 30, 1.0f},
+    {2.2f, 1.2f, 0.9f, 0.9f, 0.9f, 1.1f, 0.48f, 0.95f, 100, 32, 1.2f},
+    {1.8f, 0.9f, 0.7f, 0.7f, 0.7f, 0.9f, 0.52f, 1.0f, 125, 30, 1.4f},
+    {2.4f, 1.4f, 1.1f, 1.1f, 1.1f, 1.2f, 0.45f, 0.9f, 100, 35, 1.0f},
+    {1.9f, 1.0f, 0.6f, 0.6f, 0.6f, 0.8f, 0.55f, 1.1f, 150, 28, 1.8f},
+    {2.1f, 1.1f, 1.0f, 1.0f, 1.0f, 1.4f, 0.42f, 0.85f, 100, 34, 1.1f},
+    {2.6f, 1.5f, 0.9f, 0.9f, 0.9f, 1.0f, 0.5f, 1.0f, 110, 30, 1.3f},
+    {2.0f, 1.2f, 1.2f, 1.2f, 1.2f, 1.5f, 0.38f, 0.75f, 90, 40, 0.9f},
+    {2.3f, 1.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 1.0f, 160, 30, 2.0f},
+    {2.8f, 1.6f, 0.8f, 0.8f, 0.8f, 1.3f, 0.36f, 0.7f, 130, 38, 1.6f},
+}};
+
+struct Look {
+  Color body, cloak, blade;
+  float girth;       // torso thickness
+  float helmet;      // head size
+  float cloakLength;
+  float bladeLength;
+  float bladeWidth;
+};
+
+const std::array<Look, STICKMAN_MODEL_COUNT> LOOKS = {{
+    {Color::Hex(0x2f6fd6), Color::Hex(0xd63a2f), Color::Hex(0xdfe8f0), 0.22f, 0.26f, 0.7f, 1.0f, 0.06f},
+    {Color::Hex(0x2fa34a), Color::Hex(0xe0c030), Color::Hex(0xc8f0ff), 0.20f, 0.24f, 0.8f, 1.1f, 0.05f},
+    {Color::Hex(0x8a4bd6), Color::Hex(0x301a50), Color::Hex(0xffd0ff), 0.28f, 0.30f, 0.6f, 0.9f, 0.09f},
+    {Color::Hex(0xe07a1f), Color::Hex(0x20202a), Color::Hex(0xff8040), 0.24f, 0.25f, 0.9f, 1.2f, 0.07f},
+    {Color::Hex(0x6b4a2a), Color::Hex(0x9a9a9a), Color::Hex(0xb0b0b0), 0.32f, 0.32f, 0.5f, 0.95f, 0.12f},
+    {Color::Hex(0x1fc8c8), Color::Hex(0xffffff), Color::Hex(0x80ffff), 0.19f, 0.23f, 1.0f, 1.05f, 0.05f},
+    {Color::Hex(0xd02f7a), Color::Hex(0x2fd0a0), Color::Hex(0xffe060), 0.21f, 0.27f, 0.75f, 1.35f, 0.05f},
+    {Color::Hex(0xf0f0f0), Color::Hex(0x3050ff), Color::Hex(0x90a0ff), 0.18f, 0.22f, 0.65f, 1.0f, 0.04f},
+    {Color::Hex(0x3a3a3a), Color::Hex(0xa01010), Color::Hex(0x505050), 0.34f, 0.33f, 0.85f, 1.1f, 0.14f},
+    {Color::Hex(0xffd700), Color::Hex(0x7a00c0), Color::Hex(0xffffa0), 0.22f, 0.28f, 1.1f, 1.5f, 0.06f},
+}};
+
+Entity* Child(Entity& parent, const char* name, glm::vec3 pos, glm::vec3 euler = glm::vec3(0)) {
+  Entity* e = parent.GetEngine().CreateEntity(name, &parent);
+  e->GetTransform().SetLocalPosition(pos);
+  e->GetTransform().SetLocalRotation(EulerToQuat(euler));
+  return e;
+}
+
+void Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale, Color color,
+            glm::vec3 euler = glm::vec3(0)) {
+  Entity* e = Child(parent, name, pos, euler);
+  e->GetTransform().SetLocalScale(scale);
+  e->AddComponent<MeshRenderer>(Mesh::Primitive(type), Material::Create(color));
+}
+
+// A bone: a kinematic body with a collider and a thin dark limb drawn along its own -y.
+Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, float radius, bool sphere = false) {
+  Entity* b = Child(parent, name, pos);
+  auto* rb = b->AddComponent<RigidBody>(1.0f);
+  rb->SetKinematic(true);
+  rb->SetAngularDrag(2.0f);
+  rb->SetDrag(0.3f);
+  if (sphere) {
+    b->AddComponent<SphereCollider>(radius, glm::vec3(0, length * 0.5f, 0));
+  } else {
+    b->AddComponent<CapsuleCollider>(radius, length + 2 * radius, glm::vec3(0, -length * 0.5f, 0));
+    Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
+           glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), Color::Hex(0x151515));
+  }
+  return b;
+}
+
+struct Built {
+  SGC* controller;
+  Entity* chest;
+  Entity* swordHolder;
+};
+
+Built BuildStickman(Entity& root, const CharacterTuning& t) {
+  auto* rb = root.AddComponent<RigidBody>(1.0f);
+  rb->FreezeRotation(true, false, true);
+  rb->SetFriction(0.0f);
+  rb->SetDrag(0.0f);
+  rb->SetAngularDrag(0.0f);
+  root.AddComponent<CapsuleCollider>(0.3f, 1.8f, glm::vec3(0, 0.9f, 0));
+
+  auto* anim = root.AddComponent<StickmanAnimator>();
+  Entity* armature = Child(root, "armature", glm::vec3(0));
+  Entity* pelvis = Bone(*armature, "pelvis", glm::vec3(0, 0.95f, 0), 0.0f, 0.13f, true);
+  Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.0f, 0), 0.0f, 0.1f, true);
+  spine->GetTransform().SetLocalPosition(glm::vec3(0, 0.2f, 0));
+  Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.0f, 0.14f, true);
+  Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, true);
+  Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), Color::Hex(0xf1d2b0));
+  Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0), glm::vec3(0.08f, 0.3f, 0.08f), Color::Hex(0x151515));
+  Entity* uar = Bone(*chest, "upperArmR", glm::vec3(0.2f, 0.12f, 0), 0.32f, 0.05f);
+  Entity* lar = Bone(*uar, "lowerArmR", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f);
+  Entity* swordHolder = Child(*lar, "swordHolder", glm::vec3(0, -0.3f, 0));
+  Entity* ual = Bone(*chest, "upperArmL", glm::vec3(-0.2f, 0.12f, 0), 0.32f, 0.05f);
+  Entity* lal = Bone(*ual, "lowerArmL", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f);
+  Entity* ulr = Bone(*pelvis, "upperLegR", glm::vec3(0.1f, -0.05f, 0), 0.45f, 0.06f);
+  Entity* llr = Bone(*ulr, "lowerLegR", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
+  Entity* ull = Bone(*pelvis, "upperLegL", glm::vec3(-0.1f, -0.05f, 0), 0.45f, 0.06f);
+  Entity* lll = Bone(*ull, "lowerLegL", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
+  anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
+  anim->swordHolder = swordHolder;
+
+  // The slash volume: colliders laid along its own y from the start side of a move to its end.
+  Entity* slash = Child(root, "slashMesh", glm::vec3(0, 1, 1.85f));
+  auto* srb = slash->AddComponent<RigidBody>(1.0f);
+  srb->SetKinematic(true);
+  srb->SetUseGravity(false);
+  auto* smc = slash->AddComponent<SlashMeshController>();
+  smc->swordImpulseMultiplier = t.swordImpulseMultiplier;
+  const int n = SlashMeshController::NUMBER_OF_COLLIDERS;
+  const float span = 2.4f;
+  for (int i = 0; i < n; ++i) {
+    const float yy = -span * 0.5f + span * (static_cast<float>(i) + 0.5f) / n;
+    Entity* c = Child(*slash, ("slashCollider" + std::to_string(i)).c_str(), glm::vec3(0, yy, 0));
+    // Local x runs along the stickman's forward: the reach starts a little behind the volume.
+    auto* box = c->AddComponent<BoxCollider>(glm::vec3(t.slashReach, span / n + 0.05f, 1.0f), glm::vec3(0.0f, 0, 0));
+    box->SetTrigger(true);
+    box->SetEnabled(false);
+    smc->colliders.emplace_back(box);
+  }
+
+  Entity* trail = Child(root, "slashTrail", glm::vec3(0, 1.1f, 1.0f), glm::vec3(80, 0, 0));
+  auto* trailRenderer = trail->AddComponent<SpriteRenderer>();
+  trailRenderer->blend = BlendMode::Additive;
+
+  Entity* arrowParent = Child(root, "arrowParent", glm::vec3(0, 0.03f, 0));
+  Entity* arrow = Child(*arrowParent, "arrow", glm::vec3(0));
+  arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(1.2f, 1.2f)));
+  arrow->SetActive(false);
+
+  Entity* canvas = Child(root, "staminaCanvas", glm::vec3(0, 2.2f, 0));
+  Entity* slider = Child(*canvas, "staminaSlider", glm::vec3(0));
+  auto* bar = slider->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::White(), glm::vec2(0.8f, 0.08f)));
+  bar->color = Color::Hex(0x40e060);
+
+  Entity* sh = Child(root, "shadow", glm::vec3(0, 0.01f, 0), glm::vec3(90, 0, 0));
+  sh->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::SoftShadow(), glm::vec2(1.0f, 1.0f)))->color = Color(0, 0, 0, 0.5f);
+  Entity* outline = Child(root, "playerShadowOutline", glm::vec3(0, 0.012f, 0), glm::vec3(90, 0, 0));
+  outline->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::SoftShadow(), glm::vec2(1.2f, 1.2f)))->color =
+      Color(0.1f, 0.3f, 1.0f, 0.6f);
+
+  auto* c = root.AddComponent<SGC>();
+  c->armature = armature;
+  c->slashMesh = slash;
+  c->slashTrail = trailRenderer;
+  static const Sprite trailSprite = Sprite::WithSize(Texture::SlashTrail(), glm::vec2(2.6f, 1.2f));
+  c->slashSprite = &trailSprite;
+  c->slashStartColor = Color(0.8f, 0.95f, 1.0f, 0.95f);
+  c->slashEndColor = Color(0.6f, 0.8f, 1.0f, 0.0f);
+  c->arrow = arrow;
+  c->staminaCanvas = canvas;
+  c->staminaSlider = slider;
+  c->shadow = sh;
+  c->playerShadowOutline = outline;
+  c->slashTime = t.slashTime;
+  c->slashPrepMaxTime = t.slashPrepMaxTime;
+  c->slashFlySpeed = t.slashFlySpeed;
+  c->wallBounceMultiplier = t.wallBounceMultiplier;
+  c->parryHitImpulseMultiplier = t.parryHitImpulseMultiplier;
+  c->wallHitImpulseMultiplier = t.wallHitImpulseMultiplier;
+  c->slashSpeedMultiplierGeneral = t.slashSpeedMultiplierGeneral;
+  c->maxStamina = t.maxStamina;
+  c->staminaDeltaRecovery = t.staminaDeltaRecovery;
+  return {c, chest, swordHolder};
+}
+
+void AddLook(Built& b, int model) {
+  const Look& l = LOOKS[model];
+  Entity* ch = Child(*b.chest, ("character" + std::to_string(model)).c_str(), glm::vec3(0));
+  Visual(*ch, "vest", PrimitiveType::Capsule, glm::vec3(0, -0.12f, 0), glm::vec3(l.girth * 1.4f, 0.26f, l.girth), l.body);
+  Visual(*ch, "helmet", PrimitiveType::Sphere, glm::vec3(0, 0.36f, 0), glm::vec3(l.helmet, l.helmet * 0.6f, l.helmet), l.body);
+  b.controller->Characters.emplace_back(ch);
+
+  Entity* cl = Child(*b.chest, ("cloak" + std::to_string(model)).c_str(), glm::vec3(0, 0.1f, -l.girth * 0.6f), glm::vec3(-8, 0, 0));
+  Visual(*cl, "cape", PrimitiveType::Box, glm::vec3(0, -l.cloakLength * 0.5f, 0), glm::vec3(0.42f, l.cloakLength, 0.03f), l.cloak);
+  b.controller->Cloaks.emplace_back(cl);
+
+  Entity* sw = Child(*b.swordHolder, ("sword" + std::to_string(model)).c_str(), glm::vec3(0));
+  Visual(*sw, "grip", PrimitiveType::Cylinder, glm::vec3(0, -0.05f, 0), glm::vec3(0.035f, 0.08f, 0.035f), Color::Hex(0x3a2a1a));
+  Visual(*sw, "guard", PrimitiveType::Box, glm::vec3(0, 0.04f, 0), glm::vec3(0.22f, 0.03f, 0.05f), l.cloak);
+  Visual(*sw, "blade", PrimitiveType::Box, glm::vec3(0, 0.06f + l.bladeLength * 0.5f, 0),
+         glm::vec3(l.bladeWidth, l.bladeLength, 0.015f), l.blade);
+  b.controller->Swords.emplace_back(sw);
+}
+
+}  // namespace
+
+const CharacterTuning& CharacterTuningFor(int model) { return TUNING[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)]; }
+
+TemplateRef PlayerCharacterTemplate(int model) {
+  model = glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1);
+  return MakeTemplate("Character " + std::to_string(model), [model](Entity& root) {
+    Built b = BuildStickman(root, TUNING[model]);
+    for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i);
+    b.controller->CharacterIndex = b.controller->CloakIndex = b.controller->SwordIndex = model;
+    b.controller->IsPlayer = true;
+  });
+}
+
+TemplateRef ShowFigureTemplate() {
+  return MakeTemplate("ShowFigure", [](Entity& root) {
+    Built b = BuildStickman(root, TUNING[0]);
+    for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i);
+    b.controller->IsForShowOnly = true;
+  });
+}
+
+TemplateRef EnemyTemplate(EnemyKind kind) {
+  return MakeTemplate("Enemy", [kind](Entity& root) {
+    const int model = kind == EnemyKind::StillDummy ? 4 : kind == EnemyKind::Charger ? 3 : kind == EnemyKind::Duelist ? 8 : 2;
+    Built b = BuildStickman(root, TUNING[0]);
+    AddLook(b, model);
+    SGC* c = b.controller;
+    c->CharacterIndex = c->CloakIndex = c->SwordIndex = 0;
+    c->IntroMode = SGC::IntroModeType::Random;
+    switch (kind) {
+      case EnemyKind::StillDummy:
+        c->globalStrategy = SGC::EnemyAttackStrategy::Still;
+        break;
+      case EnemyKind::Charger:
+        c->globalStrategy = SGC::EnemyAttackStrategy::MoveTowards;
+        c->enemyDecisionTickBase = 2.4f;
+        break;
+      case EnemyKind::Duelist:
+        c->globalStrategy = SGC::EnemyAttackStrategy::InterchangeMoveAdvancedAndRotate;
+        c->enemyDecisionTickBase = 1.8f;
+        c->enemyDecisionTickVariationBounds = 0.4f;
+        break;
+      case EnemyKind::Brawler:
+        c->globalStrategy = SGC::EnemyAttackStrategy::RandomGlobal;
+        c->strategyProbabilityWeightDistribution = {1.0f, 1.0f, 2.0f, 3.0f};
+        c->enemyDecisionTickBase = 1.6f;
+        c->slashTime = 0.45f;
+        break;
+    }
+  });
+}
+
+}  // namespace fb

@@ -1,0 +1,34 @@
+#pragma once
+// The stickman templates: the ten player characters (each with its look, cloak, sword and
+// tuning), the character menu's show figure, and the enemy kinds of the levels and the arena.
+#include "platform/core/entity_template.h"
+
+namespace fb {
+
+// Tuning that sets one character apart; its bars in the character menu follow these values.
+struct CharacterTuning {
+  float slashReach;  // length of the slash volume along the stickman's forward
+  float slashFlySpeed;
+  float wallBounceMultiplier;
+  float parryHitImpulseMultiplier;
+  float wallHitImpulseMultiplier;
+  float slashSpeedMultiplierGeneral;
+  float slashTime;
+  float slashPrepMaxTime;
+  float maxStamina;
+  float staminaDeltaRecovery;
+  float swordImpulseMultiplier;
+};
+
+enum class EnemyKind { StillDummy, Charger, Duelist, Brawler };
+
+static constexpr int STICKMAN_MODEL_COUNT = 10;
+
+const CharacterTuning& CharacterTuningFor(int model);
+// The player's fighter of character model 0-9.
+TemplateRef PlayerCharacterTemplate(int model);
+// The figure of the character menu: all ten looks, cloaks and swords in model order.
+TemplateRef ShowFigureTemplate();
+TemplateRef EnemyTemplate(EnemyKind kind);
+
+}  // namespace fb
