@@ -41,12 +41,22 @@ void PhysicsWorld::GatherTouches() {
   current_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     if (n == 0) continue;
     auto* w0 = static_cast<const WorldObject*>(m->getBody0()->getUserPointer());
     auto* w1 = static_cast<const WorldObject*>(m->getBody1()->getUserPointer());
     if (!w0 || !w1) continue;
+    // Bullet keeps contact points while the shapes slide apart along the old normal, which
+    // would hold a trigger overlap long after it ended. Nothing needs a trigger's points
+    // beyond this step, so its manifold starts empty at every step.
+    struct ClearAfter {
+      btPersistentManifold* m;
+      bool on;
+      ~ClearAfter() {
+        if (on) m->clearManifold();
+      }
+    } clearAfter{m, w0->trigger || w1->trigger};
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > CONTACT_SLOP) continue;

@@ -1,0 +1,174 @@
+// Trigger enter/exit: with dynamic, kinematic and static partners, leaving silently, coming
+// back, and handlers that destroy what they are told about.
+#include "physics_fixture.h"
+
+namespace fb::test {
+namespace {
+
+using TriggerTest = PhysicsTest;
+
+enum class Drive { DYNAMIC, KINEMATIC_MOVE, KINEMATIC_TELEPORT, STATIC_MOVED };
+
+struct PassCase {
+  const char* name;
+  Drive drive;
+  bool moverIsTrigger;  // false: the mover is solid and passes a static trigger zone
+};
+
+const PassCase PASS_CASES[] = {
+    {"dynamic body through trigger", Drive::DYNAMIC, false},
+    {"kinematic MovePosition through trigger", Drive::KINEMATIC_MOVE, false},
+    {"kinematic teleports through trigger", Drive::KINEMATIC_TELEPORT, false},
+    {"static collider moved through trigger", Drive::STATIC_MOVED, false},
+    {"trigger on dynamic body past static wall", Drive::DYNAMIC, true},
+    {"trigger on kinematic body past static wall", Drive::KINEMATIC_MOVE, true},
+    {"static trigger moved past static wall", Drive::STATIC_MOVED, true},
+};
+
+TEST_F(TriggerTest, PassingThroughSendsOneEnterAndOneExitToBothSides) {
+  for (const PassCase& c : PASS_CASES) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld::Install(local);
+    Entity* zone = local.CreateEntity("zone");
+    auto* zoneBox = zone->AddComponent<BoxCollider>(glm::vec3(1));
+    zoneBox->SetTrigger(!c.moverIsTrigger);
+    Probe* zoneProbe = zone->AddComponent<Probe>();
+
+    const float speed = 3, startX = -3;
+    Entity* mover = local.CreateEntity("mover");
+    mover->GetTransform().SetPosition({startX, 0, 0});
+    RigidBody* rb = nullptr;
+    if (c.drive != Drive::STATIC_MOVED) {
+      rb = mover->AddComponent<RigidBody>();
+      rb->SetUseGravity(false);
+      rb->SetKinematic(c.drive != Drive::DYNAMIC);
+    }
+    // The trigger hangs off a child; its body's own solid collider rides high above the zone
+    // and must never show up in the trigger's events.
+    Entity* shapeHolder = c.moverIsTrigger ? local.CreateEntity("volume", mover) : mover;
+    auto* moverBox = shapeHolder->AddComponent<BoxCollider>(glm::vec3(0.5f));
+    moverBox->SetTrigger(c.moverIsTrigger);
+    if (c.moverIsTrigger && rb) mover->AddComponent<SphereCollider>(0.2f, glm::vec3(0, 3, 0));
+    Probe* moverProbe = shapeHolder->AddComponent<Probe>();
+    if (rb && c.drive == Drive::DYNAMIC) rb->SetVelocity({speed, 0, 0});
+
+    const float h = local.GetTime().fixedDeltaTime;
+    float enterX = 99, exitX = 99;
+    for (int i = 1; i <= 100; ++i) {
+      const float x = startX + speed * h * i;
+      if (c.drive == Drive::KINEMATIC_MOVE) rb->MovePosition({x, 0, 0});
+      if (c.drive == Drive::KINEMATIC_TELEPORT || c.drive == Drive::STATIC_MOVED)
+        mover->GetTransform().SetPosition({x, 0, 0});
+      local.Tick(h);
+      const float at = mover->GetTransform().Position().x;
+      if (zoneProbe->enters.size() == 1 && enterX == 99) enterX = at;
+      if (zoneProbe->exits.size() == 1 && exitX == 99) exitX = at;
+    }
+    ASSERT_EQ(zoneProbe->enters.size(), 1u);
+    ASSERT_EQ(zoneProbe->exits.size(), 1u);
+    EXPECT_EQ(zoneProbe->enters[0], moverBox);
+    EXPECT_EQ(zoneProbe->exits[0], moverBox);
+    ASSERT_EQ(moverProbe->enters.size(), 1u);
+    ASSERT_EQ(moverProbe->exits.size(), 1u);
+    EXPECT_EQ(moverProbe->enters[0], zoneBox);
+    EXPECT_EQ(moverProbe->exits[0], zoneBox);
+    // The boxes meet at x = -0.75 and part at x = 0.75; a dynamic body is seen a step late.
+    EXPECT_NEAR(enterX, -0.75f, 2 * speed * h + 0.01f);
+    EXPECT_NEAR(exitX, 0.75f, 2 * speed * h + 0.01f);
+  }
+}
+
+enum class Leave { DISABLE_COLLIDER, DEACTIVATE_ENTITY, DESTROY_ENTITY, DISABLE_TRIGGER };
+
+struct LeaveCase {
+  const char* name;
+  Leave leave;
+};
+
+const LeaveCase LEAVE_CASES[] = {
+    {"collider disabled", Leave::DISABLE_COLLIDER},
+    {"entity deactivated", Leave::DEACTIVATE_ENTITY},
+    {"entity destroyed", Leave::DESTROY_ENTITY},
+    {"trigger disabled", Leave::DISABLE_TRIGGER},
+};
+
+TEST_F(TriggerTest, LeavingSendsNoExitAndComingBackEntersAgain) {
+  for (const LeaveCase& c : LEAVE_CASES) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld::Install(local);
+    Entity* zone = local.CreateEntity("zone");
+    auto* zoneBox = zone->AddComponent<BoxCollider>(glm::vec3(2));
+    zoneBox->SetTrigger(true);
+    Probe* zoneProbe = zone->AddComponent<Probe>();
+    auto makeBall = [&] {
+      Entity* ball = local.CreateEntity("ball");
+      ball->AddComponent<RigidBody>()->SetUseGravity(false);
+      ball->AddComponent<SphereCollider>(0.3f);
+      return ball;
+    };
+    Entity* ball = makeBall();
+    Probe* ballProbe = ball->AddComponent<Probe>();
+    auto step = [&](int n) {
+      for (int i = 0; i < n; ++i) local.Tick(local.GetTime().fixedDeltaTime);
+    };
+    step(2);
+    ASSERT_EQ(zoneProbe->enters.size(), 1u);
+    ASSERT_EQ(ballProbe->enters.size(), 1u);
+
+    switch (c.leave) {
+      case Leave::DISABLE_COLLIDER: ball->GetComponent<Collider>()->SetEnabled(false); break;
+      case Leave::DEACTIVATE_ENTITY: ball->SetActive(false); break;
+      case Leave::DESTROY_ENTITY: local.Destroy(ball); break;
+      case Leave::DISABLE_TRIGGER: zoneBox->SetEnabled(false); break;
+    }
+    step(3);
+    EXPECT_TRUE(zoneProbe->exits.empty());
+    if (c.leave != Leave::DESTROY_ENTITY) {
+      EXPECT_TRUE(ballProbe->exits.empty());
+    }
+
+    switch (c.leave) {
+      case Leave::DISABLE_COLLIDER: ball->GetComponent<Collider>()->SetEnabled(true); break;
+      case Leave::DEACTIVATE_ENTITY: ball->SetActive(true); break;
+      case Leave::DESTROY_ENTITY: makeBall(); break;
+      case Leave::DISABLE_TRIGGER: zoneBox->SetEnabled(true); break;
+    }
+    step(2);
+    EXPECT_EQ(zoneProbe->enters.size(), 2u);
+    EXPECT_TRUE(zoneProbe->exits.empty());
+    if (c.leave != Leave::DESTROY_ENTITY) {
+      EXPECT_EQ(ballProbe->enters.size(), 2u);
+    }
+  }
+}
+
+// Destroys whatever enters it.
+class Crusher : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    crushed++;
+    GetEngine().Destroy(&other.GetEntity());
+  }
+  int crushed = 0;
+};
+
+TEST_F(TriggerTest, HandlerDestroyingTheOtherSideStopsFurtherDeliveryAboutIt) {
+  Entity* zone = StaticBox({0, 0, 0}, glm::vec3(4), true);
+  auto* crusher = zone->AddComponent<Crusher>();
+  Probe* zoneProbe = AddProbe(zone);
+  std::vector<Probe*> ballProbes;
+  for (int i = 0; i < 3; ++i) ballProbes.push_back(AddProbe(Ball({i - 1.0f, 0, 0}, 0.3f, 1, false)));
+  Step(1);
+  EXPECT_EQ(crusher->crushed, 3);
+  // The crusher came first on the zone; nothing else hears about a body already destroyed.
+  EXPECT_TRUE(zoneProbe->enters.empty());
+  for (Probe* p : ballProbes) EXPECT_TRUE(p->enters.empty());
+  Step(3);
+  EXPECT_TRUE(zoneProbe->exits.empty());
+  EXPECT_EQ(world->TouchingPairCount(), 0u);
+}
+
+}  // namespace
+}  // namespace fb::test
