@@ -1,0 +1,177 @@
+#include "content/level_data.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fb {
+
+namespace {
+
+using nlohmann::json;
+
+const char* ENEMY_KINDS[] = {"StillDummy", "Charger", "Duelist", "Brawler"};
+const char* INTRO_MODES[] = {"Random", "FromSideToSideThroughBottom", "FromSideToSideThroughTop"};
+
+struct Reader {
+  std::string file;
+  std::string* error;
+  bool Fail(const std::string& field, const std::string& expected) {
+    *error = file + ": field '" + field + "': expected " + expected;
+    return false;
+  }
+  bool Number(const json& j, const std::string& field, float* out, float lo, float hi) {
+    if (!j.is_number()) return Fail(field, "a number");
+    float v = j.get<float>();
+    if (!(v >= lo && v <= hi)) return Fail(field, "a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    *out = v;
+    return true;
+  }
+  bool Int(const json& j, const std::string& field, int* out, int lo, int hi) {
+    if (!j.is_number_integer()) return Fail(field, "an integer");
+    long long v = j.get<long long>();
+    if (v < lo || v > hi) return Fail(field, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    *out = static_cast<int>(v);
+    return true;
+  }
+  bool Colour(const json& j, const std::string& field, Color* out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return Fail(field, "a colour [r, g, b] or [r, g, b, a]");
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!Number(j[i], field + "[" + std::to_string(i) + "]", &c[i], 0, 1)) return false;
+    *out = Color(c[0], c[1], c[2], c[3]);
+    return true;
+  }
+  bool Vec3(const json& j, const std::string& field, glm::vec3* out) {
+    if (!j.is_array() || j.size() != 3) return Fail(field, "a position [x, y, z]");
+    for (int i = 0; i < 3; ++i)
+      if (!Number(j[i], field + "[" + std::to_string(i) + "]", &(*out)[i], -1000, 1000)) return false;
+    return true;
+  }
+  const json* Need(const json& obj, const std::string& key) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+      Fail(key, "to be present");
+      return nullptr;
+    }
+    return &*it;
+  }
+};
+
+bool ParseFile(const std::string& path, json* out, std::string* error) {
+  std::ifstream f(path);
+  if (!f) {
+    *error = path + ": cannot be read";
+    return false;
+  }
+  *out = json::parse(f, nullptr, false);
+  if (out->is_discarded() || !out->is_object()) {
+    *error = path + ": expected a JSON object";
+    return false;
+  }
+  return true;
+}
+
+bool Entry(Reader& r, const json& j, const std::string& field, const std::string& dir, bool rewards, LevelEntry* out) {
+  if (!j.is_object()) return r.Fail(field, "an object with \"file\"");
+  auto file = j.find("file");
+  if (file == j.end() || !file->is_string()) return r.Fail(field + ".file", "a level file name");
+  if (!r.Int(j.value("energyCost", json(0)), field + ".energyCost", &out->energyCost, 0, 200)) return false;
+  if (rewards) {
+    if (!j.contains("winBase")) return r.Fail(field + ".winBase", "to be present");
+    if (!r.Int(j["winBase"], field + ".winBase", &out->winBase, 0, 1000000)) return false;
+    if (!r.Int(j.value("winVariation", json(0)), field + ".winVariation", &out->winVariation, 0, out->winBase)) return false;
+  }
+  return LoadLevelFile(dir + "/" + file->get<std::string>(), &out->level, r.error);
+}
+
+}  // namespace
+
+bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) {
+  json j;
+  if (!ParseFile(path, &j, error)) return false;
+  Reader r{path, error};
+  LevelData d;
+  d.file = path;
+  const std::pair<const char*, Color*> colours[] = {{"iceColor", &d.iceColor},
+                                                   {"wallColor", &d.wallColor},
+                                                   {"enemyShadowColor", &d.enemyShadowColor},
+                                                   {"playerShadowColor", &d.playerShadowColor},
+                                                   {"skyTop", &d.skyTop},
+                                                   {"skyBottom", &d.skyBottom}};
+  for (auto& [key, c] : colours) {
+    const json* v = r.Need(j, key);
+    if (!v || !r.Colour(*v, key, c)) return false;
+  }
+  if (!r.Int(j.value("startCameraPositionIndex", json(0)), "startCameraPositionIndex", &d.startCameraPositionIndex, 0, 16))
+    return false;
+  std::string intro = j.value("introMode", std::string("Random"));
+  d.introModeType = -1;
+  for (int i = 0; i < 3; ++i)
+    if (intro == INTRO_MODES[i]) d.introModeType = i;
+  if (d.introModeType < 0) return r.Fail("introMode", "Random, FromSideToSideThroughBottom or FromSideToSideThroughTop");
+  const json* arena = r.Need(j, "arena");
+  if (!arena) return false;
+  if (!arena->is_object()) return r.Fail("arena", "an object");
+  if (!r.Number(arena->value("halfWidth", json(6)), "arena.halfWidth", &d.halfWidth, 2, 50)) return false;
+  if (!r.Number(arena->value("halfLength", json(8)), "arena.halfLength", &d.halfLength, 2, 50)) return false;
+  if (!r.Number(arena->value("wallHeight", json(1)), "arena.wallHeight", &d.wallHeight, 0.2f, 10)) return false;
+  const json* enemies = r.Need(j, "enemies");
+  if (!enemies) return false;
+  if (!enemies->is_array()) return r.Fail("enemies", "a list of stickmen");
+  for (size_t i = 0; i < enemies->size(); ++i) {
+    const json& e = (*enemies)[i];
+    const std::string field = "enemies[" + std::to_string(i) + "]";
+    if (!e.is_object()) return r.Fail(field, "an object");
+    LevelEnemyData en;
+    en.kind = e.value("kind", std::string());
+    bool known = false;
+    for (const char* k : ENEMY_KINDS) known |= en.kind == k;
+    if (!known) return r.Fail(field + ".kind", "an enemy template: StillDummy, Charger, Duelist or Brawler");
+    const json* pos = r.Need(e, "position");
+    if (!pos) return r.Fail(field + ".position", "to be present");
+    if (!r.Vec3(*pos, field + ".position", &en.position)) return false;
+    if (std::abs(en.position.x) >= d.halfWidth || std::abs(en.position.z) >= d.halfLength)
+      return r.Fail(field + ".position", "a place inside the arena walls");
+    if (!r.Number(e.value("facing", json(180)), field + ".facing", &en.facing, -360, 360)) return false;
+    if (!e.value("listed", json(true)).is_boolean()) return r.Fail(field + ".listed", "true or false");
+    en.listed = e.value("listed", true);
+    d.enemies.push_back(en);
+  }
+  *out = std::move(d);
+  return true;
+}
+
+bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* error) {
+  const std::string path = dir + "/index.json";
+  json j;
+  if (!ParseFile(path, &j, error)) return false;
+  Reader r{path, error};
+  LevelCatalog c;
+  const json* levels = r.Need(j, "levels");
+  if (!levels) return false;
+  if (!levels->is_array() || levels->empty()) return r.Fail("levels", "a non-empty list of numbered levels");
+  for (size_t i = 0; i < levels->size(); ++i) {
+    LevelEntry e;
+    if (!Entry(r, (*levels)[i], "levels[" + std::to_string(i) + "]", dir, true, &e)) return false;
+    bool anyListed = false;
+    for (auto& en : e.level.enemies) anyListed |= en.listed;
+    if (!anyListed) {
+      *error = e.level.file + ": field 'enemies': expected at least one listed enemy (a numbered level is won by their deaths)";
+      return false;
+    }
+    c.levels.push_back(std::move(e));
+  }
+  for (const char* mode : {"idle", "arena"}) {
+    if (!j.contains(mode)) continue;
+    LevelEntry e;
+    if (!Entry(r, j[mode], mode, dir, false, &e)) return false;
+    (std::string(mode) == "idle" ? c.idle : c.arena) = std::move(e);
+  }
+  *out = std::move(c);
+  return true;
+}
+
+std::string DefaultLevelsDir() { return std::string(FB_ASSETS_DIR) + "/levels"; }
+
+}  // namespace fb

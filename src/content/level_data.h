@@ -1,0 +1,49 @@
+#pragma once
+// Levels as data: assets/levels/index.json lists the numbered levels in order with their
+// energy cost and reward, and names the idle and the arena level; each level file gives the
+// level's look, its arena and its stickmen. Loading validates everything; an error names
+// the file, the field and what was expected.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/color.h"
+
+namespace fb {
+
+struct LevelEnemyData {
+  std::string kind;        // an enemy template: StillDummy, Charger, Duelist, Brawler
+  glm::vec3 position{0};
+  float facing = 180;      // degrees about the up axis; 180 faces the player at the origin
+  bool listed = true;      // counts towards the win of a numbered level
+};
+
+struct LevelData {
+  std::string file;
+  Color iceColor, wallColor, enemyShadowColor, playerShadowColor;
+  Color skyTop, skyBottom;
+  int startCameraPositionIndex = 0;
+  int introModeType = 0;
+  float halfWidth = 6, halfLength = 8, wallHeight = 1;
+  std::vector<LevelEnemyData> enemies;
+};
+
+struct LevelEntry {
+  LevelData level;
+  int energyCost = 0, winBase = 0, winVariation = 0;
+};
+
+struct LevelCatalog {
+  std::vector<LevelEntry> levels;
+  std::optional<LevelEntry> idle, arena;
+};
+
+// Loads and validates the catalog in `dir`; false with `error` set on the first problem.
+bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* error);
+bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error);
+// assets/levels of this build.
+std::string DefaultLevelsDir();
+
+}  // namespace fb
