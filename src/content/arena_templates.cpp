@@ -1,0 +1,88 @@
+#include "content/arena_templates.h"
+
+#include "fighter/stickman_general_controller.h"
+#include "fx/audio_player.h"
+#include "fx/effect_auto_release.h"
+#include "fx/game_object_pool.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_presets.h"
+#include "platform/render/particle_system.h"
+#include "platform/slicer/mesh_primitives.h"
+#include "spawning/snowball_controller.h"
+
+namespace fb {
+
+namespace {
+constexpr float SNOWBALL_RADIUS = 0.45f;
+
+TemplateRef EffectTemplate(const char* name, void (*configure)(ParticleSystem&), float selfRelease) {
+  return MakeTemplate(name, [configure, selfRelease](Entity& root) {
+    configure(*root.AddComponent<ParticleSystem>());
+    // The clash and blood effects are never handed back by their requesters.
+    if (selfRelease > 0) root.AddComponent<EffectAutoRelease>(selfRelease);
+  });
+}
+}  // namespace
+
+TemplateRef MakeParryClashTemplate() {
+  return EffectTemplate("ParryClashPS", ConfigureSparks, GameObjectPool::PARRY_CLASH_PS_DURATION);
+}
+TemplateRef MakeBodyClashTemplate() {
+  return EffectTemplate("BodyClashPS", ConfigureBodyClash, GameObjectPool::BODY_CLASH_PS_DURATION);
+}
+TemplateRef MakeBloodSplashTemplate() {
+  return EffectTemplate("BloodSplashPS", ConfigureBloodSplash, GameObjectPool::BLOOD_SPLASH_PS_DURATION);
+}
+TemplateRef MakeSpawnPuffTemplate() { return EffectTemplate("SpawnPS", ConfigureSpawnPuff, 0); }
+TemplateRef MakeSnowballBurstTemplate() { return EffectTemplate("SnowballSlicePS", ConfigureSnowballBurst, 0); }
+
+TemplateRef MakeSnowballTemplate() {
+  static const std::shared_ptr<Mesh> mesh = Mesh::Create(MakeIcosphere(SNOWBALL_RADIUS, 2));
+  static const std::shared_ptr<Mesh> shadowMesh = Mesh::Create(MakePlane(SNOWBALL_RADIUS * 2.2f, SNOWBALL_RADIUS * 2.2f));
+  static const std::shared_ptr<Material> snow = Material::Create(Color(0.95f, 0.97f, 1.0f, 1));
+  static const std::shared_ptr<Material> shade = Material::Unlit(Color(0.1f, 0.15f, 0.25f, 0.35f), BlendMode::Alpha);
+  return MakeTemplate("Snowball", [](Entity& root) {
+    root.SetTag(StickmanGeneralController::ENEMY_SLICEABLE_PART_TAG);
+    root.SetLayer(StickmanGeneralController::LAYER_ENEMY_SLICEABLE);
+    root.AddComponent<MeshRenderer>(mesh, snow);
+    root.AddComponent<SphereCollider>(SNOWBALL_RADIUS);
+    auto* body = root.AddComponent<RigidBody>(1.0f);
+    body->SetBounciness(0.3f);
+    Entity* shadow = root.GetEngine().CreateEntity("SnowballShadow", &root);
+    // A child, so it goes with the snowball; the controller keeps it flat in world space.
+    shadow->AddComponent<MeshRenderer>(shadowMesh, shade);
+    auto* ctrl = root.AddComponent<SnowballController>();
+    ctrl->shadow = shadow;
+    ctrl->verticalImpulse = 4.0f;
+    ctrl->horizontalImpulse = 2.0f;
+    ctrl->torque = 3.0f;
+    ctrl->mapCenter = glm::vec3(0, 0.6f, 0);
+  });
+}
+
+GameObjectPool& CreateGameObjectPool(Engine& engine) {
+  Entity* e = engine.CreateEntity(GameObjectPool::GAMEOBJECT_POOL_OBJECT_NAME);
+  auto* pool = e->AddComponent<GameObjectPool>();
+  pool->parryClashPS_Prefab = MakeParryClashTemplate();
+  pool->parryClashPSPool_Size = PARRY_CLASH_POOL_SIZE;
+  pool->bodyClashPS_Prefab = MakeBodyClashTemplate();
+  pool->bodyClashPSPool_Size = BODY_CLASH_POOL_SIZE;
+  pool->bloodSplashPS_Prefab = MakeBloodSplashTemplate();
+  pool->bloodSplashPS_Size = BLOOD_SPLASH_POOL_SIZE;
+  pool->spawnPS_Prefab = MakeSpawnPuffTemplate();
+  pool->spawnPS_Size = SPAWN_POOL_SIZE;
+  pool->snowballSlicePS_Prefab = MakeSnowballBurstTemplate();
+  pool->snowballSlicePS_Size = SNOWBALL_SLICE_POOL_SIZE;
+  return *pool;
+}
+
+void CreateAudioPlayer(Engine& engine) {
+  engine.CreateEntity(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->AddComponent<AudioPlayer>();
+}
+
+}  // namespace fb

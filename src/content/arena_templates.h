@@ -1,0 +1,30 @@
+#pragma once
+// The arena systems' templates: the five pooled effects, the snowball with its shadow, and the
+// scene singletons that hold the pools and the sound player.
+#include "platform/core/entity_template.h"
+
+namespace fb {
+
+class Engine;
+class GameObjectPool;
+
+TemplateRef MakeParryClashTemplate();
+TemplateRef MakeBodyClashTemplate();
+TemplateRef MakeBloodSplashTemplate();
+TemplateRef MakeSpawnPuffTemplate();
+TemplateRef MakeSnowballBurstTemplate();
+// Tag "EnemySliceablePart", sphere body and collider, a cuttable icosphere and a flat shadow.
+TemplateRef MakeSnowballTemplate();
+
+// Pool sizes that cover a busy arena (30 fighters, several clashes a second) without growing.
+inline constexpr int PARRY_CLASH_POOL_SIZE = 8;
+inline constexpr int BODY_CLASH_POOL_SIZE = 8;
+inline constexpr int BLOOD_SPLASH_POOL_SIZE = 8;
+inline constexpr int SPAWN_POOL_SIZE = 4;
+inline constexpr int SNOWBALL_SLICE_POOL_SIZE = 6;
+
+// The "GameObjectPool" entity with its templates and sizes, and the "AudioPlayer" entity.
+GameObjectPool& CreateGameObjectPool(Engine& engine);
+void CreateAudioPlayer(Engine& engine);
+
+}  // namespace fb
