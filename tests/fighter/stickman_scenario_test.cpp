@@ -1,0 +1,261 @@
+// The real stickman templates on the real physics, headless, with the session, sound, effect
+// and camera singletons faked.
+#include <gtest/gtest.h>
+
+#include "content/stickman_templates.h"
+#include "fake_fighter_services.h"
+#include "fighter/layer_setup.h"
+#include "fighter/stickman_general_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/math_util.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "slash/slash_mesh_controller.h"
+
+namespace fb {
+namespace {
+
+using S = StickmanGeneralController;
+
+struct Arena {
+  explicit Arena(float step = 0.02f) : engine(Config(step)) {
+    fake = engine.AddModule<test::FakeFighterServices>();
+    PhysicsWorld::Install(engine, MakeGameLayerMatrix());
+    Entity* floor = engine.CreateEntity("Floor");
+    floor->SetTag(S::FLOOR_TAG);
+    floor->GetTransform().SetPosition({0, 0.1f, 0});
+    floor->AddComponent<BoxCollider>(glm::vec3(40, 1, 40));
+  }
+  static EngineConfig Config(float step) {
+    EngineConfig c;
+    c.seed = 7;
+    c.fixedDeltaTime = step;
+    return c;
+  }
+  S* Player() {
+    Entity* e = engine.Instantiate(PlayerCharacterTemplate(0), {0, 0.6f, 0});
+    player = e->GetComponent<S>();
+    player->IsPlayer = true;
+    return player;
+  }
+  S* Enemy(EnemyKind kind, glm::vec3 at) {
+    Entity* e = engine.Instantiate(EnemyTemplate(kind), at, EulerToQuat({0, 180, 0}));
+    S* s = e->GetComponent<S>();
+    s->IsPlayer = false;
+    s->Player = player;
+    return s;
+  }
+  void Run(float seconds, float dt = 1.0f / 60.0f) {
+    for (float t = 0; t < seconds; t += dt) engine.Tick(dt);
+  }
+  void Swipe(glm::vec2 from, glm::vec2 to) {
+    engine.GetInput().QueuePointerDown(from);
+    engine.Tick(1.0f / 60.0f);
+    engine.GetInput().QueuePointerMove(to);
+    engine.Tick(1.0f / 60.0f);
+    engine.GetInput().QueuePointerUp(to);
+    engine.Tick(1.0f / 60.0f);
+  }
+  Engine engine;
+  test::FakeFighterServices* fake = nullptr;
+  S* player = nullptr;
+};
+
+TEST(StickmanSetUp, MarksSidesAndKeepsOneLook) {
+  Arena a;
+  a.Player();
+  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 3});
+  a.engine.Tick(1.0f / 60.0f);
+  EXPECT_EQ(a.player->GetEntity().Tag(), S::PLAYER_TAG);
+  EXPECT_EQ(a.player->GetEntity().Layer(), S::LAYER_PLAYER);
+  EXPECT_EQ(a.player->armature->Tag(), S::PLAYER_RAGDOLL_BONE_TAG);
+  EXPECT_EQ(enemy->GetEntity().Tag(), S::ENEMY_RAGDOLL_TAG);
+  EXPECT_EQ(enemy->armature->Layer(), S::LAYER_ENEMY_RAGDOLL_BONE);
+  EXPECT_EQ(enemy->slashMesh->Tag(), S::WEAPON_ENEMY_TAG);
+  EXPECT_EQ(enemy->slashMesh->Layer(), S::LAYER_WEAPON_ENEMY);
+  EXPECT_TRUE(a.player->Characters.empty());
+  EXPECT_TRUE(a.player->ChosenSword);
+  EXPECT_FLOAT_EQ(a.player->ChangeActiveColliderInterval(), 0.5f / 12.0f);
+  EXPECT_FALSE(a.player->GetRigidBody()->IsKinematic());
+  EXPECT_FALSE(a.player->shadow);
+  EXPECT_TRUE(a.player->playerShadowOutline);
+}
+
+TEST(StickmanSetUp, ShowFigureKeepsAllLooksAndMapsMenuIndexes) {
+  Arena a;
+  S* show = a.engine.Instantiate(ShowFigureTemplate(), {0, 0.6f, 0})->GetComponent<S>();
+  a.engine.Tick(1.0f / 60.0f);
+  ASSERT_EQ(show->Characters.size(), 10u);
+  struct Case {
+    int menu, model;
+  } cases[] = {{0, 0}, {2, 2}, {3, 9}, {4, 3}, {9, 8}};
+  for (const Case& c : cases) {
+    show->SetCharacterForShow(c.menu);
+    EXPECT_EQ(show->CharacterIndex, c.model);
+    EXPECT_EQ(show->ChosenCharacter.Get(), show->Characters[c.model].Get());
+    EXPECT_TRUE(show->Characters[c.model]->ActiveSelf());
+    EXPECT_FALSE(show->Characters[(c.model + 1) % 10]->ActiveSelf());
+  }
+  EXPECT_EQ(show->GetEntity().Tag(), "Untagged");
+}
+
+TEST(StickmanBraking, StopsWithinTheBrakingTime) {
+  Arena a(0.02f);
+  a.Player();
+  a.engine.Tick(0.02f);
+  a.player->NewImpulseAdded({1, 0, 0}, {0, 5, 0});
+  int steps = 0;
+  while (a.player->AntiInertiaInProgress() && steps < 100) {
+    a.engine.Tick(0.02f);
+    ++steps;
+  }
+  // 50 or 51 braking steps (single-precision countdown), then the stopping step.
+  EXPECT_GE(steps, 51);
+  EXPECT_LE(steps, 52);
+  // The stop is exact; what is left is the one world step of gravity against the floor.
+  EXPECT_LT(glm::length(a.player->GetRigidBody()->Velocity()), 1e-3f);
+  EXPECT_LT(glm::length(a.player->GetRigidBody()->AngularVelocity()), 1e-3f);
+  EXPECT_NEAR(a.player->GetTransform().Position().x, 0.5f, 0.05f);
+}
+
+TEST(StickmanStamina, FourQuickSwipesThenTheFifthIsDropped) {
+  Arena a;
+  a.Player();
+  a.engine.Tick(1.0f / 60.0f);
+  for (int i = 0; i < 5; ++i) {
+    a.engine.GetInput().QueuePointerDown({100, 100});
+    a.engine.Tick(0.001f);
+    a.engine.GetInput().QueuePointerUp({200, 100});
+    a.engine.Tick(0.001f);
+  }
+  // One move has started its preparation, three wait, the fifth swipe was dropped.
+  EXPECT_EQ(a.player->QueuedMoves() + (a.player->IsSlashing() ? 1u : 0u), 4u);
+  EXPECT_LT(a.player->stamina, 25.0f);
+  a.Run(25.0f / 30.0f, 0.01f);
+  EXPECT_GE(a.player->stamina, 25.0f);
+}
+
+TEST(StickmanSwipe, PressAndReleaseInOneFrameIsOnlyAPress) {
+  Arena a;
+  a.Player();
+  a.engine.Tick(1.0f / 60.0f);
+  a.engine.GetInput().QueuePointerDown({100, 100});
+  a.engine.GetInput().QueuePointerUp({100, 300});
+  a.engine.Tick(1.0f / 60.0f);
+  EXPECT_EQ(a.player->QueuedMoves(), 0u);
+  EXPECT_FALSE(a.player->IsPrepping());
+  EXPECT_FLOAT_EQ(a.player->stamina, 100.0f);
+}
+
+TEST(StickmanSwipe, FirstSwipeOfTheIntroStartsTheRound) {
+  Arena a;
+  a.fake->state = FighterGameState::Intro;
+  a.Player();
+  a.engine.Tick(1.0f / 60.0f);
+  a.Swipe({270, 600}, {270, 400});
+  EXPECT_EQ(a.fake->setGameActiveCalls, 1);
+  EXPECT_TRUE(a.player->IsPrepping() || a.player->IsSlashing());
+}
+
+TEST(StickmanMoves, ColliderCyclingCounts) {
+  struct Case {
+    float step;
+    int lowest, highest;
+  } cases[] = {{0.02f, 8, 8}, {0.01f, 9, 10}};
+  for (const Case& c : cases) {
+    Arena a(c.step);
+    a.Player();
+    a.engine.Tick(c.step);
+    a.player->X = -1;
+    a.player->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));  // zero-length preparation
+    EXPECT_TRUE(a.player->IsSlashing()) << "a chained slash starts in the same frame";
+    int highest = 0;
+    while (a.player->IsSlashing()) {
+      a.engine.Tick(c.step);
+      highest = std::max(highest, a.player->CurrentActiveColliderIndex());
+    }
+    EXPECT_GE(highest, c.lowest) << c.step;
+    EXPECT_LE(highest, c.highest) << c.step;
+    for (auto& col : a.player->GetSlashMeshController()->colliders) EXPECT_FALSE(col->Enabled());
+  }
+}
+
+TEST(StickmanMoves, RightwardSlashLungesRightAndSpinsRight) {
+  Arena a(0.01f);
+  a.Player();
+  a.engine.Tick(0.01f);
+  a.player->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
+  EXPECT_TRUE(a.player->IsPrepping());
+  a.Run(0.52f, 0.01f);  // the preparation from the centre to (-1, 0) takes half a second
+  EXPECT_TRUE(a.player->IsSlashing());
+  a.Run(0.52f, 0.01f);
+  EXPECT_FALSE(a.player->IsSlashing());
+  EXPECT_GT(a.player->X, 1.0f - 1e-4f);  // overshoots by up to a frame
+  EXPECT_LT(a.player->AntiInertiaForce().x, 0.0f);   // braking a rightward lunge
+  EXPECT_LT(a.player->AntiInertiaTorque().y, 0.0f);  // braking a rightward spin
+}
+
+TEST(SlashVolume, RootSearchLooksAtSeventeenAncestors) {
+  for (int levels : {17, 18}) {
+    Engine engine;
+    Entity* root = engine.CreateEntity("root");
+    root->SetTag(S::ENEMY_RAGDOLL_TAG);
+    Entity* e = root;
+    for (int i = 0; i < levels; ++i) e = engine.CreateEntity("bone", e);
+    Transform* found = SlashMeshController::RecursiveFindStickmanRoot(0, &e->GetTransform(), S::ENEMY_RAGDOLL_TAG);
+    EXPECT_EQ(found != nullptr, levels == 17) << levels;
+  }
+}
+
+TEST(SlashVolume, SlowMotionTiming) {
+  Arena a(0.01f);
+  a.Player();
+  a.engine.Tick(0.01f);
+  SlashMeshController* smc = a.player->GetSlashMeshController();
+  smc->StartRoutine(smc->SloMo(nullptr));
+  EXPECT_FLOAT_EQ(a.engine.GetTime().timeScale, 0.25f);
+  EXPECT_FLOAT_EQ(a.engine.GetTime().fixedDeltaTime, 0.0025f);
+  EXPECT_TRUE(a.fake->slomo);
+  a.Run(1.9f, 0.01f);  // 0.475 s of scaled time
+  EXPECT_TRUE(a.fake->slomo);
+  a.Run(0.2f, 0.01f);
+  EXPECT_FALSE(a.fake->slomo);
+  EXPECT_FLOAT_EQ(a.engine.GetTime().timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(a.engine.GetTime().fixedDeltaTime, 0.01f);
+  EXPECT_EQ(a.fake->slomoModes, (std::vector<bool>{true, false}));
+}
+
+TEST(Scenario, ASwipeKillsTheEnemyAhead) {
+  Arena a(0.01f);
+  a.Player();
+  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 2.2f});
+  a.Run(0.2f);
+  a.Swipe({270, 600}, {270, 400});  // downwards: a forward slash
+  a.Run(1.5f);
+  EXPECT_TRUE(enemy->IsDead);
+  ASSERT_EQ(a.fake->deaths.size(), 1u);
+  EXPECT_EQ(a.fake->deaths[0], enemy);
+  EXPECT_TRUE(enemy->GetRigidBody()->IsKinematic());
+  EXPECT_FALSE(enemy->armature->Children()[0]->GetComponent<RigidBody>()->IsKinematic());
+  EXPECT_FALSE(a.player->IsDead);
+}
+
+TEST(Scenario, AKilledStickmanIsRemovedAfterItsLayerAndColliderRoutine) {
+  Arena a(0.01f);
+  a.Player();
+  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 2.2f});
+  a.Run(0.1f);
+  Ref<Entity> body(&enemy->GetEntity());
+  enemy->SetDead();
+  enemy->SetRagdoll(true);
+  a.Run(3.0f);
+  EXPECT_TRUE(body);
+  EXPECT_EQ(body->Layer(), S::LAYER_DEAD);
+  a.Run(6.0f);
+  EXPECT_FALSE(body);
+}
+
+}  // namespace
+}  // namespace fb
