@@ -242,6 +242,19 @@ TEST(Scenario, ASwipeKillsTheEnemyAhead) {
   EXPECT_FALSE(a.player->IsDead);
 }
 
+TEST(Scenario, AnEnemyDecisionKillsThePlayer) {
+  Arena a(0.01f);
+  a.Player();
+  S* enemy = a.Enemy(EnemyKind::Charger, {0, 0.6f, 2.2f});
+  a.Run(2.0f);
+  EXPECT_TRUE(a.player->IsDead);
+  ASSERT_FALSE(a.fake->deaths.empty());
+  EXPECT_EQ(a.fake->deaths[0], a.player);
+  EXPECT_FALSE(enemy->IsDead);
+  Entity* pelvis = a.player->armature->Children()[0];
+  EXPECT_GT(pelvis->GetTransform().Position().y, 0.55f);  // fell onto the floor, not through it
+}
+
 TEST(Scenario, AKilledStickmanIsRemovedAfterItsLayerAndColliderRoutine) {
   Arena a(0.01f);
   a.Player();
