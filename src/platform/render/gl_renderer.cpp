@@ -353,7 +353,9 @@ bool GlRenderer::Render(RenderStats& stats) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);
+  // Front faces wind clockwise seen from outside, and the picture is not mirrored, so they
+  // wind clockwise on screen too.
+  glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   blendState_ = BlendMode::Opaque;
@@ -386,6 +388,7 @@ void GlRenderer::DrawSky(const Material& sky, glm::ivec4 rect, RenderStats& stat
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   glUniform4f(su_.viewport, static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.z),
               static_cast<float>(std::max(rect.w, 1)));
@@ -532,7 +535,7 @@ void GlRenderer::DrawMeshItem(const DrawItem& it, RenderStats& stats) {
   else
     glEnable(GL_CULL_FACE);
   // A mirroring transform turns the winding over.
-  glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CW : GL_CCW);
+  glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
   glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
   glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(it.model));
   glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));

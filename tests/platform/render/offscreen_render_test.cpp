@@ -1,0 +1,193 @@
+// Renders small known scenes into an offscreen GL surface and checks where colours land.
+#include <gtest/gtest.h>
+
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
+#include "render_fixture.h"
+
+namespace fb::test {
+namespace {
+
+constexpr Color RED(1, 0, 0), BLUE(0, 0, 1), GREEN(0, 1, 0), YELLOW(1, 1, 0);
+
+TEST_F(RenderTest, PlusXAppearsOnTheRightOfTheScreen) {
+  NeedGl();
+  Camera* cam = AddCamera({0, 5, -10}, {0, 0, 0});
+  AddBox({3, 0, 0}, Material::Unlit(RED));
+  AddBox({-3, 0, 0}, Material::Unlit(BLUE));
+  Frame();
+  glm::vec3 right = cam->WorldToScreenPoint({3, 0, 0});
+  glm::vec3 left = cam->WorldToScreenPoint({-3, 0, 0});
+  EXPECT_GT(right.x, W / 2.0f);
+  EXPECT_LT(left.x, W / 2.0f);
+  EXPECT_TRUE(Near(At(right), 255, 0, 0)) << At(right);
+  EXPECT_TRUE(Near(At(left), 0, 0, 255)) << At(left);
+  EXPECT_TRUE(Near(At(W / 2, H / 2), 0, 0, 0)) << "nothing sits at the origin";
+  EXPECT_EQ(render->Stats().drawCalls, 2);
+  EXPECT_EQ(render->Stats().triangles, 24);
+}
+
+TEST_F(RenderTest, SharedMaterialChangesEveryUserButNotAnInstance) {
+  NeedGl();
+  Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0});
+  auto shared = Material::Unlit(RED);
+  MeshRenderer* a = AddBox({-2, 0, 0}, shared);
+  AddBox({2, 0, 0}, shared);
+  auto own = a->InstanceMaterial();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(a->InstanceMaterial(), own) << "cloned once, then reused";
+  shared->color = YELLOW;
+  Frame();
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({-2, 0, 0})), 255, 0, 0)) << "the instance keeps the colour it was cloned with";
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({2, 0, 0})), 255, 255, 0));
+  own->color = GREEN;
+  Frame();
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({-2, 0, 0})), 0, 255, 0));
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({2, 0, 0})), 255, 255, 0));
+}
+
+TEST_F(RenderTest, DepthOnlyCameraDrawsItsLayerOnTopInItsViewport) {
+  NeedGl();
+  constexpr int FIGURE_LAYER = 5;
+  Camera* main = AddCamera({0, 0, -10}, {0, 0, 0});
+  main->cullingMask &= ~(1u << FIGURE_LAYER);
+  AddBox({0, 0, 0}, Material::Unlit(RED), glm::vec3(40, 40, 1));  // fills the main view
+  // The figure stands far off in front of the main camera's wall, where only the inset sees it.
+  AddBox({100, 0, -20}, Material::Unlit(GREEN), glm::vec3(1), FIGURE_LAYER);
+  Camera* inset = AddCamera({100, 0, -25}, {100, 0, -20}, "Inset", false);
+  inset->clearFlags = CameraClear::DepthOnly;
+  inset->cullingMask = 1u << FIGURE_LAYER;
+  inset->depth = 1;
+  inset->viewportRect = {0, 0, 0.5f, 0.5f};
+  Frame();
+  glm::vec3 figure = inset->WorldToScreenPoint({100, 0, -20});
+  EXPECT_NEAR(figure.x, W / 4.0f, 1);
+  EXPECT_NEAR(figure.y, H / 4.0f, 1);
+  EXPECT_TRUE(Near(At(figure), 0, 255, 0)) << At(figure);
+  EXPECT_TRUE(Near(At(2, 2), 255, 0, 0)) << "the inset cleared depth only: " << At(2, 2);
+  EXPECT_TRUE(Near(At(W * 3 / 4, H * 3 / 4), 255, 0, 0));
+  EXPECT_EQ(render->Stats().cameras, 2);
+}
+
+TEST_F(RenderTest, BlendedObjectsDrawBackToFront) {
+  NeedGl();
+  AddCamera({0, 0, -10}, {0, 0, 0});
+  // Added nearest first: drawing in that order would put blue over red.
+  AddBox({0, 0, -2}, Material::Unlit(Color(1, 0, 0, 0.5f), BlendMode::Alpha), glm::vec3(2, 2, 0.1f));
+  AddBox({0, 0, 2}, Material::Unlit(Color(0, 0, 1, 0.5f), BlendMode::Alpha), glm::vec3(2, 2, 0.1f));
+  Frame();
+  Rgba c = At(W / 2, H / 2);
+  EXPECT_TRUE(Near(c, 128, 0, 64, 8)) << "red over blue expected, got " << c;
+}
+
+TEST_F(RenderTest, DirectionalLightLightsTheFacesItShinesOn) {
+  NeedGl();
+  struct Case {
+    glm::vec3 lightTravels;
+    bool frontLit;
+  };
+  for (const Case& k : {Case{{0, 0, 1}, true}, Case{{0, 0, -1}, false}}) {
+    SCOPED_TRACE(k.frontLit ? "light from behind the camera" : "light from behind the box");
+    SetUp();
+    AddCamera({0, 0, -10}, {0, 0, 0});
+    render->SetLight(k.lightTravels, Color::White(), 1.0f);
+    render->SetAmbient(Color(0.2f, 0.2f, 0.2f));
+    AddBox({0, 0, 0}, Material::Create(Color::White()), glm::vec3(3));
+    Frame();
+    Rgba c = At(W / 2, H / 2);
+    if (k.frontLit)
+      EXPECT_GT(c.r, 230) << c;
+    else
+      EXPECT_TRUE(Near(c, 51, 51, 51, 6)) << "ambient only: " << c;
+  }
+}
+
+TEST_F(RenderTest, SpriteFacesTheCameraWithUOnTheRight) {
+  NeedGl();
+  AddCamera({0, 0, -5}, {0, 0, 0});
+  // Left half red and opaque, right half transparent.
+  std::vector<uint8_t> px(8 * 8 * 4, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = &px[(y * 8 + x) * 4];
+      p[0] = 255, p[3] = 255;
+    }
+  Entity* e = engine->CreateEntity("Sprite");
+  auto* sr = e->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::FromRgba(8, 8, px), {2, 2}));
+  Frame();
+  EXPECT_TRUE(Near(At(W / 2 - 20, H / 2), 255, 0, 0)) << At(W / 2 - 20, H / 2);
+  EXPECT_TRUE(Near(At(W / 2 + 20, H / 2), 0, 0, 0)) << At(W / 2 + 20, H / 2);
+  sr->color = Color(0, 1, 0, 1);
+  Frame();
+  EXPECT_TRUE(Near(At(W / 2 - 20, H / 2), 0, 0, 0)) << "red times a green tint is black";
+  sr->ClearSprite();
+  sr->color = Color::White();
+  Frame();
+  EXPECT_TRUE(Near(At(W / 2 - 20, H / 2), 0, 0, 0)) << "a cleared sprite draws nothing";
+  EXPECT_EQ(render->Stats().drawCalls, 0);
+}
+
+TEST_F(RenderTest, SkyGradientRunsFromTopToBottom) {
+  NeedGl();
+  Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0});
+  cam->clearFlags = CameraClear::Sky;
+  render->SetSky(Material::MakeSkyGradient(RED, GREEN, BLUE));
+  Frame();
+  EXPECT_TRUE(Near(At(W / 2, H - 1), 255, 0, 0, 6)) << At(W / 2, H - 1);
+  EXPECT_TRUE(Near(At(W / 2, H / 2), 0, 255, 0, 6)) << At(W / 2, H / 2);
+  EXPECT_TRUE(Near(At(W / 2, 0), 0, 0, 255, 6)) << At(W / 2, 0);
+  Rgba quarter = At(W / 2, H * 3 / 4);
+  EXPECT_TRUE(Near(quarter, 128, 128, 0, 8)) << "halfway from the horizon to the top: " << quarter;
+}
+
+TEST_F(RenderTest, ChangedMeshIsUploadedAgain) {
+  NeedGl();
+  Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0});
+  auto mesh = Mesh::Create(Mesh::Primitive(PrimitiveType::Box)->Data());
+  Entity* e = engine->CreateEntity("Piece");
+  e->AddComponent<MeshRenderer>(mesh, Material::Unlit(RED));
+  Frame();
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({0, 0, 0})), 255, 0, 0));
+  MeshData moved = mesh->Data();
+  for (auto& p : moved.positions) p.x += 3;
+  mesh->SetData(std::move(moved));
+  Frame();
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({0, 0, 0})), 0, 0, 0)) << "the old shape is gone";
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({3, 0, 0})), 255, 0, 0));
+}
+
+TEST_F(RenderTest, DisabledRendererAndCulledLayerDrawNothing) {
+  NeedGl();
+  Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0});
+  MeshRenderer* a = AddBox({-2, 0, 0}, Material::Unlit(RED));
+  AddBox({2, 0, 0}, Material::Unlit(RED), glm::vec3(1), 3);
+  cam->cullingMask = ~(1u << 3);
+  a->SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({-2, 0, 0})), 0, 0, 0));
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({2, 0, 0})), 0, 0, 0));
+  EXPECT_EQ(render->Stats().drawCalls, 0);
+  a->SetEnabled(true);
+  Frame();
+  EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({-2, 0, 0})), 255, 0, 0));
+}
+
+TEST(RenderHeadless, EverythingRunsWithoutAContext) {
+  Engine engine;
+  RenderModule& rm = RenderModule::Install(engine);
+  EXPECT_EQ(&RenderModule::Install(engine), &rm) << "installed once";
+  Entity* cam = engine.CreateEntity("Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>();
+  Entity* box = engine.CreateEntity("Box");
+  box->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), Material::Create());
+  engine.Tick(0.02f);
+  EXPECT_FALSE(rm.DrewLastFrame());
+  EXPECT_EQ(rm.Stats().drawCalls, 0);
+  std::vector<uint8_t> px;
+  int w, h;
+  EXPECT_FALSE(rm.ReadPixels(&w, &h, &px));
+}
+
+}  // namespace
+}  // namespace fb::test
