@@ -5,6 +5,7 @@
 // keeps its proportions on any window. A world-space canvas sits in the scene at its entity's
 // position, always faces the camera and is projected through the main camera each frame; its
 // size is its RectTransform's sizeDelta (reference pixels) times `metresPerUnit`.
+// World-space canvases draw first, under every screen-space canvas (they belong to the scene).
 // Canvases draw in ascending `sortOrder` (ties in the order they were enabled); within a
 // canvas, parents draw before children and siblings in order, so the last drawn is topmost
 // and is the first to take the pointer. A canvas nested under another canvas is drawn as a

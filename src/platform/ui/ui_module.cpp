@@ -50,6 +50,9 @@ void UiModule::Unregister(Canvas* c) { std::erase(canvases_, c); }
 
 void UiModule::SortCanvases() {
   std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    // World-space canvases belong to the scene, under every screen-space one.
+    const bool aw = a->renderMode == CanvasRenderMode::WorldSpace, bw = b->renderMode == CanvasRenderMode::WorldSpace;
+    if (aw != bw) return aw;
     if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
     return a->enableOrder_ < b->enableOrder_;
   });

@@ -117,6 +117,17 @@ TEST(UiLayout, WorldCanvasIsProjectedAtItsEntity) {
   ExpectRectNear(u.Rect(*e), {{540, 1345}, {740, 1395}});
   ExpectRectNear(u.Rect(*bar), {{540, 1345}, {640, 1395}});
 
+  // A screen canvas, even one with a lower sort order, covers the scene's canvases.
+  Entity* hud = u.MakeCanvas(-10);
+  ButtonCounts onHud, inWorld;
+  onHud.Attach(u.MakeButton(hud, {.5f, .5f}, {1080, 2340}));
+  Entity* worldButton = u.MakeRect(bar, {.5f, .5f}, {100, 50});
+  worldButton->AddComponent<Image>();
+  inWorld.Attach(worldButton->AddComponent<Button>());
+  u.Click({590, 1370});
+  EXPECT_EQ(onHud.clicks, 1);
+  EXPECT_EQ(inWorld.clicks, 0);
+
   depth = -1;
   UiRect r;
   EXPECT_FALSE(u.ui->ScreenRect(*bar, &r)) << "behind the camera the canvas is hidden";
