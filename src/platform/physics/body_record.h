@@ -20,6 +20,7 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderRecord*> solids;  // in compound child order
+  bool direct = false;  // the body uses its single collider's shape instead of the compound
   // Centre of mass in the body entity's unscaled frame; Bullet's body frame sits there.
   glm::vec3 comLocal{0};
   bool inWorld = false;

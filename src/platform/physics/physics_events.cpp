@@ -20,8 +20,8 @@ ColliderRecord* ResolveCollider(const WorldObject& w, int childIndex) {
   if (w.collider) return w.collider;
   if (!w.body) return nullptr;
   const auto& solids = w.body->solids;
-  if (childIndex >= 0 && childIndex < int(solids.size())) return solids[childIndex];
-  return solids.size() == 1 ? solids[0] : nullptr;
+  if (w.body->direct) return solids[0];
+  return childIndex >= 0 && childIndex < int(solids.size()) ? solids[childIndex] : nullptr;
 }
 
 // Velocity of a collider's material at a point, as it went into the step.
@@ -59,7 +59,9 @@ void PhysicsWorld::GatherTouches() {
     } clearAfter{m, w0->trigger || w1->trigger};
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() > CONTACT_SLOP) continue;
+      // Bullet's solver stops bodies a hair apart (its contacts act from a small positive
+      // distance), so a point that took an impulse this step touches whatever its distance.
+      if (pt.getDistance() > CONTACT_SLOP && !(pt.getAppliedImpulse() > 0)) continue;
       ColliderRecord* c0 = ResolveCollider(*w0, pt.m_index0);
       ColliderRecord* c1 = ResolveCollider(*w1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || !c0->component || !c1->component) continue;

@@ -336,8 +336,11 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     compound->addChildShape(ToBt(local, localRot), c->shape.get());
     c->childIndex = int(i);
   }
-  body.setCollisionShape(compound.get());
   b.compound = std::move(compound);
+  // One centred collider needs no compound around it (a compound pair costs a good part of a
+  // crowded step); contact points then name that collider without a child index.
+  b.direct = b.solids.size() == 1 && identityChild;
+  body.setCollisionShape(b.direct ? b.solids[0]->shape.get() : b.compound.get());
 
   const bool kinematic = rb.IsKinematic();
   btVector3 inertia(0, 0, 0);
@@ -352,7 +355,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     const float m = rb.Mass();
     if (b.solids.empty())
       inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a half-metre ball
-    else if (b.solids.size() == 1 && identityChild)
+    else if (b.direct)
       b.solids[0]->shape->calculateLocalInertia(m, inertia);
     else
       b.compound->calculateLocalInertia(m, inertia);

@@ -11,7 +11,8 @@
 // last the contact and trigger events of the step are delivered.
 //
 // Events come from the contact points Bullet holds after the step: a pair of colliders
-// touches while one of its points has a separation of at most CONTACT_SLOP. The set of
+// touches while one of its points has a separation of at most CONTACT_SLOP or took an impulse
+// in the step. The set of
 // touching pairs is compared with the previous step's: new solid pairs send
 // OnCollisionEnter, new trigger pairs OnTriggerEnter, vanished trigger pairs OnTriggerExit.
 // Every event is collected before any is delivered, and each delivery first checks that the

@@ -21,7 +21,7 @@ TEST_F(ContactTest, BallOnStaticFloorReportsOpposedNormalsToBothSides) {
   for (int i = 0; i < onBall.contactCount; ++i) {
     EXPECT_NEAR(onBall.contacts[i].normal.y, 1.0f, 1e-3f);
     EXPECT_NEAR(onBall.contacts[i].point.y, 0.0f, 0.05f);
-    EXPECT_LE(onBall.contacts[i].separation, PhysicsWorld::CONTACT_SLOP);
+    EXPECT_LT(onBall.contacts[i].separation, 0.02f);  // measured before the step moved it
   }
   for (int i = 0; i < onFloor.contactCount; ++i) EXPECT_NEAR(onFloor.contacts[i].normal.y, -1.0f, 1e-3f);
 
