@@ -71,6 +71,10 @@ void RenderModule::OnRender() {
 
 void RenderModule::OnFrameEnd() { lines_.clear(); }
 
+void RenderModule::Finish() const {
+  if (SDL_GL_GetCurrentContext()) glFinish();
+}
+
 bool RenderModule::ReadPixels(int* width, int* height, std::vector<uint8_t>* rgba) const {
   if (!SDL_GL_GetCurrentContext()) return false;
   int w = engine_.screenSize.x, h = engine_.screenSize.y;

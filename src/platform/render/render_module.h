@@ -56,6 +56,8 @@ class RenderModule : public EngineModule {
   // Whether the last rendering phase drew (a GL context was current).
   bool DrewLastFrame() const { return drew_; }
 
+  // Waits until the GL has carried out every command so far (benchmarks; no-op headless).
+  void Finish() const;
   // Reads the current framebuffer as RGBA rows, top row first; false without a GL context.
   bool ReadPixels(int* width, int* height, std::vector<uint8_t>* rgbaTopFirst) const;
 
