@@ -35,7 +35,8 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in metres
 
-  // The first enabled camera on an active entity tagged "MainCamera", or null.
+  // The first enabled camera on an active entity tagged "MainCamera" (in the order the
+  // cameras were enabled), or null.
   static Camera* Main(Engine& engine);
 
   glm::mat4 ViewMatrix() const;        // world to the renderer's eye space (z flipped)

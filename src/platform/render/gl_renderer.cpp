@@ -363,7 +363,10 @@ bool GlRenderer::Render(RenderStats& stats) {
   cameraOrder_.clear();
   for (Camera* c : module_.cameras_)
     if (c->IsActiveAndEnabled()) cameraOrder_.push_back(c);
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable like the registration order, and no scratch memory (few cameras).
+  for (size_t i = 1; i < cameraOrder_.size(); ++i)
+    for (size_t j = i; j > 0 && cameraOrder_[j]->depth < cameraOrder_[j - 1]->depth; --j)
+      std::swap(cameraOrder_[j], cameraOrder_[j - 1]);
 
   if (cameraOrder_.empty()) {
     // Nothing looks at the scene: show the sky (or a plain dusk) rather than stale pixels.
@@ -465,33 +468,37 @@ void GlRenderer::DrawCamera(const Camera& cam, bool isMain, RenderStats& stats) 
       const Material* m = mr->MaterialFor(s);
       if (!m || g->submeshes[s].second == 0) continue;
       if (m->blend == BlendMode::Opaque) {
-        opaque_.push_back({ItemKind::Mesh, m, g, s, model, 0, 0});
+        opaque_.push_back({ItemKind::Mesh, m, g, s, model, 0, 0, 0});
       } else {
         if (!depthKnown) {
           glm::vec3 c = 0.5f * (mr->mesh->BoundsMin() + mr->mesh->BoundsMax());
           depth = viewDepth(glm::vec3(model * glm::vec4(c, 1)));
           depthKnown = true;
         }
-        blended_.push_back({ItemKind::Mesh, m, g, s, model, depth, m->sortingOrder});
+        blended_.push_back({ItemKind::Mesh, m, g, s, model, depth, m->sortingOrder, 0});
       }
     }
   }
   for (SpriteRenderer* sr : module_.sprites_) {
     if (!sr->IsActiveAndEnabled() || !sr->HasSprite() || !LayerVisible(cam, sr->GetEntity())) continue;
     const glm::mat4 model = sr->GetTransform().LocalToWorld();
-    DrawItem it{ItemKind::Sprite, nullptr, sr, 0, model, viewDepth(glm::vec3(model[3])), sr->sortingOrder};
+    DrawItem it{ItemKind::Sprite, nullptr, sr, 0, model, viewDepth(glm::vec3(model[3])), sr->sortingOrder, 0};
     (sr->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(it);
   }
   for (ParticleSystem* ps : module_.particles_) {
     if (!ps->IsActiveAndEnabled() || ps->AliveCount() == 0 || !LayerVisible(cam, ps->GetEntity())) continue;
     blended_.push_back({ItemKind::Particles, nullptr, ps, 0, glm::mat4(1), viewDepth(ps->GetTransform().Position()),
-                        ps->sortingOrder});
+                        ps->sortingOrder, 0});
   }
 
   // Opaque: grouped by mesh to spare state changes. Blended: order, then far to near.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.source < b.source; });
-  std::stable_sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
-    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+  // Ties keep the order of addition (std::stable_sort would allocate every frame).
+  for (size_t i = 0; i < blended_.size(); ++i) blended_[i].sequence = static_cast<int>(i);
+  std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.sequence < b.sequence;
   });
 
   const glm::vec3 l = module_.lightDirection_;

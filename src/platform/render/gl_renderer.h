@@ -53,6 +53,7 @@ class GlRenderer {
     glm::mat4 model;
     float depth;                   // view depth, for sorting blended items
     int order;
+    int sequence;                  // position before sorting
   };
   struct LineVertex {
     glm::vec3 pos;
