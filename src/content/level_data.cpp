@@ -1,5 +1,7 @@
 #include "content/level_data.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -116,6 +118,48 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
   if (!r.Number(arena->value("halfWidth", json(6)), "arena.halfWidth", &d.halfWidth, 2, 50)) return false;
   if (!r.Number(arena->value("halfLength", json(8)), "arena.halfLength", &d.halfLength, 2, 50)) return false;
   if (!r.Number(arena->value("wallHeight", json(1)), "arena.wallHeight", &d.wallHeight, 0.2f, 10)) return false;
+  const json* camera = r.Need(j, "camera");
+  if (!camera) return false;
+  if (!camera->is_object()) return r.Fail("camera", "an object with \"pitch\" and \"triggers\"");
+  if (!r.Number(camera->value("pitch", json(55)), "camera.pitch", &d.cameraPitch, 0, 90)) return false;
+  const json* triggers = r.Need(*camera, "triggers");
+  if (!triggers) return r.Fail("camera.triggers", "to be present");
+  if (!triggers->is_array() || triggers->empty()) return r.Fail("camera.triggers", "a non-empty list of camera triggers");
+  for (size_t i = 0; i < triggers->size(); ++i) {
+    const json& t = (*triggers)[i];
+    const std::string field = "camera.triggers[" + std::to_string(i) + "]";
+    if (!t.is_object()) return r.Fail(field, "an object with \"center\", \"size\" and \"cameraPosition\"");
+    LevelCameraTriggerData ct;
+    for (auto [key, out] : {std::pair<const char*, glm::vec3*>{"center", &ct.center}, {"size", &ct.size},
+                            {"cameraPosition", &ct.cameraPosition}}) {
+      auto it = t.find(key);
+      if (it == t.end()) return r.Fail(field + "." + key, "to be present");
+      if (!r.Vec3(*it, field + "." + key, out)) return false;
+    }
+    if (ct.size.x <= 0 || ct.size.y <= 0 || ct.size.z <= 0) return r.Fail(field + ".size", "three positive lengths");
+    d.cameraTriggers.push_back(ct);
+  }
+  if (d.startCameraPositionIndex >= static_cast<int>(d.cameraTriggers.size()))
+    return r.Fail("startCameraPositionIndex", "the index of one of the camera triggers");
+  if (j.contains("spawnArea")) {
+    const json& a = j["spawnArea"];
+    if (!a.is_object()) return r.Fail("spawnArea", "an object");
+    LevelSpawnAreaData s;
+    const std::pair<const char*, float*> fields[] = {{"minX", &s.minX}, {"maxX", &s.maxX}, {"minZ", &s.minZ},
+                                                     {"maxZ", &s.maxZ}, {"bandWidth", &s.bandWidth},
+                                                     {"particleSystemHeightOffset", &s.particleSystemHeightOffset}};
+    for (auto& [key, out] : fields) {
+      if (!a.contains(key)) continue;
+      if (!r.Number(a[key], std::string("spawnArea.") + key, out, -100, 100)) return false;
+    }
+    if (!(s.minX < s.maxX)) return r.Fail("spawnArea.maxX", "a number above minX");
+    if (!(s.minZ < s.maxZ)) return r.Fail("spawnArea.maxZ", "a number above minZ");
+    if (!(s.bandWidth > 0 && s.bandWidth <= s.maxZ - s.minZ)) return r.Fail("spawnArea.bandWidth", "a width from above 0 to maxZ - minZ");
+    if (std::max(std::abs(s.minX), std::abs(s.maxX)) >= d.halfWidth ||
+        std::max(std::abs(s.minZ), std::abs(s.maxZ)) >= d.halfLength)
+      return r.Fail("spawnArea", "an area inside the arena walls");
+    d.spawnArea = s;
+  }
   const json* enemies = r.Need(j, "enemies");
   if (!enemies) return false;
   if (!enemies->is_array()) return r.Fail("enemies", "a list of stickmen");
@@ -166,6 +210,10 @@ bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* er
     if (!j.contains(mode)) continue;
     LevelEntry e;
     if (!Entry(r, j[mode], mode, dir, false, &e)) return false;
+    if (!e.level.spawnArea) {
+      *error = e.level.file + ": field 'spawnArea': expected to be present (the " + mode + " level spawns into it)";
+      return false;
+    }
     (std::string(mode) == "idle" ? c.idle : c.arena) = std::move(e);
   }
   *out = std::move(c);

@@ -20,6 +20,20 @@ struct LevelEnemyData {
   bool listed = true;      // counts towards the win of a numbered level
 };
 
+// A camera trigger volume and the camera position used while the player is heading into it.
+struct LevelCameraTriggerData {
+  glm::vec3 center{0};
+  glm::vec3 size{1};
+  glm::vec3 cameraPosition{0};
+};
+
+// Where the idle and arena spawners drop snowballs or fighters.
+struct LevelSpawnAreaData {
+  float minX = -4, maxX = 4, minZ = -8, maxZ = 7;
+  float bandWidth = 2;
+  float particleSystemHeightOffset = 0;
+};
+
 struct LevelData {
   std::string file;
   Color iceColor, wallColor, enemyShadowColor, playerShadowColor;
@@ -27,6 +41,10 @@ struct LevelData {
   int startCameraPositionIndex = 0;
   int introModeType = 0;
   float halfWidth = 6, halfLength = 8, wallHeight = 1;
+  // Downward tilt of the camera in degrees, and the level's camera triggers in order.
+  float cameraPitch = 55;
+  std::vector<LevelCameraTriggerData> cameraTriggers;
+  std::optional<LevelSpawnAreaData> spawnArea;
   std::vector<LevelEnemyData> enemies;
 };
 

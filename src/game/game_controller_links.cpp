@@ -31,7 +31,12 @@
 #endif
 #if __has_include("platform/render/material.h") && __has_include("platform/render/material.cpp")
 #include "platform/render/material.h"
+#include "platform/render/render_module.h"
 #define FB_HAVE_MATERIAL 1
+#endif
+#if __has_include("ui/menu_label.h")
+#include "ui/menu_label.h"
+#define FB_HAVE_MENU_LABEL 1
 #endif
 
 namespace fb {
@@ -188,12 +193,18 @@ void GameController::LinkSetSky() {
   if (wallMaterial) wallMaterial->color = ls.wallColor;
   if (playerShadowMaterial) playerShadowMaterial->color = ls.playerShadowColor;
   if (enemyShadowMaterial) enemyShadowMaterial->color = ls.enemyShadowColor;
+  if (ls.skyboxMaterial)
+    if (RenderModule* render = GetEngine().GetModule<RenderModule>()) render->SetSky(ls.skyboxMaterial);
 #endif
 }
 
 void GameController::LinkShowLabel(Entity* label, const std::string& text) {
+#ifdef FB_HAVE_MENU_LABEL
+  if (MenuLabel* l = label ? label->GetComponent<MenuLabel>() : nullptr) l->SetText(text);
+#else
   (void)label;
   (void)text;
+#endif
 }
 
 void GameController::LinkScalePanelIn(Entity* panel) { (void)panel; }

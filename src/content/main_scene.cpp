@@ -1,0 +1,297 @@
+#include "content/main_scene.h"
+
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "camera/camera_controller.h"
+#include "camera/camera_trigger.h"
+#include "content/arena_templates.h"
+#include "content/level_data.h"
+#include "content/menu_screens.h"
+#include "content/stickman_templates.h"
+#include "fighter/stickman_general_controller.h"
+#include "fx/audio_player.h"
+#include "game/ads_manager.h"
+#include "game/game_controller.h"
+#include "game/level_settings.h"
+#include "game/session_counter.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "spawning/arena_spawner.h"
+#include "spawning/idle_spawner.h"
+#include "ui/idle_and_arena_overlay_controller.h"
+#include "ui/menu_label.h"
+
+namespace fb {
+
+namespace {
+
+using S = StickmanGeneralController;
+
+// The floor slab's top is the height every stickman stands at.
+constexpr float FLOOR_THICKNESS = 1.0f;
+constexpr float WALL_THICKNESS = 0.4f;
+
+Entity* Child(Engine& engine, Entity* parent, const std::string& name, bool active = true) {
+  Entity* e = engine.CreateEntity(name, parent);
+  e->SetActive(active);
+  return e;
+}
+
+// A static box with its collider and a renderer of `material`.
+Entity* SolidBox(Engine& engine, Entity* parent, const std::string& name, const char* tag, glm::vec3 pos, glm::vec3 size,
+                 const std::shared_ptr<Material>& material) {
+  Entity* e = engine.CreateEntity(name, parent);
+  e->SetTag(tag);
+  e->GetTransform().SetLocalPosition(pos);
+  e->GetTransform().SetLocalScale(size);
+  e->AddComponent<BoxCollider>(glm::vec3(1));
+  e->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), material);
+  return e;
+}
+
+EnemyKind KindNamed(const std::string& kind) {
+  return kind == "Charger" ? EnemyKind::Charger
+         : kind == "Duelist" ? EnemyKind::Duelist
+         : kind == "Brawler" ? EnemyKind::Brawler
+                             : EnemyKind::StillDummy;
+}
+
+std::vector<TemplateRef> AllEnemyTemplates() {
+  return {EnemyTemplate(EnemyKind::StillDummy), EnemyTemplate(EnemyKind::Charger), EnemyTemplate(EnemyKind::Duelist),
+          EnemyTemplate(EnemyKind::Brawler)};
+}
+
+// A text label that the session controller and the menus write through MenuLabel.
+Entity* Label(Engine& engine, Entity* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+              float fontSize, Color color, TextAlign align = TextAlign::Center) {
+  Entity* e = engine.CreateEntity(name, parent);
+  e->AddComponent<RectTransform>()->SetFixed(anchor, size, pos);
+  Text* t = e->AddComponent<Text>();
+  t->fontSize = fontSize;
+  t->bold = true;
+  t->color = color;
+  t->align = align;
+  Ref<Text> ref = t;
+  e->AddComponent<MenuLabel>()->onTextChanged = [ref](const std::string& s) {
+    if (ref) ref->text = s;
+  };
+  return e;
+}
+
+Entity* Panel(Engine& engine, Entity* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+              Color color, bool active = true) {
+  Entity* e = engine.CreateEntity(name, parent);
+  e->AddComponent<RectTransform>()->SetFixed(anchor, size, pos);
+  Image* img = e->AddComponent<Image>();
+  img->color = color;
+  img->cornerRadius = 24;
+  e->SetActive(active);
+  return e;
+}
+
+Entity* CanvasEntity(Engine& engine, const std::string& name, int sortOrder) {
+  Entity* e = engine.CreateEntity(name);
+  e->AddComponent<Canvas>()->sortOrder = sortOrder;
+  return e;
+}
+
+constexpr Color TEXT_WHITE = Color::Hex(0xffffff);
+constexpr Color TEXT_GOLD = Color::Hex(0xf2c14e);
+constexpr Color TEXT_ENERGY = Color::Hex(0x7fe0ff);
+constexpr Color PANEL_DARK = Color::Hex(0x14202e, 0.9f);
+
+}  // namespace
+
+TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const ArenaMaterials& materials,
+                              const std::string& spawner) {
+  return MakeTemplate(name, [d, materials, spawner](Entity& root) {
+    Engine& engine = root.GetEngine();
+    auto* ls = root.AddComponent<LevelSettings>();
+    ls->iceColor = d.iceColor;
+    ls->wallColor = d.wallColor;
+    ls->enemyShadowColor = d.enemyShadowColor;
+    ls->playerShadowColor = d.playerShadowColor;
+    ls->skyboxMaterial = Material::MakeSkyGradient(d.skyTop, d.skyBottom);
+    ls->startCameraPositionIndex = d.startCameraPositionIndex;
+    ls->IntroModeType = d.introModeType;
+
+    const float top = GameController::FLOOR_HEIGHT;
+    const float w = d.halfWidth, l = d.halfLength, h = d.wallHeight;
+    SolidBox(engine, &root, "Floor", S::FLOOR_TAG, {0, top - FLOOR_THICKNESS / 2, 0},
+             {2 * w + 2 * WALL_THICKNESS, FLOOR_THICKNESS, 2 * l + 2 * WALL_THICKNESS}, materials.ice);
+    const float wy = top + h / 2, t2 = WALL_THICKNESS / 2;
+    SolidBox(engine, &root, "WallLeft", S::WALL_TAG, {-w - t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+    SolidBox(engine, &root, "WallRight", S::WALL_TAG, {w + t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+    SolidBox(engine, &root, "WallFar", S::WALL_TAG, {0, wy, l + t2}, {2 * w + 2 * WALL_THICKNESS, h, WALL_THICKNESS},
+             materials.wall);
+    SolidBox(engine, &root, "WallNear", S::WALL_TAG, {0, wy, -l - t2}, {2 * w + 2 * WALL_THICKNESS, h, WALL_THICKNESS},
+             materials.wall);
+
+    for (size_t i = 0; i < d.cameraTriggers.size(); ++i) {
+      const LevelCameraTriggerData& c = d.cameraTriggers[i];
+      Entity* te = engine.CreateEntity("CameraTrigger" + std::to_string(i), &root);
+      te->GetTransform().SetLocalPosition(c.center);
+      auto* box = te->AddComponent<BoxCollider>(c.size);
+      box->SetTrigger(true);
+      auto* trigger = te->AddComponent<CameraTrigger>();
+      Entity* marker = engine.CreateEntity("CameraPosition", te);
+      marker->GetTransform().SetPosition(c.cameraPosition);
+      trigger->CameraPositionTransform = marker;
+      ls->cameraTriggers.push_back(trigger);
+    }
+
+    for (const LevelEnemyData& en : d.enemies) {
+      glm::quat rot = glm::angleAxis(glm::radians(en.facing), glm::vec3(0, 1, 0));
+      Entity* e = engine.Instantiate(EnemyTemplate(KindNamed(en.kind)), en.position, rot, &root);
+      if (en.listed)
+        if (auto* s = e->GetComponent<S>()) ls->enemies.push_back(s);
+    }
+
+    if (d.spawnArea && spawner == IdleSpawner::IDLE_SPAWNER_OBJECT_NAME) {
+      const LevelSpawnAreaData& a = *d.spawnArea;
+      auto* sp = engine.CreateEntity(IdleSpawner::IDLE_SPAWNER_OBJECT_NAME, &root)->AddComponent<IdleSpawner>();
+      sp->minZ = a.minZ;
+      sp->maxZ = a.maxZ;
+      sp->minX = a.minX;
+      sp->maxX = a.maxX;
+      sp->snowmanZBounds = a.bandWidth;
+      sp->particleSystemHeightOffset = a.particleSystemHeightOffset;
+      sp->snowballPrefab = MakeSnowballTemplate();
+    } else if (d.spawnArea && spawner == ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME) {
+      const LevelSpawnAreaData& a = *d.spawnArea;
+      auto* sp = engine.CreateEntity(ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME, &root)->AddComponent<ArenaSpawner>();
+      sp->minZ = a.minZ;
+      sp->maxZ = a.maxZ;
+      sp->minX = a.minX;
+      sp->maxX = a.maxX;
+      sp->stickmanZBounds = a.bandWidth;
+      sp->particleSystemHeightOffset = a.particleSystemHeightOffset;
+      sp->characterPrefabs = AllEnemyTemplates();
+    }
+  });
+}
+
+void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& catalog) {
+  Entity* session = engine.CreateEntity("SessionCounter");
+  session->SetTag(SessionCounter::SESSION_COUNTER_TAG);
+  session->AddComponent<SessionCounter>();
+
+  // The camera starts where the first level's first trigger puts it; the rig moves it from there.
+  const LevelData* first = catalog->levels.empty() ? nullptr : &catalog->levels[0].level;
+  const float pitch = first ? first->cameraPitch : 55.0f;
+  const glm::vec3 camStart = first && !first->cameraTriggers.empty() ? first->cameraTriggers[0].cameraPosition
+                                                                      : glm::vec3(0, 10, -5);
+  Entity* cam = engine.CreateEntity("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->GetTransform().SetLocalPosition(camStart);
+  const glm::quat tilt = glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
+  cam->GetTransform().SetLocalRotation(tilt);
+  cam->AddComponent<Camera>()->clearFlags = CameraClear::Sky;
+  cam->AddComponent<CameraController>()->CameraAngleNormal = tilt;
+
+  // Sunlight from behind the player's right shoulder.
+  if (RenderModule* render = engine.GetModule<RenderModule>()) {
+    render->SetLight(glm::normalize(glm::vec3(-0.3f, -1.0f, 0.45f)), Color::White(), 0.8f);
+    render->SetAmbient(Color(0.35f, 0.4f, 0.5f));
+    if (first) render->SetSky(Material::MakeSkyGradient(first->skyTop, first->skyBottom));
+  }
+  Entity* light = engine.CreateEntity("Directional Light");
+  light->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0)));
+
+  engine.CreateEntity(AdsManager::ADS_MANAGER_OBJECT_NAME)->AddComponent<AdsManager>();
+  CreateGameObjectPool(engine);
+  CreateAudioPlayer(engine);
+  AudioPlayer* audio = engine.Find(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->GetComponent<AudioPlayer>();
+
+  ArenaMaterials materials{Material::Create(Color::White()), Material::Create(Color::White()),
+                           Material::Create(Color(0, 0, 0, 0.5f), false, BlendMode::Alpha),
+                           Material::Create(Color(0, 0, 0, 0.5f), false, BlendMode::Alpha)};
+
+  Entity* gcEntity = engine.CreateEntity(GameController::GAME_CONTROLLER_OBJECT_NAME);
+  auto* gc = gcEntity->AddComponent<GameController>();
+  gc->iceMaterial = materials.ice;
+  gc->wallMaterial = materials.wall;
+  gc->playerShadowMaterial = materials.playerShadow;
+  gc->enemyShadowMaterial = materials.enemyShadow;
+  gc->audioPlayer = audio;
+
+  MenuScreens menus = BuildMenuScreens(engine, *gc, *audio, nullptr);
+  gc->swipeToAttackCanvas = menus.swipeToAttackCanvas;
+
+  // Gold and energy in the upper right corner of the main menu.
+  Entity* menuCanvas = menus.menuCanvas.Get();
+  Entity* wallet = Panel(engine, menuCanvas, "Wallet", {1, 1}, {420, 230}, {-230, -135}, PANEL_DARK);
+  gc->goldUpperRightCorner = Label(engine, wallet, "GoldUpperRightCorner", {0.5f, 0.5f}, {380, 80}, {0, 60}, 64,
+                                   TEXT_GOLD, TextAlign::Right);
+  gc->energyUpperRightCorner = Label(engine, wallet, "EnergyUpperRightCorner", {0.5f, 0.5f}, {380, 70}, {0, -10}, 56,
+                                     TEXT_ENERGY, TextAlign::Right);
+  gc->energyTimerText = Label(engine, wallet, "EnergyTimerText", {0.5f, 0.5f}, {380, 60}, {0, -72}, 44, TEXT_WHITE,
+                              TextAlign::Right);
+  gc->noConnectionMenu = Panel(engine, menuCanvas, "NoConnectionMenu", {0, 1}, {120, 120}, {90, -90},
+                               Color::Hex(0xef476f), false);
+
+  Entity* overlayCanvas = CanvasEntity(engine, "IdleAndArenaOverlayCanvas", 3);
+  auto* overlay = overlayCanvas->AddComponent<IdleAndArenaOverlayController>();
+  overlay->normalPanel = Child(engine, overlayCanvas, "NormalPanel");
+  overlay->normalPanel->AddComponent<RectTransform>()->SetStretch();
+  overlay->gold = Label(engine, overlay->normalPanel.Get(), "Gold", {1, 1}, {400, 100}, {-220, -80}, 72, TEXT_GOLD,
+                        TextAlign::Right);
+  overlay->fadedPanel = Child(engine, overlayCanvas, "FadedPanel", false);
+  overlayCanvas->SetActive(false);
+  gc->IdleAndArenaOverlayCanvas = overlayCanvas;
+
+  Entity* endCanvas = CanvasEntity(engine, "EndgameCanvas", 4);
+  Entity* normal = Panel(engine, endCanvas, "EndgameResultPanel_Normal", {0.5f, 0.5f}, {900, 900}, {0, 0}, PANEL_DARK, false);
+  Entity* idleArena =
+      Panel(engine, endCanvas, "EndgameResultPanel_IdleAndArena", {0.5f, 0.5f}, {900, 900}, {0, 0}, PANEL_DARK, false);
+  gc->noConnectionEndgame = Panel(engine, endCanvas, "NoConnectionEndgame", {0, 1}, {120, 120}, {90, -90},
+                                  Color::Hex(0xef476f), false);
+  endCanvas->SetActive(false);
+  gc->engameCanvas = endCanvas;
+  gc->endgameResultPanel_Normal = normal;
+  gc->winRibbon = Label(engine, normal, "WinRibbon", {0.5f, 0.5f}, {800, 160}, {0, 330}, 110, TEXT_GOLD);
+  gc->winRibbon->GetComponent<MenuLabel>()->SetText("VICTORY");
+  gc->lostRibbon = Label(engine, normal, "LostRibbon", {0.5f, 0.5f}, {800, 160}, {0, 330}, 110, Color::Hex(0xef476f));
+  gc->lostRibbon->GetComponent<MenuLabel>()->SetText("DEFEAT");
+  gc->lostRibbon->SetActive(false);
+  gc->baseGold = Label(engine, normal, "BaseGold", {0.5f, 0.5f}, {800, 100}, {0, 150}, 72, TEXT_WHITE);
+  gc->variationGold = Label(engine, normal, "VariationGold", {0.5f, 0.5f}, {800, 100}, {0, 40}, 60, TEXT_WHITE);
+  gc->totalGold = Label(engine, normal, "TotalGold", {0.5f, 0.5f}, {800, 120}, {0, -80}, 90, TEXT_GOLD);
+  gc->claimButton = Panel(engine, normal, "ClaimButton", {0.5f, 0.5f}, {500, 150}, {0, -300}, Color::Hex(0x4cc46a));
+  gc->acceptButton = Panel(engine, normal, "AcceptButton", {0.5f, 0.5f}, {500, 150}, {0, -300}, Color::Hex(0x4cc46a), false);
+  gc->endgameResultPanel_IdleAndArena = idleArena;
+  gc->beforeGold = Label(engine, idleArena, "BeforeGold", {0.5f, 0.5f}, {800, 100}, {0, 150}, 64, TEXT_WHITE);
+  gc->sessionGold = Label(engine, idleArena, "SessionGold", {0.5f, 0.5f}, {800, 100}, {0, 40}, 72, TEXT_GOLD);
+  gc->afterGold = Label(engine, idleArena, "AfterGold", {0.5f, 0.5f}, {800, 120}, {0, -80}, 90, TEXT_GOLD);
+
+  for (int i = 0; i < GameController::NUMBER_OF_CHARACTERS; ++i) gc->Characters[i] = PlayerCharacterTemplate(i);
+  for (size_t i = 0; i < catalog->levels.size(); ++i) {
+    const LevelEntry& e = catalog->levels[i];
+    gc->Levels.push_back(MakeLevelTemplate(e.level, "Level" + std::to_string(i + 1), materials));
+    gc->LevelEnergyCosts.push_back(e.energyCost);
+    gc->LevelWinBases.push_back(e.winBase);
+    gc->LevelWinVariations.push_back(e.winVariation);
+  }
+  if (catalog->idle) {
+    gc->IdleLevel = MakeLevelTemplate(catalog->idle->level, "IdleLevel", materials, IdleSpawner::IDLE_SPAWNER_OBJECT_NAME);
+    gc->IdleLevelEnergyCost = catalog->idle->energyCost;
+  }
+  if (catalog->arena) {
+    gc->ArenaLevel =
+        MakeLevelTemplate(catalog->arena->level, "ArenaLevel", materials, ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME);
+    gc->ArenaLevelEnergyCost = catalog->arena->energyCost;
+  }
+}
+
+}  // namespace fb
