@@ -154,17 +154,24 @@ class Crusher : public Component {
   int crushed = 0;
 };
 
+// Counts into the test's variable, which outlives the destroyed entity.
+class EnterCounter : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { (*count)++; }
+  int* count = nullptr;
+};
+
 TEST_F(TriggerTest, HandlerDestroyingTheOtherSideStopsFurtherDeliveryAboutIt) {
   Entity* zone = StaticBox({0, 0, 0}, glm::vec3(4), true);
   auto* crusher = zone->AddComponent<Crusher>();
   Probe* zoneProbe = AddProbe(zone);
-  std::vector<Probe*> ballProbes;
-  for (int i = 0; i < 3; ++i) ballProbes.push_back(AddProbe(Ball({i - 1.0f, 0, 0}, 0.3f, 1, false)));
+  int ballEnters = 0;
+  for (int i = 0; i < 3; ++i) Ball({i - 1.0f, 0, 0}, 0.3f, 1, false)->AddComponent<EnterCounter>()->count = &ballEnters;
   Step(1);
   EXPECT_EQ(crusher->crushed, 3);
   // The crusher came first on the zone; nothing else hears about a body already destroyed.
   EXPECT_TRUE(zoneProbe->enters.empty());
-  for (Probe* p : ballProbes) EXPECT_TRUE(p->enters.empty());
+  EXPECT_EQ(ballEnters, 0);
   Step(3);
   EXPECT_TRUE(zoneProbe->exits.empty());
   EXPECT_EQ(world->TouchingPairCount(), 0u);
