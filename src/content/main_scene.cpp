@@ -1,5 +1,6 @@
 #include "content/main_scene.h"
 
+#include <functional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +24,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -103,6 +105,16 @@ Entity* Panel(Engine& engine, Entity* parent, const std::string& name, glm::vec2
 Entity* CanvasEntity(Engine& engine, const std::string& name, int sortOrder) {
   Entity* e = engine.CreateEntity(name);
   e->AddComponent<Canvas>()->sortOrder = sortOrder;
+  return e;
+}
+
+Entity* ResultButton(Engine& engine, Entity* parent, const std::string& name, const std::string& caption,
+                     std::function<void()> onClick) {
+  Entity* e = Panel(engine, parent, name, {0.5f, 0.5f}, {500, 150}, {0, -300}, Color::Hex(0x4cc46a));
+  e->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
+  Label(engine, e, name + "Text", {0.5f, 0.5f}, {480, 130}, {0, 0}, 64, Color::Hex(0xffffff))
+      ->GetComponent<MenuLabel>()
+      ->SetText(caption);
   return e;
 }
 
@@ -268,8 +280,14 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   gc->baseGold = Label(engine, normal, "BaseGold", {0.5f, 0.5f}, {800, 100}, {0, 150}, 72, TEXT_WHITE);
   gc->variationGold = Label(engine, normal, "VariationGold", {0.5f, 0.5f}, {800, 100}, {0, 40}, 60, TEXT_WHITE);
   gc->totalGold = Label(engine, normal, "TotalGold", {0.5f, 0.5f}, {800, 120}, {0, -80}, 90, TEXT_GOLD);
-  gc->claimButton = Panel(engine, normal, "ClaimButton", {0.5f, 0.5f}, {500, 150}, {0, -300}, Color::Hex(0x4cc46a));
-  gc->acceptButton = Panel(engine, normal, "AcceptButton", {0.5f, 0.5f}, {500, 150}, {0, -300}, Color::Hex(0x4cc46a), false);
+  Ref<GameController> gcRef = gc;
+  gc->claimButton = ResultButton(engine, normal, "ClaimButton", "CLAIM", [gcRef] {
+    if (gcRef) gcRef->OnClaimButtonClicked();
+  });
+  gc->acceptButton = ResultButton(engine, normal, "AcceptButton", "CONTINUE", [gcRef] {
+    if (gcRef) gcRef->OnAcceptButtonClicked();
+  });
+  gc->acceptButton->SetActive(false);
   gc->endgameResultPanel_IdleAndArena = idleArena;
   gc->beforeGold = Label(engine, idleArena, "BeforeGold", {0.5f, 0.5f}, {800, 100}, {0, 150}, 64, TEXT_WHITE);
   gc->sessionGold = Label(engine, idleArena, "SessionGold", {0.5f, 0.5f}, {800, 100}, {0, 40}, 72, TEXT_GOLD);
