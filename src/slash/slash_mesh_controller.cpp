@@ -8,6 +8,8 @@
 #include "platform/core/math_util.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "slash/enemy_sliced_part_controller.h"
+#include "spawning/snowball_controller.h"
 
 namespace fb {
 
@@ -175,16 +177,44 @@ Routine SlashMeshController::DrawLine(glm::vec3, glm::vec3, Color) {
   } while (timer > 0);
 }
 
+std::vector<Entity*> SlashMeshController::Slice(Entity& target, glm::vec3 planeWorldPosition, glm::vec3 planeWorldDirection) {
+  return pieceBuilder.Cut(target, planeWorldPosition, planeWorldDirection, crossSectionMaterial);
+}
+
 Routine SlashMeshController::SlicedQueueProcessing() {
+  // One cut per frame at most, whatever the length of the queue: the mesh cut is the costly
+  // part and stays out of the contact handling.
   for (;;) {
     if (!slicedPartsQueue.empty()) {
       Ref<Entity> snowball = slicedPartsQueue.front();
       slicedPartsQueue.pop_front();
-      if (snowball) {
-        StartRoutine(SnowballSlicePS(snowball->GetTransform().Position()));
-        // The mesh cut itself is done by the snowball's own slicing support; a snowball the
-        // slicer cannot cut stays whole and in play.
-        if (onSlice) onSlice(*snowball, point, normale);
+      // Gone already: cut by an earlier entry or removed after falling off the map.
+      SnowballController* ball = snowball ? snowball->GetComponent<SnowballController>() : nullptr;
+      if (ball) {
+        const glm::vec3 at = snowball->GetTransform().Position();
+        StartRoutine(SnowballSlicePS(at));
+        // Through the snowball's centre, so every struck snowball splits into two real halves
+        // whatever part of the sweep touched it; the slash gives the plane's orientation.
+        std::vector<Entity*> pieces = Slice(*snowball, at, normale);
+        // A snowball the slicer cannot cut stays whole and in play.
+        if (!pieces.empty()) {
+          RigidBody* ballBody = ball->Body() ? ball->Body() : snowball->GetComponent<RigidBody>();
+          const glm::vec3 velocity = ballBody ? ballBody->Velocity() : glm::vec3(0);
+          const float mass = ballBody ? ballBody->Mass() : 1.0f;
+          const float bounciness = ballBody ? ballBody->Bounciness() : 0.0f;
+          for (Entity* piece : pieces) {
+            piece->SetTag(SGC::ENEMY_SLICEABLE_PART_TAG);
+            piece->SetLayer(SGC::LAYER_DEAD);
+            piece->GetTransform().SetPosition(at);
+            piece->AddComponent<EnemySlicedPartController>()->SetMeltable(true);
+            SlicedPieceBuilder::AddHullCollider(*piece);
+            auto* body = piece->AddComponent<RigidBody>(mass / static_cast<float>(pieces.size()));
+            body->SetBounciness(bounciness);
+            // The halves keep the snowball's course; its spin is not passed on.
+            body->SetVelocity(velocity);
+          }
+          GetEngine().Destroy(snowball.Get());
+        }
       }
     }
     co_await NextFrame{};

@@ -4,7 +4,7 @@
 // a parry, a wall hit), may start slow motion after a kill, keeps the cutting plane of the
 // current slash and owns the queue of snowballs waiting to be cut.
 #include <deque>
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,6 +12,7 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "slash/sliced_piece_builder.h"
 
 namespace fb {
 
@@ -30,17 +31,18 @@ class SlashMeshController : public Component {
   static constexpr float NORMAL_FIXED_DELTA_TIME = 0.01f;
 
   float swordImpulseMultiplier = 1.0f;
-  const Material* crossSectionMaterial = nullptr;
+  // Fills the cut faces of sliced snowballs; without one they get a snowy white-blue.
+  std::shared_ptr<Material> crossSectionMaterial;
   int EnemiesSlashed = 0;
   bool ParriedOnCurrentSlash = false;
   bool HitWallOnCurrentSlash = false;
   std::vector<Ref<Collider>> colliders;
-  // Cuts a queued snowball by the plane (point, normal) and replaces it with its pieces; set
-  // by the slicing support of the snowballs. Without it snowballs stay whole.
-  std::function<void(Entity& snowball, glm::vec3 point, glm::vec3 normal)> onSlice;
-
   void SetPlane(glm::vec3 _point, glm::vec3 _normale, glm::vec3 _direction);
   void DisableAllColliders();
+  // Cuts `target`'s mesh by the plane through `planeWorldPosition` with normal
+  // `planeWorldDirection` (world space), the cut faces drawn with crossSectionMaterial.
+  // Returns the new pieces, or nothing when the entity cannot be cut; `target` is left as is.
+  std::vector<Entity*> Slice(Entity& target, glm::vec3 planeWorldPosition, glm::vec3 planeWorldDirection);
   // The nearest ancestor of `current` (at most 17 up, the parent first) tagged `tag`.
   static Transform* RecursiveFindStickmanRoot(int iteration, Transform* current, const char* tag);
 
@@ -74,6 +76,7 @@ class SlashMeshController : public Component {
   glm::vec3 normale{0, 1, 0};
   glm::vec3 direction{0};
   std::deque<Ref<Entity>> slicedPartsQueue;
+  SlicedPieceBuilder pieceBuilder;
   Ref<StickmanGeneralController> owner;
   bool isPLayer = false;
   float slashTime = 0.5f;
