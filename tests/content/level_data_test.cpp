@@ -1,0 +1,116 @@
+// The level files: the shipped catalog loads, and each kind of mistake in a level file is
+// refused with the file and the field named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level_data.h"
+
+namespace fb {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+TEST(LevelCatalog, ShippedLevelsLoadWithCameraAndSpawnAreas) {
+  LevelCatalog c;
+  std::string error;
+  ASSERT_TRUE(LoadLevelCatalog(DefaultLevelsDir(), &c, &error)) << error;
+  ASSERT_FALSE(c.levels.empty());
+  ASSERT_TRUE(c.idle && c.arena);
+  for (const LevelEntry& e : c.levels) {
+    ASSERT_FALSE(e.level.cameraTriggers.empty()) << e.level.file;
+    EXPECT_LT(e.level.startCameraPositionIndex, static_cast<int>(e.level.cameraTriggers.size()));
+  }
+  for (const LevelEntry* e : {&*c.idle, &*c.arena}) {
+    ASSERT_TRUE(e->level.spawnArea) << e->level.file;
+    EXPECT_FLOAT_EQ(e->level.spawnArea->minZ, -8);
+    EXPECT_FLOAT_EQ(e->level.spawnArea->maxZ, 7);
+    EXPECT_FLOAT_EQ(e->level.spawnArea->minX, -4);
+    EXPECT_FLOAT_EQ(e->level.spawnArea->maxX, 4);
+    EXPECT_FLOAT_EQ(e->level.spawnArea->bandWidth, 2);
+    EXPECT_GT(e->energyCost, 0);
+  }
+}
+
+json ValidLevel() {
+  return json::parse(R"({
+    "iceColor": [0.8, 0.9, 1], "wallColor": [0.3, 0.4, 0.6], "enemyShadowColor": [0, 0, 0, 0.3],
+    "playerShadowColor": [0, 0, 0, 0.4], "skyTop": [0.5, 0.7, 0.9], "skyBottom": [0.9, 0.9, 1],
+    "arena": {"halfWidth": 5, "halfLength": 9, "wallHeight": 1},
+    "camera": {"pitch": 55, "triggers": [{"center": [0, 1, 0], "size": [10, 3, 18], "cameraPosition": [0, 40, -25]}]},
+    "spawnArea": {"minX": -4, "maxX": 4, "minZ": -8, "maxZ": 7, "bandWidth": 2},
+    "enemies": [{"kind": "StillDummy", "position": [0, 0.6, 3]}]
+  })");
+}
+
+struct BadLevel {
+  const char* what;
+  std::function<void(json&)> spoil;
+  const char* field;
+};
+
+TEST(LevelFile, MistakesAreRefusedWithTheField) {
+  const fs::path dir = fs::temp_directory_path() / ("fb-levels-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  const BadLevel cases[] = {
+      {"no camera", [](json& j) { j.erase("camera"); }, "'camera'"},
+      {"no triggers", [](json& j) { j["camera"]["triggers"] = json::array(); }, "'camera.triggers'"},
+      {"trigger without a camera position", [](json& j) { j["camera"]["triggers"][0].erase("cameraPosition"); },
+       "'camera.triggers[0].cameraPosition'"},
+      {"flat trigger", [](json& j) { j["camera"]["triggers"][0]["size"] = {10, 0, 18}; }, "'camera.triggers[0].size'"},
+      {"pitch past straight down", [](json& j) { j["camera"]["pitch"] = 120; }, "'camera.pitch'"},
+      {"start camera past the triggers", [](json& j) { j["startCameraPositionIndex"] = 1; }, "'startCameraPositionIndex'"},
+      {"spawn area outside the walls", [](json& j) { j["spawnArea"]["maxX"] = 6; }, "'spawnArea'"},
+      {"empty spawn area", [](json& j) { j["spawnArea"]["minZ"] = 7; }, "'spawnArea.maxZ'"},
+      {"band wider than the area", [](json& j) { j["spawnArea"]["bandWidth"] = 20; }, "'spawnArea.bandWidth'"},
+      {"unknown enemy", [](json& j) { j["enemies"][0]["kind"] = "Dragon"; }, "'enemies[0].kind'"},
+      {"enemy behind a wall", [](json& j) { j["enemies"][0]["position"] = {0, 0.6, 12}; }, "'enemies[0].position'"},
+  };
+  {
+    std::ofstream(dir / "good.json") << ValidLevel().dump();
+    LevelData d;
+    std::string error;
+    ASSERT_TRUE(LoadLevelFile((dir / "good.json").string(), &d, &error)) << error;
+    ASSERT_EQ(d.cameraTriggers.size(), 1u);
+    EXPECT_EQ(d.cameraTriggers[0].cameraPosition, glm::vec3(0, 40, -25));
+    EXPECT_FLOAT_EQ(d.cameraPitch, 55);
+  }
+  for (const BadLevel& c : cases) {
+    json j = ValidLevel();
+    c.spoil(j);
+    const fs::path file = dir / "bad.json";
+    std::ofstream(file) << j.dump();
+    LevelData d;
+    std::string error;
+    EXPECT_FALSE(LoadLevelFile(file.string(), &d, &error)) << c.what;
+    EXPECT_NE(error.find(c.field), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << c.what << ": " << error;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(LevelCatalog, IdleLevelWithoutSpawnAreaIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("fb-catalog-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  json level = ValidLevel();
+  std::ofstream(dir / "one.json") << level.dump();
+  level.erase("spawnArea");
+  std::ofstream(dir / "idle.json") << level.dump();
+  std::ofstream(dir / "index.json")
+      << R"({"levels": [{"file": "one.json", "winBase": 100}], "idle": {"file": "idle.json", "energyCost": 5}})";
+  LevelCatalog c;
+  std::string error;
+  EXPECT_FALSE(LoadLevelCatalog(dir.string(), &c, &error));
+  EXPECT_NE(error.find("'spawnArea'"), std::string::npos) << error;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fb

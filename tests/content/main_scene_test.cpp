@@ -1,0 +1,182 @@
+// The game's scene as the program builds it, in process and headless: what stands in the
+// arena, what the camera and the session controller are given, and the modules underneath.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "camera/camera_controller.h"
+#include "camera/camera_trigger.h"
+#include "content/game_setup.h"
+#include "fighter/stickman_general_controller.h"
+#include "fx/audio_output.h"
+#include "fx/game_object_pool.h"
+#include "fx/audio_player.h"
+#include "game/game_controller.h"
+#include "game/level_settings.h"
+#include "platform/app/app_options.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/ui_module.h"
+#include "spawning/arena_spawner.h"
+#include "spawning/idle_spawner.h"
+
+namespace fb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Game {
+  explicit Game(AppOptions opt = {}) : dir(TempDir()), engine(Config(dir)) {
+    setup = MakeGameSetup();
+    setup.install(engine, opt);
+    engine.LoadSceneNow(setup.startScene);
+    if (setup.afterStart) setup.afterStart(engine, opt);
+    engine.Tick(1.0f / 60.0f);
+    gc = engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)->GetComponent<GameController>();
+  }
+  ~Game() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static fs::path TempDir() {
+    fs::path d = fs::temp_directory_path() / ("fb-scene-" + std::to_string(std::random_device{}()));
+    fs::create_directories(d);
+    return d;
+  }
+  static EngineConfig Config(const fs::path& d) {
+    EngineConfig c;
+    c.seed = 3;
+    c.dataDir = d;
+    return c;
+  }
+  fs::path dir;
+  Engine engine;
+  GameSetup setup;
+  GameController* gc = nullptr;
+};
+
+// The top of a static box collider on an unrotated entity, in world metres.
+float TopOf(Entity* e) {
+  auto* box = e->GetComponent<BoxCollider>();
+  return e->GetTransform().Position().y + 0.5f * box->Size().y * e->GetTransform().LocalScale().y;
+}
+
+TEST(MainScene, HeadlessRunsGetTheModulesAndASilentSoundOutput) {
+  Game g;
+  EXPECT_NE(g.engine.GetModule<PhysicsWorld>(), nullptr);
+  EXPECT_NE(g.engine.GetModule<RenderModule>(), nullptr);
+  EXPECT_NE(g.engine.GetModule<UiModule>(), nullptr);
+  ASSERT_NE(g.engine.GetModule<AudioOutput>(), nullptr);
+  EXPECT_TRUE(g.engine.GetModule<AudioOutput>()->Device().IsSilent());
+}
+
+TEST(MainScene, TheArenaHasAFloorAtStandingHeightAndFourWalls) {
+  Game g;
+  Entity* level = g.gc->LevelObject();
+  ASSERT_NE(level, nullptr);
+  Entity* floor = nullptr;
+  int walls = 0;
+  for (Entity* e : g.engine.FindAllWithTag(StickmanGeneralController::FLOOR_TAG)) floor = e;
+  ASSERT_NE(floor, nullptr);
+  EXPECT_NEAR(TopOf(floor), GameController::FLOOR_HEIGHT, 1e-4f);
+  ASSERT_NE(floor->GetComponent<MeshRenderer>(), nullptr);
+  EXPECT_EQ(floor->GetComponent<MeshRenderer>()->SharedMaterial(), g.gc->iceMaterial);
+  for (Entity* e : g.engine.FindAllWithTag(StickmanGeneralController::WALL_TAG)) {
+    ++walls;
+    ASSERT_NE(e->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_FALSE(e->GetComponent<BoxCollider>()->IsTrigger());
+    EXPECT_EQ(e->GetComponent<MeshRenderer>()->SharedMaterial(), g.gc->wallMaterial);
+  }
+  EXPECT_EQ(walls, 4);
+  // The level's colours reach the shared materials and the sky.
+  LevelSettings* ls = g.gc->CurrentLevelSettings();
+  ASSERT_NE(ls, nullptr);
+  EXPECT_EQ(g.gc->iceMaterial->color, ls->iceColor);
+  EXPECT_EQ(g.gc->wallMaterial->color, ls->wallColor);
+  EXPECT_EQ(g.engine.GetModule<RenderModule>()->Sky(), ls->skyboxMaterial);
+}
+
+TEST(MainScene, TheCameraStandsAtTheLevelsStartPositionBehindThePlayer) {
+  Game g;
+  Camera* cam = Camera::Main(g.engine);
+  ASSERT_NE(cam, nullptr);
+  CameraController* rig = CameraController::OfMainCamera(g.engine);
+  ASSERT_NE(rig, nullptr);
+  LevelSettings* ls = g.gc->CurrentLevelSettings();
+  ASSERT_FALSE(ls->cameraTriggers.empty());
+  const glm::vec3 at = cam->GetTransform().Position();
+  EXPECT_EQ(at, ls->cameraTriggers[ls->startCameraPositionIndex]->CameraPosition());
+  // The player and the enemy ahead are both on screen, the player in the lower half.
+  ASSERT_NE(g.gc->PlayerObject(), nullptr);
+  ASSERT_FALSE(ls->enemies.empty());
+  const glm::vec3 player = cam->WorldToScreenPoint(g.gc->PlayerObject()->GetTransform().Position());
+  const glm::vec3 enemy = cam->WorldToScreenPoint(ls->enemies[0]->GetTransform().Position());
+  const glm::vec2 screen = g.engine.screenSize;
+  for (glm::vec3 p : {player, enemy}) {
+    EXPECT_GT(p.z, 0);
+    EXPECT_GT(p.x, 0);
+    EXPECT_LT(p.x, screen.x);
+    EXPECT_GT(p.y, 0);
+    EXPECT_LT(p.y, screen.y);
+  }
+  EXPECT_LT(player.y, screen.y * 0.5f);
+  EXPECT_GT(enemy.y, player.y);
+}
+
+TEST(MainScene, SingletonsAndTemplatesAreHandedToTheController) {
+  Game g;
+  EXPECT_NE(g.engine.Find(GameObjectPool::GAMEOBJECT_POOL_OBJECT_NAME), nullptr);
+  Entity* audio = g.engine.Find(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME);
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(g.gc->audioPlayer.Get(), audio->GetComponent<AudioPlayer>());
+  for (int i = 0; i < GameController::NUMBER_OF_CHARACTERS; ++i) EXPECT_TRUE(g.gc->Characters[i]) << i;
+  EXPECT_FALSE(g.gc->Levels.empty());
+  EXPECT_EQ(g.gc->Levels.size(), g.gc->LevelEnergyCosts.size());
+  EXPECT_TRUE(g.gc->IdleLevel);
+  EXPECT_TRUE(g.gc->ArenaLevel);
+  EXPECT_GT(g.gc->IdleLevelEnergyCost, 0);
+  EXPECT_GT(g.gc->ArenaLevelEnergyCost, 0);
+  ASSERT_TRUE(g.gc->swipeToAttackCanvas);
+  EXPECT_FALSE(g.gc->swipeToAttackCanvas->ActiveSelf());
+  // The wallet shows the stored gold and the energy from the first frame.
+  EXPECT_EQ(g.gc->ShownText(g.gc->goldUpperRightCorner), std::to_string(g.gc->Gold()));
+}
+
+TEST(MainScene, IdleAndArenaLevelsCarryTheirSpawners) {
+  struct Case {
+    bool idle;
+    const char* name;
+  } cases[] = {{true, IdleSpawner::IDLE_SPAWNER_OBJECT_NAME}, {false, ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME}};
+  for (const Case& c : cases) {
+    AppOptions opt;
+    opt.idle = c.idle;
+    opt.arena = !c.idle;
+    Game g(opt);
+    ASSERT_NE(g.gc->LevelObject(), nullptr) << c.name;
+    Entity* spawner = g.gc->LevelObject()->FindChild(c.name);
+    ASSERT_NE(spawner, nullptr) << c.name;
+    if (c.idle) {
+      auto* s = spawner->GetComponent<IdleSpawner>();
+      ASSERT_NE(s, nullptr);
+      EXPECT_FLOAT_EQ(s->minZ, -8);
+      EXPECT_FLOAT_EQ(s->maxZ, 7);
+      EXPECT_FLOAT_EQ(s->minX, -4);
+      EXPECT_FLOAT_EQ(s->maxX, 4);
+      EXPECT_FLOAT_EQ(s->snowmanZBounds, 2);
+      EXPECT_TRUE(s->snowballPrefab);
+    } else {
+      auto* s = spawner->GetComponent<ArenaSpawner>();
+      ASSERT_NE(s, nullptr);
+      EXPECT_FLOAT_EQ(s->stickmanZBounds, 2);
+      EXPECT_EQ(s->characterPrefabs.size(), 4u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fb
