@@ -259,7 +259,27 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   overlay->normalPanel->AddComponent<RectTransform>()->SetStretch();
   overlay->gold = Label(engine, overlay->normalPanel.Get(), "Gold", {1, 1}, {400, 100}, {-220, -80}, 72, TEXT_GOLD,
                         TextAlign::Right);
+  Ref<IdleAndArenaOverlayController> overlayRef = overlay;
+  Entity* pause = Panel(engine, overlay->normalPanel.Get(), "MenuButton", {0, 1}, {150, 150}, {100, -100}, PANEL_DARK);
+  pause->AddComponent<Button>()->onClick.AddListener([overlayRef] {
+    if (overlayRef) overlayRef->OnMenuButtonClick();
+  });
+  Label(engine, pause, "MenuButtonText", {0.5f, 0.5f}, {140, 140}, {0, 0}, 72, TEXT_WHITE)->GetComponent<MenuLabel>()->SetText("II");
   overlay->fadedPanel = Child(engine, overlayCanvas, "FadedPanel", false);
+  overlay->fadedPanel->AddComponent<RectTransform>()->SetStretch();
+  Image* shade = overlay->fadedPanel->AddComponent<Image>();
+  shade->color = Color::Hex(0x0b1320, 0.7f);
+  shade->raycastTarget = true;
+  Entity* resume = ResultButton(engine, overlay->fadedPanel.Get(), "ResumeButton", "RESUME", [overlayRef] {
+    if (overlayRef) overlayRef->OnResumeButtonClick();
+  });
+  resume->GetComponent<RectTransform>()->anchoredPosition = {0, 120};
+  Ref<GameController> gcForOverlay = gc;
+  Entity* leave = ResultButton(engine, overlay->fadedPanel.Get(), "MainMenuButton", "MAIN MENU", [overlayRef, gcForOverlay] {
+    if (overlayRef) overlayRef->OnMainMenuButtonClick();
+    if (gcForOverlay) gcForOverlay->OnReturnToMainMenuButtonClicked();
+  });
+  leave->GetComponent<RectTransform>()->anchoredPosition = {0, -120};
   overlayCanvas->SetActive(false);
   gc->IdleAndArenaOverlayCanvas = overlayCanvas;
 

@@ -1,6 +1,7 @@
 #include "ui/idle_and_arena_overlay_controller.h"
 
 #include "platform/core/entity.h"
+#include "ui/menu_label.h"
 
 namespace fb {
 
@@ -25,7 +26,7 @@ void IdleAndArenaOverlayController::OnMainMenuButtonClick() { GetEntity().SetAct
 
 void IdleAndArenaOverlayController::ShowGold(const std::string& text) {
   goldText = text;
-  // The retained UI's text component takes the value once the UI module is in the tree.
+  if (MenuLabel* label = gold ? gold->GetComponent<MenuLabel>() : nullptr) label->SetText(text);
 }
 
 }  // namespace fb
