@@ -1,6 +1,8 @@
 #include "content/main_scene.h"
 
+#include <cmath>
 #include <functional>
+#include <string_view>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -28,10 +30,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "ui/idle_and_arena_overlay_controller.h"
+#include "swipe/pose_animator.h"
+#include "swipe/stickman_on_swipe_controller.h"
+#include "ui/menu_bar.h"
 #include "ui/menu_label.h"
 
 namespace fb {
@@ -123,6 +129,85 @@ constexpr Color TEXT_GOLD = Color::Hex(0xf2c14e);
 constexpr Color TEXT_ENERGY = Color::Hex(0x7fe0ff);
 constexpr Color PANEL_DARK = Color::Hex(0x14202e, 0.9f);
 
+// The swipe preview's figure and its own camera live on a layer the main camera skips.
+constexpr int SWIPER_LAYER = 20;
+
+// Poses the preview figure: the sword swings towards the swipe's direction.
+class SwiperPose : public PoseAnimator {
+ public:
+  Ref<Entity> swordPivot;
+  void SetFloat(std::string_view key, float value) override {
+    if (key == StickmanOnSwipeController::ANIMATOR_X_KEY) x_ = value;
+    if (key == StickmanOnSwipeController::ANIMATOR_Y_KEY) y_ = value;
+    if (swordPivot)
+      swordPivot->GetTransform().SetLocalRotation(glm::angleAxis(std::atan2(-x_, y_), glm::vec3(0, 0, 1)));
+  }
+
+ private:
+  float x_ = 0, y_ = 1;
+};
+
+Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, PrimitiveType shape, glm::vec3 pos,
+                    glm::vec3 scale, const std::shared_ptr<Material>& material) {
+  Entity* e = engine.CreateEntity(name, parent);
+  e->SetLayer(SWIPER_LAYER);
+  e->GetTransform().SetLocalPosition(pos);
+  e->GetTransform().SetLocalScale(scale);
+  e->AddComponent<MeshRenderer>(Mesh::Primitive(shape), material);
+  return e;
+}
+
+// The preview: a small figure beside the finger, drawn by its own camera over the arena, and
+// the player's stamina bar under it.
+void BuildSwiper(Engine& engine, GameController& gc) {
+  Entity* camEntity = engine.CreateEntity("SwiperCamera");
+  camEntity->SetLayer(SWIPER_LAYER);
+  camEntity->GetTransform().SetPosition({0, -100, 0});
+  Camera* cam = camEntity->AddComponent<Camera>();
+  cam->depth = 1;
+  cam->clearFlags = CameraClear::DepthOnly;
+  cam->cullingMask = 1u << SWIPER_LAYER;
+
+  Entity* root = engine.CreateEntity("Swiper");
+  root->SetLayer(SWIPER_LAYER);
+  // About a finger's length tall at the preview's depth.
+  root->GetTransform().SetLocalScale(glm::vec3(0.4f));
+  auto* pose = root->AddComponent<SwiperPose>();
+  auto body = Material::Create(Color::Hex(0xe8eef5, 0.85f), true, BlendMode::Alpha);
+  auto cloak = Material::Create(Color::Hex(0x3fa9f5, 0.85f), true, BlendMode::Alpha);
+  auto blade = Material::Create(Color::Hex(0xcfd8e3, 0.9f), true, BlendMode::Alpha);
+  Entity* torso = PreviewPart(engine, root, "Body", PrimitiveType::Capsule, {0, 0, 0}, {0.25f, 0.5f, 0.25f}, body);
+  PreviewPart(engine, torso, "Head", PrimitiveType::Sphere, {0, 1.3f, 0}, {1.3f, 0.65f, 1.3f}, body);
+  Entity* cloakPart = PreviewPart(engine, root, "Cloak", PrimitiveType::Box, {0, 0.05f, 0.1f}, {0.32f, 0.5f, 0.05f}, cloak);
+  Entity* pivot = engine.CreateEntity("SwordPivot", root);
+  pivot->SetLayer(SWIPER_LAYER);
+  pivot->GetTransform().SetLocalPosition({0.2f, 0.1f, 0});
+  Entity* sword = PreviewPart(engine, pivot, "Sword", PrimitiveType::Box, {0, 0.45f, 0}, {0.05f, 0.9f, 0.05f}, blade);
+  pose->swordPivot = pivot;
+
+  Entity* canvas = CanvasEntity(engine, "SwiperCanvas", 1);
+  Entity* barEntity = engine.CreateEntity("SwiperStamina", canvas);
+  barEntity->AddComponent<RectTransform>()->SetFixed({0.5f, 0.1f}, {500, 36});
+  Slider* bar = barEntity->AddComponent<Slider>();
+  bar->interactable = false;
+  bar->showHandle = false;
+  Ref<Slider> barRef = bar;
+  barEntity->AddComponent<MenuBar>()->onChanged = [barRef](float v, float m) {
+    if (!barRef) return;
+    barRef->maxValue = m;
+    barRef->SetValueWithoutNotify(v);
+  };
+
+  auto* swiper = root->AddComponent<StickmanOnSwipeController>();
+  swiper->characterMesh = torso->GetComponent<MeshRenderer>();
+  swiper->cloakMesh = cloakPart->GetComponent<MeshRenderer>();
+  swiper->sword = sword->GetComponent<MeshRenderer>();
+  swiper->animator = pose;
+  swiper->swiperCamera = cam;
+  swiper->slider = barEntity;
+  gc.swiper = swiper;
+}
+
 }  // namespace
 
 TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const ArenaMaterials& materials,
@@ -209,7 +294,9 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   cam->GetTransform().SetLocalPosition(camStart);
   const glm::quat tilt = glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
   cam->GetTransform().SetLocalRotation(tilt);
-  cam->AddComponent<Camera>()->clearFlags = CameraClear::Sky;
+  Camera* mainCamera = cam->AddComponent<Camera>();
+  mainCamera->clearFlags = CameraClear::Sky;
+  mainCamera->cullingMask = ~(1u << SWIPER_LAYER);
   cam->AddComponent<CameraController>()->CameraAngleNormal = tilt;
 
   // Sunlight from behind the player's right shoulder.
@@ -240,6 +327,7 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
 
   MenuScreens menus = BuildMenuScreens(engine, *gc, *audio, nullptr);
   gc->swipeToAttackCanvas = menus.swipeToAttackCanvas;
+  BuildSwiper(engine, *gc);
 
   // Gold and energy in the upper right corner of the main menu.
   Entity* menuCanvas = menus.menuCanvas.Get();

@@ -24,6 +24,7 @@
 #include "platform/ui/ui_module.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
+#include "swipe/stickman_on_swipe_controller.h"
 
 namespace fb {
 namespace {
@@ -143,6 +144,10 @@ TEST(MainScene, SingletonsAndTemplatesAreHandedToTheController) {
   EXPECT_GT(g.gc->ArenaLevelEnergyCost, 0);
   ASSERT_TRUE(g.gc->swipeToAttackCanvas);
   EXPECT_FALSE(g.gc->swipeToAttackCanvas->ActiveSelf());
+  // The swipe preview draws with its own camera; the main camera never shows its figure.
+  ASSERT_TRUE(g.gc->swiper);
+  ASSERT_TRUE(g.gc->swiper->swiperCamera);
+  EXPECT_EQ(Camera::Main(g.engine)->cullingMask & g.gc->swiper->swiperCamera->cullingMask, 0u);
   // The wallet shows the stored gold and the energy from the first frame.
   EXPECT_EQ(g.gc->ShownText(g.gc->goldUpperRightCorner), std::to_string(g.gc->Gold()));
 }
