@@ -5,6 +5,7 @@
 
 #include "content/level_data.h"
 #include "content/main_scene.h"
+#include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
 #include "game/game_controller.h"
@@ -60,6 +61,7 @@ GameSetup MakeGameSetup() {
     }
     std::shared_ptr<const LevelCatalog> shared = catalog;
     // Scene construction is held back so every field is set before the components wake.
+    engine.RegisterScene("showcase", BuildShowcaseScene);
     engine.RegisterScene(GameController::MAIN_SCENE_NAME, [shared](Engine& e) {
       e.BeginConstruction();
       BuildMainScene(e, shared);
