@@ -109,18 +109,20 @@ void Engine::Destroy(Component* c) {
   destructionPending_ = true;
 }
 
-void Engine::DestroyNow(Entity* e) {
-  for (size_t i = 0; i < e->components_.size(); ++i) {
-    Component* c = e->components_[i].get();
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->OnDisable();
-    }
-    if (c->awake_) {
-      c->awake_ = false;
-      c->OnDestroy();
-    }
+void Engine::TearDown(Component* c) {
+  // Each hook runs once: the flags are cleared before the call.
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
   }
+  if (c->awake_) {
+    c->awake_ = false;
+    c->OnDestroy();
+  }
+}
+
+void Engine::DestroyNow(Entity* e) {
+  for (size_t i = 0; i < e->components_.size(); ++i) TearDown(e->components_[i].get());
   for (size_t i = 0; i < e->children_.size(); ++i) DestroyNow(e->children_[i]);
 }
 
@@ -134,15 +136,7 @@ void Engine::FlushDestruction() {
       if (e->destroyRequested_) continue;
       for (size_t j = 0; j < e->components_.size(); ++j) {
         Component* c = e->components_[j].get();
-        if (!c->destroyRequested_ || c->entity_ == nullptr) continue;
-        if (c->enabledCalled_) {
-          c->enabledCalled_ = false;
-          c->OnDisable();
-        }
-        if (c->awake_) {
-          c->awake_ = false;
-          c->OnDestroy();
-        }
+        if (c->destroyRequested_) TearDown(c);
       }
     }
     // Whole subtrees.

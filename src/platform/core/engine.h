@@ -127,6 +127,7 @@ class Engine {
   void MarkDestroyed(Entity* e);
   void FlushDestruction();
   void DestroyNow(Entity* e);
+  void TearDown(Component* c);
   void UnloadScene();
   void StartPhase();
   template <class Fn>
