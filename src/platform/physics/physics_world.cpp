@@ -9,6 +9,8 @@
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_record.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/joint_record.h"
 #include "platform/physics/rigid_body.h"
 
 namespace fb {
@@ -102,6 +104,14 @@ PhysicsWorld::PhysicsWorld(const LayerMatrix& layers) : layers_(layers) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& j : joints_) {
+    Detach(*j);
+    if (j->component) {
+      j->component->record_ = nullptr;
+      j->component->world_ = nullptr;
+    }
+  }
+  joints_.clear();
   for (auto& b : bodies_) {
     RemoveFromWorld(*b);
     if (b->component) {
@@ -202,6 +212,7 @@ void PhysicsWorld::AddToWorld(BodyRecord& b) {
 
 void PhysicsWorld::RemoveFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
+  DetachJoints(b);
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -242,6 +253,8 @@ void PhysicsWorld::PurgeAndRebuild() {
     if (b->component && !b->component->IsAlive()) UnregisterBody(*b->component);
   for (auto& c : colliders_)
     if (c->component && !c->component->IsAlive()) UnregisterCollider(*c->component);
+  for (auto& j : joints_)
+    if (j->component && !j->component->IsAlive()) UnregisterJoint(*j->component);
   if (!structureDirty_) return;
   structureDirty_ = false;
 
@@ -495,6 +508,7 @@ void PhysicsWorld::OnPhysicsStep(float h) {
   if (h <= 0) return;
   PurgeAndRebuild();
   RefreshLayers();
+  BuildJoints();
   PushPosesAndForces(h);
   world_->stepSimulation(h, 1, h);
   stepCount_++;

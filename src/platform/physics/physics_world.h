@@ -24,6 +24,10 @@
 // do not belong to the same body, and either one belongs to a dynamic body or one is a
 // trigger. Layers are re-read every step, so moving an entity to another layer takes effect at
 // the next step.
+//
+// Joints (joint.h) are Bullet constraints kept beside the bodies: a constraint leaves the world
+// just before either of its bodies does, and is built again, after the rebuild, once both are
+// back.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,7 +51,9 @@ namespace fb {
 class Engine;
 class Collider;
 class RigidBody;
+class Joint;
 struct BodyRecord;
+struct JointRecord;
 struct ColliderRecord;
 struct WorldObject;
 
@@ -81,6 +87,7 @@ class PhysicsWorld : public EngineModule {
  private:
   friend class RigidBody;
   friend class Collider;
+  friend class Joint;
   friend struct PairFilter;
 
   // A collider pair touching after a step; `a` has the lower id, normals point towards a.
@@ -107,6 +114,8 @@ class PhysicsWorld : public EngineModule {
   void UnregisterCollider(Collider& collider);
   void BodyChanged(RigidBody& body);
   void ColliderChanged(Collider& collider);
+  void RegisterJoint(Joint& joint);
+  void UnregisterJoint(Joint& joint);
 
   // Step phases (physics_world.cpp).
   void PurgeAndRebuild();
@@ -118,6 +127,10 @@ class PhysicsWorld : public EngineModule {
   void AddToWorld(BodyRecord& b);
   void AddToWorld(ColliderRecord& c);
   void RefreshLayers();
+  // Joints (joint.cpp).
+  void DetachJoints(BodyRecord& b);
+  void Detach(JointRecord& j);
+  void BuildJoints();
   void PushPosesAndForces(float h);
   void WriteBackPoses();
   // Events (physics_events.cpp).
@@ -138,6 +151,7 @@ class PhysicsWorld : public EngineModule {
 
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
   uint32_t nextColliderId_ = 1;
   bool structureDirty_ = false;  // something registered, left or changed since the last build
   bool ownersDirty_ = false;     // a body came or went: colliders may belong elsewhere now

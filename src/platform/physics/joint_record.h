@@ -1,0 +1,27 @@
+#pragma once
+// The world's side of one Joint (internal to the physics module): the Bullet constraint while
+// both bodies are in the world, and the rest pose it is built from.
+#include <memory>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace fb {
+
+class Joint;
+struct BodyRecord;
+
+struct JointRecord {
+  Joint* component = nullptr;  // null once the joint has left the world
+  std::unique_ptr<btTypedConstraint> constraint;
+  // The bodies the constraint joins while it exists: the connected body and the child.
+  BodyRecord* connected = nullptr;
+  BodyRecord* child = nullptr;
+  // The joint frame in the connected entity's unscaled frame, taken at the first build.
+  bool hasRest = false;
+  glm::vec3 restPosition{0};
+  glm::quat restRotation{1, 0, 0, 0};
+};
+
+}  // namespace fb
