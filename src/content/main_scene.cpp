@@ -221,7 +221,7 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     ls->playerShadowColor = d.playerShadowColor;
     ls->skyboxMaterial = Material::MakeSkyGradient(d.skyTop, d.skyBottom);
     ls->startCameraPositionIndex = d.startCameraPositionIndex;
-    ls->IntroModeType = d.introModeType;
+    ls->IntroModeType = static_cast<S::IntroModeType>(d.introModeType);
 
     const float top = GameController::FLOOR_HEIGHT;
     const float w = d.halfWidth, l = d.halfLength, h = d.wallHeight;

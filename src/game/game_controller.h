@@ -7,12 +7,9 @@
 //   game_controller_energy.cpp     the energy clock
 //   game_controller_round_end.cpp  deaths, the end sequence, rewards and unlocks
 //   game_controller_services.cpp   analytics events and the social-platform hand-off
-//   game_controller_links.cpp      the calls into the stickman, camera, spawner, swipe and
-//                                  sound components and into the retained UI
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +75,8 @@ class GameController : public Component {
 
   // Round end --------------------------------------------------------------
   static constexpr float ENDGAME_WAIT_SECONDS = 2.0f;
+  static constexpr float PANEL_TWEEN_SECONDS = 1.0f;
+  static constexpr float ICON_FADE_SECONDS = 1.0f;
 
   // Analytics --------------------------------------------------------------
   static constexpr const char* EVENT_game_start = "game_start";
@@ -157,8 +156,8 @@ class GameController : public Component {
   float CumulativeLoseTime() const { return cumulativeLoseTime; }
   float CumulativeTimer() const { return cumulativeTimer; }
   float LevelDuration() const { return levelDuration; }
-  // What a label shows (the text given to it last; empty if never written).
-  std::string ShownText(const Ref<Entity>& label) const;
+  // What a label shows (its MenuLabel's text; empty if it has none).
+  static std::string ShownText(const Ref<Entity>& label);
 
   // Life cycle and level building -------------------------------------------
   void InitializeLevelAndCharacter();
@@ -208,11 +207,8 @@ class GameController : public Component {
   void ShowRewardedAd() {}
 
   // Round end ----------------------------------------------------------------
-  // A stickman reports its death; `isPlayer` is its IsPlayer flag.
+  // A stickman reports its death; its IsPlayer flag says which side lost a fighter.
   void CharacterDead(StickmanGeneralController* character);
-  // The same decision for a death whose side is already known (the stickman link and
-  // fixtures call this).
-  void CharacterDeadReported(StickmanGeneralController* character, bool isPlayer);
   void SnowballDead(Entity* snowball, bool byPlayer);
   void OnReturnToMainMenuButtonClicked();
   Routine WaitForEndgame(bool win, bool typeNormal);
@@ -247,28 +243,10 @@ class GameController : public Component {
   void SendLevelEndEvent(bool win);
   void SendEvent(const std::string& name, const std::vector<std::pair<std::string, int>>& fields);
   void SocialPlatformHandOff();
-
-  // Links into the other subsystems' components (game_controller_links.cpp).
-  StickmanGeneralController* LinkStickmanOf(Entity* e);
-  void LinkMakePlayer(StickmanGeneralController* s);
-  void LinkMakeEnemy(StickmanGeneralController* s, StickmanGeneralController* playerController);
-  void LinkSetIntroMode(StickmanGeneralController* s, int introMode);
-  bool LinkIsPlayer(StickmanGeneralController* s);
-  void LinkShowStaminaCanvas(StickmanGeneralController* s, bool on);
-  void LinkInitializeCamera();
-  void LinkSwiperSetPlayer();
-  void LinkFindSpawners();
-  void LinkSpawnerSetPlayer();
-  void LinkStartSpawning();
-  bool LinkIdleSpawnerSetDead(Entity* snowball);
-  void LinkArenaSpawnerSetDead(StickmanGeneralController* s);
-  void LinkPlayEndSound(bool win);
-  float LinkAudioVolume();
-  float LinkMusicVolume();
-  void LinkSetSky();
-  void LinkShowLabel(Entity* label, const std::string& text);
-  void LinkScalePanelIn(Entity* panel);
-  void LinkFlashIcon(Entity* icon);
+  void SetIntroModeFromLevel();
+  void SetPlayerOnSpawner();
+  void PlayEndSound(bool win);
+  void ScalePanelIn(Entity& panel);
 
   int currentCharacterIndex = 0;
   int currentLevelIndex = 0;
@@ -291,7 +269,6 @@ class GameController : public Component {
   float levelDuration = 0;
   int sessionGoldResult_prePanel = 0;
   bool endSequenceStarted = false;
-  std::map<const Entity*, std::string> shownTexts;
 };
 
 }  // namespace fb

@@ -2,11 +2,19 @@
 // app life cycle and the scene reload.
 #include <chrono>
 
+#include "camera/camera_controller.h"
+#include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/render/render_module.h"
+#include "spawning/arena_spawner.h"
+#include "spawning/idle_spawner.h"
+#include "swipe/stickman_on_swipe_controller.h"
 #include "ui/idle_and_arena_overlay_controller.h"
+#include "ui/menu_label.h"
 
 namespace fb {
 
@@ -37,7 +45,17 @@ void GameController::BuildPlayer() {
   }
   Entity* e = GetEngine().Instantiate(Characters[idx], glm::vec3(0, FLOOR_HEIGHT, 0));
   playerObject = e;
-  LinkMakePlayer(LinkStickmanOf(e));
+  player = e->GetComponent<StickmanGeneralController>();
+  if (player) player->IsPlayer = true;
+  else Log("character template '%s' carries no StickmanGeneralController", Characters[idx]->name.c_str());
+}
+
+void GameController::MarkEnemies() {
+  if (!level) return;
+  for (StickmanGeneralController* s : level->GetComponentsInChildren<StickmanGeneralController>()) {
+    s->Player = player.Get();
+    s->IsPlayer = false;
+  }
 }
 
 void GameController::BuildLevel() {
@@ -58,7 +76,17 @@ void GameController::BuildLevel() {
 
 void GameController::ApplyLevelLook() {
   if (!currentLevelSettings) return;
-  LinkSetSky();
+  const LevelSettings& ls = *currentLevelSettings;
+  if (iceMaterial) iceMaterial->color = ls.iceColor;
+  if (wallMaterial) wallMaterial->color = ls.wallColor;
+  if (playerShadowMaterial) playerShadowMaterial->color = ls.playerShadowColor;
+  if (enemyShadowMaterial) enemyShadowMaterial->color = ls.enemyShadowColor;
+  if (ls.skyboxMaterial)
+    if (RenderModule* render = GetEngine().GetModule<RenderModule>()) render->SetSky(ls.skyboxMaterial);
+}
+
+void GameController::SetIntroModeFromLevel() {
+  if (currentLevelSettings && player) player->IntroMode = currentLevelSettings->IntroModeType;
 }
 
 void GameController::InitializeLevelAndCharacter() {
@@ -67,8 +95,8 @@ void GameController::InitializeLevelAndCharacter() {
   MarkEnemies();
   ApplyLevelLook();
   HandPlayerToCamera();
-  LinkSwiperSetPlayer();
-  if (currentLevelSettings && player) LinkSetIntroMode(player.Get(), currentLevelSettings->IntroModeType);
+  if (swiper) swiper->SetPlayer(player.Get());
+  SetIntroModeFromLevel();
   FindSpawner();
 }
 
@@ -76,9 +104,9 @@ void GameController::InitializeCharacter() {
   BuildPlayer();
   MarkEnemies();
   HandPlayerToCamera();
-  LinkSwiperSetPlayer();
-  if (currentLevelSettings && player) LinkSetIntroMode(player.Get(), currentLevelSettings->IntroModeType);
-  LinkSpawnerSetPlayer();
+  if (swiper) swiper->SetPlayer(player.Get());
+  SetIntroModeFromLevel();
+  SetPlayerOnSpawner();
 }
 
 void GameController::InitializeLevel() {
@@ -90,11 +118,28 @@ void GameController::InitializeLevel() {
 }
 
 void GameController::FindSpawner() {
-  LinkFindSpawners();
-  LinkSpawnerSetPlayer();
+  if (level && levelTypeSelected == LEVEL_TYPE_IDLE) {
+    idleSpawner = level->GetComponentInChildren<IdleSpawner>();
+    if (!idleSpawner) Log("the idle level carries no IdleSpawner");
+  }
+  if (level && levelTypeSelected == LEVEL_TYPE_ARENA) {
+    arenaSpawner = level->GetComponentInChildren<ArenaSpawner>();
+    if (!arenaSpawner) Log("the arena level carries no ArenaSpawner");
+  }
+  SetPlayerOnSpawner();
 }
 
-void GameController::HandPlayerToCamera() { LinkInitializeCamera(); }
+void GameController::SetPlayerOnSpawner() {
+  if (levelTypeSelected == LEVEL_TYPE_IDLE && idleSpawner) idleSpawner->SetPlayer(player.Get());
+  if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->SetPlayer(player.Get());
+}
+
+void GameController::HandPlayerToCamera() {
+  CameraController* rig = CameraController::OfMainCamera(GetEngine());
+  if (rig && currentLevelSettings)
+    rig->InitializeCamera(playerObject.Get(), currentLevelSettings->cameraTriggers,
+                          currentLevelSettings->startCameraPositionIndex);
+}
 
 void GameController::ClearCharacter() {
   if (playerObject) GetEngine().Destroy(playerObject.Get());
@@ -133,7 +178,8 @@ void GameController::ResetLevel() {
 void GameController::SetGameActive() {
   CurrentGameState = GameState::Active;
   if (swipeToAttackCanvas) swipeToAttackCanvas->SetActive(false);
-  LinkStartSpawning();
+  if (levelTypeSelected == LEVEL_TYPE_IDLE && idleSpawner) idleSpawner->StartSpawning();
+  if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->StartSpawning();
   if (levelTypeSelected != LEVEL_TYPE_NORMAL) {
     if (IdleAndArenaOverlayCanvas) IdleAndArenaOverlayCanvas->SetActive(true);
     if (idleAndArenaOverlayController) idleAndArenaOverlayController->SessionGold = 0;
@@ -180,14 +226,12 @@ void GameController::OnApplicationFocus(bool focused) {
 void GameController::OnApplicationQuit() { Save(); }
 
 void GameController::SetLabel(const Ref<Entity>& label, const std::string& text) {
-  if (!label) return;
-  shownTexts[label.Get()] = text;
-  LinkShowLabel(label.Get(), text);
+  if (MenuLabel* l = label ? label->GetComponent<MenuLabel>() : nullptr) l->SetText(text);
 }
 
-std::string GameController::ShownText(const Ref<Entity>& label) const {
-  auto it = shownTexts.find(label.Get());
-  return it == shownTexts.end() ? std::string() : it->second;
+std::string GameController::ShownText(const Ref<Entity>& label) {
+  const MenuLabel* l = label ? label->GetComponent<MenuLabel>() : nullptr;
+  return l ? l->Text() : std::string();
 }
 
 }  // namespace fb

@@ -1,4 +1,6 @@
 // GameController: the stored progress and settings, their setters and Save.
+#include "fighter/stickman_general_controller.h"
+#include "fx/audio_player.h"
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -86,7 +88,7 @@ void GameController::SetSwiperArrow(bool enabled) {
 void GameController::SetSwiperStamina(bool enabled) {
   swiperStaminaEnabled = enabled;
   GetEngine().Settings().SetInt(SWIPER_STAMINA_ENABLED_PREF_KEY, enabled ? 1 : 0);
-  if (player) LinkShowStaminaCanvas(player.Get(), enabled);
+  if (player && player->staminaCanvas) player->staminaCanvas->SetActive(enabled);
 }
 
 void GameController::SetSlomo(float probability) {
@@ -141,8 +143,9 @@ void GameController::Save() {
   s.SetInt(SWIPER_SILHUETTE_ENABLED_PREF_KEY, swiperSilhuetteEnabled ? 1 : 0);
   s.SetInt(SWIPER_ARROW_ENABLED_PREF_KEY, swiperArrowEnabled ? 1 : 0);
   s.SetInt(SWIPER_STAMINA_ENABLED_PREF_KEY, swiperStaminaEnabled ? 1 : 0);
-  s.SetFloat(AUDIO_VOLUME_PREF_KEY, LinkAudioVolume());
-  s.SetFloat(MUSIC_VOLUME_PREF_KEY, LinkMusicVolume());
+  // Without a sound player in the scene the stored volumes are kept as they are.
+  s.SetFloat(AUDIO_VOLUME_PREF_KEY, audioPlayer ? audioPlayer->AudioVolume() : s.GetFloat(AUDIO_VOLUME_PREF_KEY, 1.0f));
+  s.SetFloat(MUSIC_VOLUME_PREF_KEY, audioPlayer ? audioPlayer->MusicVolume() : s.GetFloat(MUSIC_VOLUME_PREF_KEY, 1.0f));
   for (int i = 0; i < NUMBER_OF_CHARACTERS; ++i) {
     s.SetInt(CharacterKey(CHARACTER_SOLD_PREF_KEY_PREFIX, i), characterSold[i] ? 1 : 0);
     s.SetInt(CharacterKey(CHARACTER_AVAILABLE_FOR_SALE_PREF_KEY_PREFIX, i), characterAvailableForSale[i] ? 1 : 0);

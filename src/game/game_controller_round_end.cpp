@@ -1,15 +1,22 @@
 // GameController: the deaths that end rounds, the end sequence, rewards and unlocks.
 #include <algorithm>
 
+#include "fighter/stickman_general_controller.h"
+#include "fx/audio_player.h"
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/engine.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/image.h"
+#include "spawning/arena_spawner.h"
+#include "spawning/idle_spawner.h"
 #include "ui/idle_and_arena_overlay_controller.h"
 
 namespace fb {
 
-void GameController::CharacterDeadReported(StickmanGeneralController* character, bool isPlayer) {
-  if (isPlayer) {
+void GameController::CharacterDead(StickmanGeneralController* character) {
+  FB_ASSERT(character, "CharacterDead needs the stickman that died");
+  if (character->IsPlayer) {
     // The first death that ends a round decides it: a second end sequence would pay and
     // unlock twice.
     if (endSequenceStarted) return;
@@ -18,7 +25,7 @@ void GameController::CharacterDeadReported(StickmanGeneralController* character,
   }
   if (levelTypeSelected != LEVEL_TYPE_NORMAL) {
     if (idleAndArenaOverlayController) idleAndArenaOverlayController->IncrementGold();
-    if (levelTypeSelected == LEVEL_TYPE_ARENA) LinkArenaSpawnerSetDead(character);
+    if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->SetDead(character);
     return;
   }
   if (!currentLevelSettings || endSequenceStarted) return;
@@ -31,14 +38,9 @@ void GameController::CharacterDeadReported(StickmanGeneralController* character,
   if (list.empty()) StartRoutine(WaitForEndgame(true, true));
 }
 
-void GameController::CharacterDead(StickmanGeneralController* character) {
-  if (!character) return;
-  CharacterDeadReported(character, LinkIsPlayer(character));
-}
-
 void GameController::SnowballDead(Entity* snowball, bool byPlayer) {
   if (levelTypeSelected != LEVEL_TYPE_IDLE) return;
-  if (LinkIdleSpawnerSetDead(snowball) && byPlayer && idleAndArenaOverlayController)
+  if (idleSpawner && idleSpawner->SetDead(snowball) && byPlayer && idleAndArenaOverlayController)
     idleAndArenaOverlayController->IncrementGold();
 }
 
@@ -61,13 +63,16 @@ void GameController::OnReturnToMainMenuButtonClicked() {
 void GameController::Endgame(bool win, bool typeNormal) {
   if (win || !typeNormal) cumulativeWinTime += cumulativeTimer;
   else cumulativeLoseTime += cumulativeTimer;
-  LinkPlayEndSound(win);
+  if (audioPlayer) {
+    if (win) audioPlayer->PlayWinSound();
+    else audioPlayer->PlayLoseSound();
+  }
   if (engameCanvas) engameCanvas->SetActive(true);
   CalculateResultsAndSetupEngamePanel(win, typeNormal);
   if (endgameResultPanel_Normal) endgameResultPanel_Normal->SetActive(typeNormal);
   if (endgameResultPanel_IdleAndArena) endgameResultPanel_IdleAndArena->SetActive(!typeNormal);
   Entity* panel = typeNormal ? endgameResultPanel_Normal.Get() : endgameResultPanel_IdleAndArena.Get();
-  if (panel) LinkScalePanelIn(panel);
+  if (panel) ScalePanelIn(*panel);
   if (win && levelTypeSelected == LEVEL_TYPE_NORMAL) RecalculateMaxAvailableLevelAndCharacter();
   SendLevelEndEvent(win);
 }
@@ -130,9 +135,18 @@ void GameController::OnAcceptButtonClicked() {
   SaveAndRestart();
 }
 
+void GameController::ScalePanelIn(Entity& panel) {
+  Tween::Scale(panel, glm::vec3(1), PANEL_TWEEN_SECONDS, Ease::BounceOut);
+}
+
 void GameController::ShowNoConnectionIcon(Entity* icon) {
-  if (!icon) return;
-  LinkFlashIcon(icon);
+  if (!icon || Tween::IsTweening(*icon)) return;
+  if (Image* image = icon->GetComponent<Image>()) image->color.a = 1;
+  icon->SetActive(true);
+  Ref<Entity> ref = icon;
+  Tween::Alpha(*icon, 0, ICON_FADE_SECONDS, Ease::QuadIn).OnComplete([ref] {
+    if (ref) ref->SetActive(false);
+  });
 }
 
 }  // namespace fb

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "fighter/stickman_general_controller.h"
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -12,7 +13,6 @@ namespace fb {
 
 class Material;
 class CameraTrigger;
-class StickmanGeneralController;
 
 class LevelSettings : public Component {
  public:
@@ -25,9 +25,8 @@ class LevelSettings : public Component {
   // Shortened as listed enemies die; empty means a numbered level is won.
   std::vector<Ref<StickmanGeneralController>> enemies;
   int startCameraPositionIndex = 0;
-  // StickmanGeneralController::IntroModeType as its number: Random 0,
-  // FromSideToSideThroughBottom 1, FromSideToSideThroughTop 2.
-  int IntroModeType = 0;
+  // The player's sword play before the round starts.
+  StickmanGeneralController::IntroModeType IntroModeType = StickmanGeneralController::IntroModeType::Random;
 };
 
 }  // namespace fb

@@ -10,7 +10,9 @@
 #include "platform/core/engine.h"
 #include "platform/services/analytics_client.h"
 #include "platform/store/settings_store.h"
+#include "platform/tween/tween_module.h"
 #include "ui/idle_and_arena_overlay_controller.h"
+#include "ui/menu_label.h"
 
 namespace fb::test {
 
@@ -45,6 +47,7 @@ struct GameFixture {
     return std::make_unique<Engine>(cfg);
   }
   AnalyticsClient* analytics = engine->AddModule<AnalyticsClient>(std::filesystem::path());
+  TweenModule* tweens = TweenModule::Install(*engine);
   GameController* gc = nullptr;
   IdleAndArenaOverlayController* overlay = nullptr;
   int64_t now = 1'700'000'000;
@@ -73,7 +76,10 @@ struct GameFixture {
     gc->ArenaLevelEnergyCost = 4;
     for (auto* label : {"gold", "energy", "timer", "base", "variation", "total", "claim", "accept", "before", "session",
                         "after", "canvas", "panelNormal", "panelIdle", "win", "lost"})
+    {
       labels[label] = engine->CreateEntity(label);
+      labels[label]->AddComponent<MenuLabel>();
+    }
     gc->goldUpperRightCorner = labels["gold"];
     gc->energyUpperRightCorner = labels["energy"];
     gc->energyTimerText = labels["timer"];
@@ -96,6 +102,12 @@ struct GameFixture {
   }
   std::string Shown(const char* label) { return gc->ShownText(labels[label]); }
   bool IsActive(const char* label) { return labels[label]->ActiveSelf(); }
+  // An enemy outside the level (as the arena spawner brings them), marked by the controller's rule.
+  StickmanGeneralController* LooseEnemy() {
+    StickmanGeneralController* s = AddIdleStickman(*engine->CreateEntity("Loose"), "LooseEnemy");
+    s->Player = gc->Player();
+    return s;
+  }
   void Frames(int n, float dt = 0.02f) {
     for (int i = 0; i < n; ++i) engine->Tick(dt);
   }

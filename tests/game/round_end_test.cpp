@@ -19,7 +19,7 @@ TEST(RoundEnd, KillingTheLastListedEnemyWinsWhileUnlistedOnesLive) {
   gc.CurrentGameState = GameController::GameState::Intro;
   gc.SetGameActive();
   f.Frames(10);
-  gc.CharacterDeadReported(ListedEnemy(gc, 0), false);
+  gc.CharacterDead(ListedEnemy(gc, 0));
   EXPECT_EQ(gc.CurrentGameState, GameController::GameState::End);
   f.Frames(99);  // 1.98 s
   EXPECT_FALSE(f.IsActive("panelNormal") && f.IsActive("canvas") && !f.Shown("total").empty());
@@ -56,9 +56,9 @@ TEST(RoundEnd, LaterDeathsStartNoSecondEnd) {
   f.Store().SetInt("CurrentLevel", 1);
   GameController& gc = *f.Build();
   gc.SetGameActive();
-  gc.CharacterDeadReported(gc.Player(), true);
-  gc.CharacterDeadReported(ListedEnemy(gc, 0), false);
-  gc.CharacterDeadReported(gc.Player(), true);
+  gc.CharacterDead(gc.Player());
+  gc.CharacterDead(ListedEnemy(gc, 0));
+  gc.CharacterDead(gc.Player());
   f.Frames(200);
   int ends = 0;
   for (auto& e : f.analytics->Sent()) ends += e.name == "fail" || e.name == "level_complete";
@@ -76,7 +76,7 @@ TEST(RoundEnd, LostLevelPaysTheVariationAndANegativeTotalShowsAccept) {
     f.Store().SetInt("MaxAvailableLevel", 1);
     GameController& gc = *f.Build();
     gc.SetGameActive();
-    gc.CharacterDeadReported(gc.Player(), true);
+    gc.CharacterDead(gc.Player());
     f.Frames(110);
     const int total = gc.SessionGoldResultPrePanel();
     EXPECT_GE(total, -3);
@@ -101,7 +101,7 @@ TEST(RoundEnd, WonTotalStaysWithinBasePlusMinusVariation) {
     f.Store().SetInt("CurrentLevel", 2);
     GameController& gc = *f.Build();
     gc.SetGameActive();
-    gc.CharacterDeadReported(ListedEnemy(gc, 0), false);
+    gc.CharacterDead(ListedEnemy(gc, 0));
     f.Frames(110);
     EXPECT_GE(gc.SessionGoldResultPrePanel(), 117);
     EXPECT_LE(gc.SessionGoldResultPrePanel(), 123);
@@ -140,7 +140,7 @@ TEST(RoundEnd, IdleAndArenaCountGoldAndReturnCountsAsAWin) {
     EXPECT_TRUE(gc.IdleAndArenaOverlayCanvas->ActiveSelf());
     f.Frames(2);
     EXPECT_EQ(f.overlay->GoldText(), "0");
-    for (int i = 0; i < 3; ++i) gc.CharacterDeadReported(nullptr, false);
+    for (int i = 0; i < 3; ++i) gc.CharacterDead(f.LooseEnemy());
     EXPECT_EQ(f.overlay->SessionGold, 3);
     EXPECT_EQ(f.overlay->GoldText(), "3");
     f.overlay->OnMenuButtonClick();
@@ -165,9 +165,9 @@ TEST(RoundEnd, PlayerDeathInArenaIsAFailThatPaysAndCountsAsWinTime) {
   f.Store().SetInt("LevelTypeSelected", 2);
   GameController& gc = *f.Build();
   gc.SetGameActive();
-  gc.CharacterDeadReported(nullptr, false);
+  gc.CharacterDead(f.LooseEnemy());
   f.Frames(50);
-  gc.CharacterDeadReported(gc.Player(), true);
+  gc.CharacterDead(gc.Player());
   f.Frames(101);
   EXPECT_EQ(f.analytics->Sent().back().name, "fail");
   EXPECT_EQ(gc.SessionGoldResultPrePanel(), 1);
@@ -181,7 +181,7 @@ TEST(RoundEnd, SlowMotionStretchesTheWaitAndTimeSpentCountsRealTime) {
   gc.SetGameActive();
   f.engine->GetTime().timeScale = 0.25f;
   f.Frames(645);  // 12.9 s real, 3.225 s scaled
-  gc.CharacterDeadReported(ListedEnemy(gc, 0), false);
+  gc.CharacterDead(ListedEnemy(gc, 0));
   f.Frames(200);  // 4 s real = 1 s scaled: still waiting
   EXPECT_TRUE(f.Shown("total").empty());
   f.Frames(210);
