@@ -34,9 +34,10 @@
 #include "platform/ui/text.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
-#include "ui/idle_and_arena_overlay_controller.h"
 #include "swipe/pose_animator.h"
 #include "swipe/stickman_on_swipe_controller.h"
+#include "ui/debug_panel_gui_controller.h"
+#include "ui/idle_and_arena_overlay_controller.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_label.h"
 
@@ -324,6 +325,8 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   gc->playerShadowMaterial = materials.playerShadow;
   gc->enemyShadowMaterial = materials.enemyShadow;
   gc->audioPlayer = audio;
+
+  engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = gc;
 
   MenuScreens menus = BuildMenuScreens(engine, *gc, *audio, nullptr);
   gc->swipeToAttackCanvas = menus.swipeToAttackCanvas;

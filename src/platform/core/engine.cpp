@@ -207,6 +207,7 @@ void Engine::LoadSceneNow(const std::string& name) {
   }
   UnloadScene();
   currentScene_ = name;
+  ++sceneLoads_;
   BeginConstruction();
   it->second(*this);
   for (auto& e : entities_)

@@ -103,6 +103,8 @@ class Engine {
   // Unloads the present scene and builds `name` now (start-up, outside a frame).
   void LoadSceneNow(const std::string& name);
   const std::string& CurrentSceneName() const { return currentScene_; }
+  // How many scenes have been built since the engine started (a reload counts).
+  int SceneLoadCount() const { return sceneLoads_; }
 
   // Frames -----------------------------------------------------------------
   // Runs one frame that took `realDeltaSeconds` of real time.
@@ -153,6 +155,7 @@ class Engine {
 
   std::map<std::string, std::function<void(Engine&)>> scenes_;
   std::string currentScene_;
+  int sceneLoads_ = 0;
   std::optional<std::string> pendingScene_;
   bool quitRequested_ = false;
 };

@@ -1,0 +1,88 @@
+#include "ui/debug_panel_gui_controller.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "game/game_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/debug_gui/debug_gui.h"
+#include "platform/store/settings_store.h"
+
+namespace fb {
+
+void GUIController::Start() {
+  showGUI = false;
+  GetEngine().targetFrameRate = GameController::TARGET_FRAME_RATE;
+  if (!gameController) Log("the debug panel has no GameController; its buttons do nothing");
+}
+
+void GUIController::Update() {
+  if (GetEngine().GetInput().GetKeyDown(Key::Escape)) showGUI = !showGUI;
+}
+
+void GUIController::FormatFramerate(float scaledDeltaTime, char* out, size_t size) {
+  long long fps = 0;
+  if (scaledDeltaTime > 0) {
+    // A very short scaled frame (deep slow motion) must not overflow the integer.
+    const double v = 1.0 / static_cast<double>(scaledDeltaTime);
+    fps = v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<long long>(v);
+  }
+  std::snprintf(out, size, "%s%lld", FRAMERATE_PREFIX, fps);
+}
+
+void GUIController::OnGUI() {
+  if (!showGUI) return;
+  DebugGui::SetFontSize(FONT_SIZE);
+  DebugGui::BeginArea(AREA_X, AREA_Y, AREA_WIDTH, AREA_HEIGHT);
+  // A pressed button acts at once; each of them reloads the scene, so one is enough.
+  if (DebugGui::Button("ResetAllSaves")) ResetAllSaves();
+  if (DebugGui::Button("LevelUp")) LevelUp();
+  if (DebugGui::Button("TakeGoldAway")) TakeGoldAway();
+  if (DebugGui::Button("AddGold")) AddGold();
+  if (DebugGui::Button("MaxLevel")) MaxLevel();
+  char label[48];
+  FormatFramerate(GetEngine().GetTime().deltaTime, label, sizeof label);
+  DebugGui::Label(label);
+  DebugGui::EndArea();
+}
+
+void GUIController::ResetAllSaves() {
+  // A first launch again: no Save (it would write the old progress back), no analytics.
+  GetEngine().Settings().DeleteAll();
+  GetEngine().LoadScene(GameController::MAIN_SCENE_NAME);
+}
+
+void GUIController::LevelUp() {
+  if (!gameController) return;
+  GameController& gc = *gameController;
+  gc.SetGold(gc.Gold() + LEVEL_UP_GOLD);
+  gc.RecalculateMaxAvailableLevelAndCharacter();
+  gc.SaveAndRestart();
+}
+
+void GUIController::TakeGoldAway() {
+  if (!gameController) return;
+  gameController->SetGold(gameController->Gold() - GOLD_STEP);
+  gameController->SaveAndRestart();
+}
+
+void GUIController::AddGold() {
+  if (!gameController) return;
+  gameController->SetGold(gameController->Gold() + GOLD_STEP);
+  gameController->SaveAndRestart();
+}
+
+void GUIController::MaxLevel() {
+  if (!gameController) return;
+  GameController& gc = *gameController;
+  gc.SetGold(MAX_LEVEL_GOLD);
+  for (int i = 1; i < GameController::NUMBER_OF_CHARACTERS; ++i) {
+    gc.SetCharacterAvailableForSale(i, true);
+    gc.SetCharacterSold(i, false);
+  }
+  gc.SetMaxAbailableLevel(static_cast<int>(gc.Levels.size()) - 1);
+  gc.SaveAndRestart();
+}
+
+}  // namespace fb

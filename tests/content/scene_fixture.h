@@ -1,0 +1,99 @@
+#pragma once
+// The game's scene as the program builds it, in process and headless, in a data directory of
+// its own: scripted pointer and key input, frames at the program's 120 per second, and the
+// session controller found afresh after every reload.
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "content/game_setup.h"
+#include "game/game_controller.h"
+#include "platform/app/app_options.h"
+#include "platform/core/engine.h"
+#include "platform/services/analytics_client.h"
+#include "platform/store/settings_store.h"
+
+namespace fb::test {
+
+namespace fs = std::filesystem;
+
+struct SceneGame {
+  static constexpr float FRAME = 1.0f / 120.0f;
+  static constexpr int SCREEN_W = 540, SCREEN_H = 1170;
+
+  // `prepare` fills the store before the scene loads (a player's earlier progress).
+  explicit SceneGame(AppOptions opt = {}, std::function<void(SettingsStore&)> prepare = {})
+      : dir(TempDir()), engine(Config(dir)) {
+    engine.SetSettings(SettingsStore::Open(dir, nullptr));
+    engine.screenSize = {SCREEN_W, SCREEN_H};
+    if (prepare) prepare(engine.Settings());
+    setup = MakeGameSetup();
+    setup.install(engine, opt);
+    engine.LoadSceneNow(setup.startScene);
+    if (setup.afterStart) setup.afterStart(engine, opt);
+    Frames(1);
+  }
+  ~SceneGame() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static fs::path TempDir() {
+    fs::path d = fs::temp_directory_path() / ("fb-scene-" + std::to_string(std::random_device{}()));
+    fs::create_directories(d);
+    return d;
+  }
+  static EngineConfig Config(const fs::path& d) {
+    EngineConfig c;
+    c.seed = 3;
+    c.dataDir = d;
+    c.headless = true;
+    return c;
+  }
+
+  GameController& Gc() {
+    return *engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)->GetComponent<GameController>();
+  }
+  SettingsStore& Store() { return engine.Settings(); }
+  const std::vector<AnalyticsClient::Event>& Sent() { return engine.GetModule<AnalyticsClient>()->Sent(); }
+  int CountSent(const std::string& name) {
+    int n = 0;
+    for (const auto& e : Sent()) n += e.name == name;
+    return n;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Tick(FRAME);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s / FRAME + 0.5f)); }
+  void Escape() {
+    engine.GetInput().QueueKey(Key::Escape);
+    Frames(1);
+  }
+  // A tap at pixels from the TOP-left, as the debug panel lays itself out: the pointer moves
+  // there first (the debug GUI wants a hover), then presses and releases.
+  void TapFromTop(float x, float y) {
+    const glm::vec2 p{x, SCREEN_H - y};
+    engine.GetInput().QueuePointerMove(p);
+    Frames(1);
+    engine.GetInput().QueuePointerDown(p);
+    Frames(2);
+    engine.GetInput().QueuePointerUp(p);
+    Frames(2);
+  }
+  // A swipe in pixels from the bottom-left, over a few frames.
+  void Swipe(glm::vec2 from, glm::vec2 to) {
+    engine.GetInput().QueuePointerDown(from);
+    Frames(2);
+    engine.GetInput().QueuePointerMove(to);
+    Frames(2);
+    engine.GetInput().QueuePointerUp(to);
+    Frames(1);
+  }
+
+  fs::path dir;
+  Engine engine;
+  GameSetup setup;
+};
+
+}  // namespace fb::test
