@@ -129,6 +129,7 @@ constexpr Color TEXT_WHITE = Color::Hex(0xffffff);
 constexpr Color TEXT_GOLD = Color::Hex(0xf2c14e);
 constexpr Color TEXT_ENERGY = Color::Hex(0x7fe0ff);
 constexpr Color PANEL_DARK = Color::Hex(0x14202e, 0.9f);
+constexpr float RESULT_PANEL_START_SCALE = 0.3f;
 
 // The swipe preview's figure and its own camera live on a layer the main camera skips.
 constexpr int SWIPER_LAYER = 20;
@@ -380,6 +381,8 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
       Panel(engine, endCanvas, "EndgameResultPanel_IdleAndArena", {0.5f, 0.5f}, {900, 900}, {0, 0}, PANEL_DARK, false);
   gc->noConnectionEndgame = Panel(engine, endCanvas, "NoConnectionEndgame", {0, 1}, {120, 120}, {90, -90},
                                   Color::Hex(0xef476f), false);
+  // The controller bounces each panel in from this scale to full size when the round ends.
+  for (Entity* panel : {normal, idleArena}) panel->GetTransform().SetLocalScale(glm::vec3(RESULT_PANEL_START_SCALE));
   endCanvas->SetActive(false);
   gc->engameCanvas = endCanvas;
   gc->endgameResultPanel_Normal = normal;
@@ -400,9 +403,25 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   });
   gc->acceptButton->SetActive(false);
   gc->endgameResultPanel_IdleAndArena = idleArena;
-  gc->beforeGold = Label(engine, idleArena, "BeforeGold", {0.5f, 0.5f}, {800, 100}, {0, 150}, 64, TEXT_WHITE);
-  gc->sessionGold = Label(engine, idleArena, "SessionGold", {0.5f, 0.5f}, {800, 100}, {0, 40}, 72, TEXT_GOLD);
-  gc->afterGold = Label(engine, idleArena, "AfterGold", {0.5f, 0.5f}, {800, 120}, {0, -80}, 90, TEXT_GOLD);
+  gc->beforeGold = Label(engine, idleArena, "BeforeGold", {0.5f, 0.5f}, {800, 100}, {0, 170}, 64, TEXT_WHITE);
+  gc->sessionGold = Label(engine, idleArena, "SessionGold", {0.5f, 0.5f}, {800, 100}, {0, 30}, 72, TEXT_GOLD);
+  gc->afterGold = Label(engine, idleArena, "AfterGold", {0.5f, 0.5f}, {800, 120}, {0, -120}, 90, TEXT_GOLD);
+  // Gold before the round, the round's gold, gold after: each number gets its caption.
+  const struct {
+    const char* name;
+    const char* text;
+    float y;
+  } captions[] = {{"BeforeGoldCaption", "GOLD", 240}, {"SessionGoldCaption", "THIS ROUND", 100},
+                  {"AfterGoldCaption", "TOTAL", -40}};
+  for (const auto& c : captions)
+    Label(engine, idleArena, c.name, {0.5f, 0.5f}, {800, 50}, {0, c.y}, 40, TEXT_WHITE)->GetComponent<MenuLabel>()->SetText(c.text);
+  Label(engine, idleArena, "IdleAndArenaTitle", {0.5f, 0.5f}, {800, 160}, {0, 330}, 100, TEXT_GOLD)
+      ->GetComponent<MenuLabel>()
+      ->SetText("ROUND OVER");
+  // The round's gold is paid by the same handler as a won level's reward.
+  ResultButton(engine, idleArena, "IdleAndArenaClaimButton", "CLAIM", [gcRef] {
+    if (gcRef) gcRef->OnClaimButtonClicked();
+  });
 
   for (int i = 0; i < GameController::NUMBER_OF_CHARACTERS; ++i) gc->Characters[i] = PlayerCharacterTemplate(i);
   for (size_t i = 0; i < catalog->levels.size(); ++i) {
