@@ -4,8 +4,6 @@
 #include <iterator>
 
 #include "fighter/stickman_general_controller.h"
-#include "fx/game_object_pool.h"
-#include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/render/particle_system.h"
@@ -14,14 +12,8 @@
 namespace fb {
 
 void ArenaSpawner::Awake() {
-  Engine& e = GetEngine();
-  Entity* gc = e.Find(GameController::GAME_CONTROLLER_OBJECT_NAME);
-  gameController = gc ? gc->GetComponent<GameController>() : nullptr;
-  isSpawning = false;
   currentlySpawned.clear();
-  Entity* pool = e.Find(GameObjectPool::GAMEOBJECT_POOL_OBJECT_NAME);
-  gameObjectPool = pool ? pool->GetComponent<GameObjectPool>() : nullptr;
-  verticalGrid = BuildVerticalGrid(minZ, maxZ, stickmanZBounds);
+  SetUp(stickmanZBounds);
 }
 
 void ArenaSpawner::SetPlayer(StickmanGeneralController* _player) {
@@ -30,9 +22,7 @@ void ArenaSpawner::SetPlayer(StickmanGeneralController* _player) {
 }
 
 void ArenaSpawner::StartSpawning() {
-  isSpawning = true;
-  spawnTimer = 0;
-  spawnInterval = SPAWN_INTERVAL_SCHEDULE[0].interval;
+  BeginSpawning(SPAWN_INTERVAL_SCHEDULE[0].interval);
   StartRoutine(ChangeSpawnInterval());
 }
 
@@ -41,25 +31,7 @@ void ArenaSpawner::SetDead(StickmanGeneralController* dead) {
 }
 
 glm::vec3 ArenaSpawner::FindSuitableInstantiationPoint(bool& success) {
-  std::erase_if(currentlySpawned, [](const Ref<StickmanGeneralController>& r) { return !r; });
-  occupiedZ.clear();
-  for (auto& s : currentlySpawned) occupiedZ.push_back(s->GetTransform().Position().z);
-  return FindFreeBandPoint(verticalGrid, occupiedZ, minX, maxX, SPAWN_HEIGHT, GetEngine().GetRandom(), candidates,
-                           success);
-}
-
-void ArenaSpawner::Update() {
-  if (!isSpawning) return;
-  spawnTimer -= GetEngine().GetTime().deltaTime;
-  if (spawnTimer > 0) return;
-  bool success = false;
-  glm::vec3 point = FindSuitableInstantiationPoint(success);
-  if (success) {
-    StartRoutine(SpawnRandom(point));
-    spawnTimer = spawnInterval;
-  } else {
-    spawnTimer = UNSUCCESFUL_INSTANTIATION_INTERVAL;
-  }
+  return SearchFreeBand(currentlySpawned, SPAWN_HEIGHT, success);
 }
 
 Routine ArenaSpawner::ChangeSpawnInterval() {
@@ -70,11 +42,7 @@ Routine ArenaSpawner::ChangeSpawnInterval() {
 }
 
 Routine ArenaSpawner::SpawnRandom(glm::vec3 position) {
-  Ref<ParticleSystem> effect = gameObjectPool ? gameObjectPool->GetSpawnPSFromPool() : nullptr;
-  if (effect) {
-    effect->GetTransform().SetPosition({position.x, position.y + particleSystemHeightOffset, position.z});
-    effect->Play();
-  }
+  Ref<ParticleSystem> effect = PlaySpawnEffect(position);
   if (!characterPrefabs.empty()) {
     int index = GetEngine().GetRandom().Range(0, static_cast<int>(characterPrefabs.size()));
     const TemplateRef& prefab = characterPrefabs[static_cast<size_t>(index)];
@@ -87,11 +55,9 @@ Routine ArenaSpawner::SpawnRandom(glm::vec3 position) {
       }
     }
   }
+  // The enemy is there at once; the puff only plays out.
   co_await WaitSeconds{SPAWN_PS_DURATION};
-  if (effect) {
-    effect->Stop();
-    effect->GetEntity().SetActive(false);
-  }
+  ReturnSpawnEffect(effect);
 }
 
 }  // namespace fb
