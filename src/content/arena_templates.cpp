@@ -12,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_presets.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/texture.h"
 #include "platform/slicer/mesh_primitives.h"
 #include "spawning/snowball_controller.h"
 
@@ -19,6 +20,8 @@ namespace fb {
 
 namespace {
 constexpr float SNOWBALL_RADIUS = 0.45f;
+constexpr float SNOWBALL_SHADOW_SIZE = SNOWBALL_RADIUS * 2.6f;
+constexpr float SHADOW_LIFT = 0.012f;
 
 TemplateRef EffectTemplate(const char* name, void (*configure)(ParticleSystem&), float selfRelease) {
   return MakeTemplate(name, [configure, selfRelease](Entity& root) {
@@ -26,6 +29,20 @@ TemplateRef EffectTemplate(const char* name, void (*configure)(ParticleSystem&),
     // The clash and blood effects are never handed back by their requesters.
     if (selfRelease > 0) root.AddComponent<EffectAutoRelease>(selfRelease);
   });
+}
+
+// A soft round blob on a floor sheet. The controller keeps the shadow's entity exactly at
+// floor height, so the sheet itself sits a hair above it to stay clear of the ice.
+std::shared_ptr<Mesh> SnowballShadowMesh() {
+  MeshData sheet = MakePlane(SNOWBALL_SHADOW_SIZE, SNOWBALL_SHADOW_SIZE);
+  for (glm::vec3& p : sheet.positions) p.y += SHADOW_LIFT;
+  return Mesh::Create(std::move(sheet));
+}
+
+std::shared_ptr<Material> SnowballShadowMaterial() {
+  auto m = Material::Unlit(Color(0.05f, 0.08f, 0.15f, 0.45f), BlendMode::Alpha);
+  m->texture = Texture::SoftShadow();
+  return m;
 }
 }  // namespace
 
@@ -43,9 +60,9 @@ TemplateRef MakeSnowballBurstTemplate() { return EffectTemplate("SnowballSlicePS
 
 TemplateRef MakeSnowballTemplate() {
   static const std::shared_ptr<Mesh> mesh = Mesh::Create(MakeIcosphere(SNOWBALL_RADIUS, 2));
-  static const std::shared_ptr<Mesh> shadowMesh = Mesh::Create(MakePlane(SNOWBALL_RADIUS * 2.2f, SNOWBALL_RADIUS * 2.2f));
+  static const std::shared_ptr<Mesh> shadowMesh = SnowballShadowMesh();
   static const std::shared_ptr<Material> snow = Material::Create(Color(0.95f, 0.97f, 1.0f, 1));
-  static const std::shared_ptr<Material> shade = Material::Unlit(Color(0.1f, 0.15f, 0.25f, 0.35f), BlendMode::Alpha);
+  static const std::shared_ptr<Material> shade = SnowballShadowMaterial();
   return MakeTemplate("Snowball", [](Entity& root) {
     root.SetTag(StickmanGeneralController::ENEMY_SLICEABLE_PART_TAG);
     root.SetLayer(StickmanGeneralController::LAYER_ENEMY_SLICEABLE);
