@@ -26,6 +26,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/slicer/mesh_primitives.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -149,14 +150,33 @@ class SwiperPose : public PoseAnimator {
   float x_ = 0, y_ = 1;
 };
 
-Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, PrimitiveType shape, glm::vec3 pos,
+Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, std::shared_ptr<Mesh> mesh, glm::vec3 pos,
                     glm::vec3 scale, const std::shared_ptr<Material>& material) {
   Entity* e = engine.CreateEntity(name, parent);
   e->SetLayer(SWIPER_LAYER);
   e->GetTransform().SetLocalPosition(pos);
   e->GetTransform().SetLocalScale(scale);
-  e->AddComponent<MeshRenderer>(Mesh::Primitive(shape), material);
+  e->AddComponent<MeshRenderer>(std::move(mesh), material);
   return e;
+}
+
+Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, PrimitiveType shape, glm::vec3 pos,
+                    glm::vec3 scale, const std::shared_ptr<Material>& material) {
+  return PreviewPart(engine, parent, name, Mesh::Primitive(shape), pos, scale, material);
+}
+
+// The preview figure's torso with its head on top: a capsule 1.0 tall and a ball above it.
+std::shared_ptr<Mesh> SwiperFigureMesh() {
+  MeshData m = MakeCapsule(0.125f, 1.0f, 12);
+  const MeshData head = MakeSphere(0.1625f, 16, 10);
+  const auto base = static_cast<uint32_t>(m.positions.size());
+  for (size_t i = 0; i < head.positions.size(); ++i) {
+    m.positions.push_back(head.positions[i] + glm::vec3(0, 0.65f, 0));
+    m.normals.push_back(head.normals[i]);
+    m.uvs.push_back(head.uvs[i]);
+  }
+  for (uint32_t index : head.submeshes[0]) m.submeshes[0].push_back(base + index);
+  return Mesh::Create(std::move(m));
 }
 
 // The preview: a small figure beside the finger, drawn by its own camera over the arena, and
@@ -178,8 +198,9 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   auto body = Material::Create(Color::Hex(0xe8eef5, 0.85f), true, BlendMode::Alpha);
   auto cloak = Material::Create(Color::Hex(0x3fa9f5, 0.85f), true, BlendMode::Alpha);
   auto blade = Material::Create(Color::Hex(0xcfd8e3, 0.9f), true, BlendMode::Alpha);
-  Entity* torso = PreviewPart(engine, root, "Body", PrimitiveType::Capsule, {0, 0, 0}, {0.25f, 0.5f, 0.25f}, body);
-  PreviewPart(engine, torso, "Head", PrimitiveType::Sphere, {0, 1.3f, 0}, {1.3f, 0.65f, 1.3f}, body);
+  // Body and head in one mesh, so the figure hides and shows as a whole.
+  static const std::shared_ptr<Mesh> figure = SwiperFigureMesh();
+  Entity* torso = PreviewPart(engine, root, "Body", figure, {0, 0, 0}, glm::vec3(1), body);
   Entity* cloakPart = PreviewPart(engine, root, "Cloak", PrimitiveType::Box, {0, 0.05f, 0.1f}, {0.32f, 0.5f, 0.05f}, cloak);
   Entity* pivot = engine.CreateEntity("SwordPivot", root);
   pivot->SetLayer(SWIPER_LAYER);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "camera/camera_controller.h"
+#include "content/scene_fixture.h"
 #include "camera/camera_trigger.h"
 #include "content/game_setup.h"
 #include "fighter/stickman_general_controller.h"
@@ -181,6 +182,30 @@ TEST(MainScene, IdleAndArenaLevelsCarryTheirSpawners) {
       EXPECT_EQ(s->characterPrefabs.size(), 4u);
     }
   }
+}
+
+// The preview figure is drawn over the arena by its own camera; a part left out of the hiding
+// would stand in the middle of every round once the first swipe is over.
+TEST(MainScene, TheSwipePreviewHidesWholeAfterASwipe) {
+  AppOptions opt;
+  opt.start = true;
+  test::SceneGame g(opt);
+  Entity* figure = g.engine.Find("Swiper");
+  ASSERT_NE(figure, nullptr);
+  g.Swipe({270, 600}, {270, 400});
+  g.Frames(10);
+  std::vector<Entity*> open{figure};
+  int parts = 0;
+  while (!open.empty()) {
+    Entity* e = open.back();
+    open.pop_back();
+    for (Entity* c : e->Children()) open.push_back(c);
+    if (auto* r = e->GetComponent<MeshRenderer>()) {
+      ++parts;
+      EXPECT_FALSE(r->Enabled()) << e->Name();
+    }
+  }
+  EXPECT_GT(parts, 0);
 }
 
 }  // namespace
