@@ -18,6 +18,9 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "slash/slash_mesh_controller.h"
 
 namespace fb {
@@ -158,10 +161,20 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(1.2f, 1.2f)));
   arrow->SetActive(false);
 
+  // A world-space canvas over the head: 90 x 12 reference pixels of a centimetre each.
   Entity* canvas = Child(root, "staminaCanvas", glm::vec3(0, 2.2f, 0));
-  Entity* slider = Child(*canvas, "staminaSlider", glm::vec3(0));
-  auto* bar = slider->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::White(), glm::vec2(0.8f, 0.08f)));
-  bar->color = Color::Hex(0x40e060);
+  auto* staminaCanvas = canvas->AddComponent<Canvas>();
+  staminaCanvas->renderMode = CanvasRenderMode::WorldSpace;
+  staminaCanvas->metresPerUnit = 0.01f;
+  canvas->AddComponent<RectTransform>()->sizeDelta = {90, 12};
+  Entity* sliderEntity = Child(*canvas, "staminaSlider", glm::vec3(0));
+  sliderEntity->AddComponent<RectTransform>()->SetStretch();
+  auto* slider = sliderEntity->AddComponent<Slider>();
+  slider->interactable = false;
+  slider->showHandle = false;
+  slider->cornerRadius = 6;
+  slider->fillColor = Color::Hex(0x40e060);
+  slider->backgroundColor = Color::Hex(0x1a2330, 0.7f);
 
   Entity* sh = Child(root, "shadow", glm::vec3(0, 0.01f, 0), glm::vec3(90, 0, 0));
   sh->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::SoftShadow(), glm::vec2(1.0f, 1.0f)))->color = Color(0, 0, 0, 0.5f);

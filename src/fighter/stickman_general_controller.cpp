@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/slider.h"
 #include "slash/slash_mesh_controller.h"
 
 namespace fb {
@@ -135,8 +136,11 @@ void StickmanGeneralController::Start() {
   DetermineSwooshesPitch();
 
   if (staminaCanvas) staminaCanvas->SetActive(IsPlayer && svc.SwiperStaminaEnabled());
-  staminaSliderMaxValue = maxStamina;
-  staminaSliderValue = stamina;
+  if (staminaSlider) {
+    staminaSlider->minValue = 0;
+    staminaSlider->maxValue = maxStamina;
+    staminaSlider->SetValueWithoutNotify(stamina);
+  }
 }
 
 void StickmanGeneralController::SetCharacterForShow(int index) {
@@ -193,7 +197,7 @@ void StickmanGeneralController::SetDead() {
     if (shadow) GetEngine().Destroy(shadow.Get());
   }
   if (arrow) GetEngine().Destroy(arrow.Get());
-  if (staminaSlider) GetEngine().Destroy(staminaSlider.Get());
+  if (staminaSlider) GetEngine().Destroy(&staminaSlider->GetEntity());
   StartRoutine(TimerBeforeChangingLayer());
 }
 

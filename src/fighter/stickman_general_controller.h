@@ -24,6 +24,7 @@ class RigidBody;
 class Collider;
 class SpriteRenderer;
 class SlashMeshController;
+class Slider;
 class StickmanAnimator;
 struct Sprite;
 
@@ -140,11 +141,9 @@ class StickmanGeneralController : public Component {
 
   // --- Scene parts ------------------------------------------------------------------------
   Ref<Entity> arrow;
+  // The entity of the world-space canvas that carries the stamina bar over the player's head.
   Ref<Entity> staminaCanvas;
-  Ref<Entity> staminaSlider;
-  // The stamina bar's value and maximum, mirrored into the slider each frame.
-  float staminaSliderValue = 0;
-  float staminaSliderMaxValue = 100;
+  Ref<Slider> staminaSlider;
   Ref<Entity> shadow;
   Ref<Entity> playerShadowOutline;
   IntroModeType IntroMode = IntroModeType::Random;

@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/core/math_util.h"
+#include "platform/ui/slider.h"
 
 namespace fb {
 
@@ -27,7 +28,7 @@ void StickmanGeneralController::SwipeInput() {
     glm::vec3 camForward = svc.CameraForward();
     staminaCanvas->GetTransform().SetRotation(LookRotation(camForward, glm::vec3(0, 1, 0)));
   }
-  staminaSliderValue = stamina;
+  if (staminaSlider) staminaSlider->SetValueWithoutNotify(stamina);
 
   const glm::vec2 pointer = input.PointerPosition();
   if (input.GetPointerDown()) {

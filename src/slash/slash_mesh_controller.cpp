@@ -8,6 +8,7 @@
 #include "platform/core/math_util.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/debug_draw.h"
 #include "slash/enemy_sliced_part_controller.h"
 #include "spawning/snowball_controller.h"
 
@@ -167,11 +168,11 @@ Routine SlashMeshController::SnowballSlicePS(glm::vec3 position) {
   if (held) svc.StopEffect(*held);
 }
 
-Routine SlashMeshController::DrawLine(glm::vec3, glm::vec3, Color) {
-  // A development aid: the debug line drawer belongs to the renderer, which the game's
-  // components do not reach; the routine keeps its timing so callers see the same life.
+Routine SlashMeshController::DrawLine(glm::vec3 start, glm::vec3 end, Color color) {
+  // A development aid: the line shows for ten seconds of scaled time, redrawn every frame.
   float timer = 10.0f;
   do {
+    DebugDraw::Line(GetEngine(), start, end, color);
     timer -= GetEngine().GetTime().deltaTime;
     co_await NextFrame{};
   } while (timer > 0);
