@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/stickman_templates.h"
-#include "fake_fighter_services.h"
+#include "fighter/stickman_arena.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
@@ -19,49 +19,7 @@ namespace {
 
 using S = StickmanGeneralController;
 
-struct Arena {
-  explicit Arena(float step = 0.02f) : engine(Config(step)) {
-    fake = engine.AddModule<test::FakeFighterServices>();
-    PhysicsWorld::Install(engine, MakeGameLayerMatrix());
-    Entity* floor = engine.CreateEntity("Floor");
-    floor->SetTag(S::FLOOR_TAG);
-    floor->GetTransform().SetPosition({0, 0.1f, 0});
-    floor->AddComponent<BoxCollider>(glm::vec3(40, 1, 40));
-  }
-  static EngineConfig Config(float step) {
-    EngineConfig c;
-    c.seed = 7;
-    c.fixedDeltaTime = step;
-    return c;
-  }
-  S* Player() {
-    Entity* e = engine.Instantiate(PlayerCharacterTemplate(0), {0, 0.6f, 0});
-    player = e->GetComponent<S>();
-    player->IsPlayer = true;
-    return player;
-  }
-  S* Enemy(EnemyKind kind, glm::vec3 at) {
-    Entity* e = engine.Instantiate(EnemyTemplate(kind), at, EulerToQuat({0, 180, 0}));
-    S* s = e->GetComponent<S>();
-    s->IsPlayer = false;
-    s->Player = player;
-    return s;
-  }
-  void Run(float seconds, float dt = 1.0f / 60.0f) {
-    for (float t = 0; t < seconds; t += dt) engine.Tick(dt);
-  }
-  void Swipe(glm::vec2 from, glm::vec2 to) {
-    engine.GetInput().QueuePointerDown(from);
-    engine.Tick(1.0f / 60.0f);
-    engine.GetInput().QueuePointerMove(to);
-    engine.Tick(1.0f / 60.0f);
-    engine.GetInput().QueuePointerUp(to);
-    engine.Tick(1.0f / 60.0f);
-  }
-  Engine engine;
-  test::FakeFighterServices* fake = nullptr;
-  S* player = nullptr;
-};
+using Arena = test::StickmanArena;
 
 TEST(StickmanSetUp, MarksSidesAndKeepsOneLook) {
   Arena a;

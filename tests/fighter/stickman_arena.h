@@ -1,0 +1,84 @@
+#pragma once
+// A flat arena on the real physics with the game's layer table, the session, sound, effect and
+// camera singletons faked, and the real stickman templates.
+#include <algorithm>
+
+#include "content/stickman_templates.h"
+#include "fighter/fake_fighter_services.h"
+#include "fighter/layer_setup.h"
+#include "fighter/stickman_general_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/core/math_util.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace fb::test {
+
+struct StickmanArena {
+  using S = StickmanGeneralController;
+
+  explicit StickmanArena(float step = 0.02f) : engine(Config(step)) {
+    fake = engine.AddModule<FakeFighterServices>();
+    fake->effectsFrom = &engine;
+    PhysicsWorld::Install(engine, MakeGameLayerMatrix());
+    // The floor's top is at y = 0.6, where stickmen stand.
+    Entity* floor = engine.CreateEntity("Floor");
+    floor->SetTag(S::FLOOR_TAG);
+    floor->GetTransform().SetPosition({0, 0.1f, 0});
+    floor->AddComponent<BoxCollider>(glm::vec3(40, 1, 40));
+  }
+  static EngineConfig Config(float step) {
+    EngineConfig c;
+    c.seed = 7;
+    c.fixedDeltaTime = step;
+    return c;
+  }
+  S* Player(glm::vec3 at = {0, 0.6f, 0}, float yawDegrees = 0, int model = 0) {
+    Entity* e = engine.Instantiate(PlayerCharacterTemplate(model), at, EulerToQuat({0, yawDegrees, 0}));
+    player = e->GetComponent<S>();
+    player->IsPlayer = true;
+    return player;
+  }
+  // An enemy facing the player's side (turned about) unless told otherwise.
+  S* Enemy(EnemyKind kind, glm::vec3 at, float yawDegrees = 180) {
+    Entity* e = engine.Instantiate(EnemyTemplate(kind), at, EulerToQuat({0, yawDegrees, 0}));
+    S* s = e->GetComponent<S>();
+    s->IsPlayer = false;
+    s->Player = player;
+    return s;
+  }
+  Entity* Wall(glm::vec3 at, glm::vec3 size) {
+    Entity* w = engine.CreateEntity("Wall");
+    w->SetTag(S::WALL_TAG);
+    w->GetTransform().SetPosition(at);
+    w->AddComponent<BoxCollider>(size);
+    return w;
+  }
+  void Run(float seconds, float dt = 1.0f / 60.0f) {
+    for (float t = 0; t < seconds; t += dt) engine.Tick(dt);
+  }
+  // Ticks until `done` holds or `limit` seconds have passed; the seconds it took.
+  template <class F>
+  float RunUntil(F done, float limit, float dt = 0.01f) {
+    float t = 0;
+    while (!done() && t < limit) {
+      engine.Tick(dt);
+      t += dt;
+    }
+    return t;
+  }
+  void Swipe(glm::vec2 from, glm::vec2 to) {
+    engine.GetInput().QueuePointerDown(from);
+    engine.Tick(1.0f / 60.0f);
+    engine.GetInput().QueuePointerMove(to);
+    engine.Tick(1.0f / 60.0f);
+    engine.GetInput().QueuePointerUp(to);
+    engine.Tick(1.0f / 60.0f);
+  }
+  Engine engine;
+  FakeFighterServices* fake = nullptr;
+  S* player = nullptr;
+};
+
+}  // namespace fb::test
