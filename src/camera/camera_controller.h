@@ -25,9 +25,9 @@ class CameraController : public Component {
   Ref<RigidBody> playerRigidbody;
   glm::quat CameraAngleNormal{1, 0, 0, 0};
   glm::vec3 targetPosition{0};
-  // Editor values: chosen so a glide between neighbouring positions settles in about a second.
-  float dampsSpeed = 20.0f;
-  float lerpSpeed = 4.0f;
+  // Editor values; the scene sets them.
+  float dampsSpeed = 0;
+  float lerpSpeed = 0;
   bool lerpOrDamp = false;
   bool dzEnabledForSlomo = false;
 

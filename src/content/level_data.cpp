@@ -120,8 +120,7 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
   if (!r.Number(arena->value("wallHeight", json(1)), "arena.wallHeight", &d.wallHeight, 0.2f, 10)) return false;
   const json* camera = r.Need(j, "camera");
   if (!camera) return false;
-  if (!camera->is_object()) return r.Fail("camera", "an object with \"pitch\" and \"triggers\"");
-  if (!r.Number(camera->value("pitch", json(55)), "camera.pitch", &d.cameraPitch, 0, 90)) return false;
+  if (!camera->is_object()) return r.Fail("camera", "an object with \"triggers\"");
   const json* triggers = r.Need(*camera, "triggers");
   if (!triggers) return r.Fail("camera.triggers", "to be present");
   if (!triggers->is_array() || triggers->empty()) return r.Fail("camera.triggers", "a non-empty list of camera triggers");
@@ -137,6 +136,10 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
       if (!r.Vec3(*it, field + "." + key, out)) return false;
     }
     if (ct.size.x <= 0 || ct.size.y <= 0 || ct.size.z <= 0) return r.Fail(field + ".size", "three positive lengths");
+    // The rig reads the list order as the order along the arena, so a trigger out of order
+    // would send the camera the wrong way.
+    if (!d.cameraTriggers.empty() && ct.center.z <= d.cameraTriggers.back().center.z)
+      return r.Fail(field + ".center", "a z beyond the previous trigger's");
     d.cameraTriggers.push_back(ct);
   }
   if (d.startCameraPositionIndex >= static_cast<int>(d.cameraTriggers.size()))

@@ -41,8 +41,7 @@ struct LevelData {
   int startCameraPositionIndex = 0;
   int introModeType = 0;
   float halfWidth = 6, halfLength = 8, wallHeight = 1;
-  // Downward tilt of the camera in degrees, and the level's camera triggers in order.
-  float cameraPitch = 55;
+  // The level's camera triggers, in order along z.
   std::vector<LevelCameraTriggerData> cameraTriggers;
   std::optional<LevelSpawnAreaData> spawnArea;
   std::vector<LevelEnemyData> enemies;

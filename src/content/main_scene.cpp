@@ -9,6 +9,7 @@
 
 #include "camera/camera_controller.h"
 #include "camera/camera_trigger.h"
+#include "content/arena_scenery.h"
 #include "content/arena_templates.h"
 #include "content/level_data.h"
 #include "content/menu_screens.h"
@@ -26,6 +27,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/render/texture.h"
 #include "platform/slicer/mesh_primitives.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -131,6 +133,16 @@ constexpr Color TEXT_GOLD = Color::Hex(0xf2c14e);
 constexpr Color TEXT_ENERGY = Color::Hex(0x7fe0ff);
 constexpr Color PANEL_DARK = Color::Hex(0x14202e, 0.9f);
 constexpr float RESULT_PANEL_START_SCALE = 0.3f;
+
+// The main camera looks down at the arena from behind the player at this tilt: low enough to
+// see the fighters from the side, so a swipe reads as the sword's path, high enough to keep
+// the whole length of the arena in view. The level files place the camera positions for it.
+constexpr float CAMERA_PITCH = 42.0f;
+// The smoothing time is this factor times the frame time, so at 120 frames per second a glide
+// of a few units comes within a unit of its target in about half a second and never overshoots.
+constexpr float CAMERA_DAMPS_SPEED = 50.0f;
+// The same glide by interpolation, if a scene prefers it (each second closes about 95 %).
+constexpr float CAMERA_LERP_SPEED = 3.0f;
 
 // The swipe preview's figure and its own camera live on a layer the main camera skips.
 constexpr int SWIPER_LAYER = 20;
@@ -242,7 +254,7 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     ls->wallColor = d.wallColor;
     ls->enemyShadowColor = d.enemyShadowColor;
     ls->playerShadowColor = d.playerShadowColor;
-    ls->skyboxMaterial = Material::MakeSkyGradient(d.skyTop, d.skyBottom);
+    ls->skyboxMaterial = MakeLevelSky(d);
     ls->startCameraPositionIndex = d.startCameraPositionIndex;
     ls->IntroModeType = static_cast<S::IntroModeType>(d.introModeType);
 
@@ -257,6 +269,9 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
              materials.wall);
     SolidBox(engine, &root, "WallNear", S::WALL_TAG, {0, wy, -l - t2}, {2 * w + 2 * WALL_THICKNESS, h, WALL_THICKNESS},
              materials.wall);
+    // One repeat of the ice pattern per few units, whatever the arena's size.
+    if (materials.ice) materials.ice->textureScale = glm::vec2(2 * l, 2 * w) / ICE_TILE_SIZE;
+    AddArenaScenery(root, d, top, WALL_THICKNESS);
 
     for (size_t i = 0; i < d.cameraTriggers.size(); ++i) {
       const LevelCameraTriggerData& c = d.cameraTriggers[i];
@@ -309,24 +324,27 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
 
   // The camera starts where the first level's first trigger puts it; the rig moves it from there.
   const LevelData* first = catalog->levels.empty() ? nullptr : &catalog->levels[0].level;
-  const float pitch = first ? first->cameraPitch : 55.0f;
   const glm::vec3 camStart = first && !first->cameraTriggers.empty() ? first->cameraTriggers[0].cameraPosition
                                                                       : glm::vec3(0, 10, -5);
   Entity* cam = engine.CreateEntity("Main Camera");
   cam->SetTag("MainCamera");
   cam->GetTransform().SetLocalPosition(camStart);
-  const glm::quat tilt = glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
+  const glm::quat tilt = glm::angleAxis(glm::radians(CAMERA_PITCH), glm::vec3(1, 0, 0));
   cam->GetTransform().SetLocalRotation(tilt);
   Camera* mainCamera = cam->AddComponent<Camera>();
   mainCamera->clearFlags = CameraClear::Sky;
   mainCamera->cullingMask = ~(1u << SWIPER_LAYER);
-  cam->AddComponent<CameraController>()->CameraAngleNormal = tilt;
+  auto* rig = cam->AddComponent<CameraController>();
+  rig->CameraAngleNormal = tilt;
+  rig->dampsSpeed = CAMERA_DAMPS_SPEED;
+  rig->lerpSpeed = CAMERA_LERP_SPEED;
+  rig->lerpOrDamp = false;
 
   // Sunlight from behind the player's right shoulder.
   if (RenderModule* render = engine.GetModule<RenderModule>()) {
     render->SetLight(glm::normalize(glm::vec3(-0.3f, -1.0f, 0.45f)), Color::White(), 0.8f);
     render->SetAmbient(Color(0.35f, 0.4f, 0.5f));
-    if (first) render->SetSky(Material::MakeSkyGradient(first->skyTop, first->skyBottom));
+    if (first) render->SetSky(MakeLevelSky(*first));
   }
   Entity* light = engine.CreateEntity("Directional Light");
   light->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0)));
@@ -336,7 +354,9 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   CreateAudioPlayer(engine);
   AudioPlayer* audio = engine.Find(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->GetComponent<AudioPlayer>();
 
-  ArenaMaterials materials{Material::Create(Color::White()), Material::Create(Color::White()),
+  auto ice = Material::Create(Color::White());
+  ice->texture = Texture::IcePattern();
+  ArenaMaterials materials{ice, Material::Create(Color::White()),
                            Material::Create(Color(0, 0, 0, 0.5f), false, BlendMode::Alpha),
                            Material::Create(Color(0, 0, 0, 0.5f), false, BlendMode::Alpha)};
 

@@ -23,6 +23,7 @@ struct Rig {
     camera = cam->AddComponent<Camera>();
     rig = cam->AddComponent<CameraController>();
     rig->CameraAngleNormal = EulerToQuat({30, 0, 0});
+    rig->dampsSpeed = 50;
     cam->GetTransform().SetRotation(rig->CameraAngleNormal);
     for (int i = 0; i < 4; ++i) {
       Entity* t = engine.CreateEntity("trigger");

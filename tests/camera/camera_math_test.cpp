@@ -63,12 +63,12 @@ TEST(CameraMathTest, SmoothDampStep) {
 }
 
 TEST(CameraMathTest, GlideReachesWithinOneUnit) {
-  // With the rig's smoothing (dampsSpeed 20) a 10-unit glide at 120 frames per second comes
+  // With the scene's smoothing (dampsSpeed 50) a 10-unit glide at 120 frames per second comes
   // within a unit of the target, where the rig stops it.
   glm::vec3 v(0), p(0), target(0, 3, 10);
   int frames = 0;
   while (glm::dot(p - target, p - target) >= 1.0f && frames < 10000) {
-    p = SmoothDampStep(p, target, v, 20 * (1 / 120.0f), 1 / 120.0f);
+    p = SmoothDampStep(p, target, v, 50 * (1 / 120.0f), 1 / 120.0f);
     ++frames;
   }
   EXPECT_LT(frames, 10000);

@@ -44,7 +44,7 @@ json ValidLevel() {
     "iceColor": [0.8, 0.9, 1], "wallColor": [0.3, 0.4, 0.6], "enemyShadowColor": [0, 0, 0, 0.3],
     "playerShadowColor": [0, 0, 0, 0.4], "skyTop": [0.5, 0.7, 0.9], "skyBottom": [0.9, 0.9, 1],
     "arena": {"halfWidth": 5, "halfLength": 9, "wallHeight": 1},
-    "camera": {"pitch": 55, "triggers": [{"center": [0, 1, 0], "size": [10, 3, 18], "cameraPosition": [0, 40, -25]}]},
+    "camera": {"triggers": [{"center": [0, 1, 0], "size": [10, 3, 18], "cameraPosition": [0, 40, -25]}]},
     "spawnArea": {"minX": -4, "maxX": 4, "minZ": -8, "maxZ": 7, "bandWidth": 2},
     "enemies": [{"kind": "StillDummy", "position": [0, 0.6, 3]}]
   })");
@@ -65,7 +65,13 @@ TEST(LevelFile, MistakesAreRefusedWithTheField) {
       {"trigger without a camera position", [](json& j) { j["camera"]["triggers"][0].erase("cameraPosition"); },
        "'camera.triggers[0].cameraPosition'"},
       {"flat trigger", [](json& j) { j["camera"]["triggers"][0]["size"] = {10, 0, 18}; }, "'camera.triggers[0].size'"},
-      {"pitch past straight down", [](json& j) { j["camera"]["pitch"] = 120; }, "'camera.pitch'"},
+      {"triggers out of order along z",
+       [](json& j) {
+         json t = j["camera"]["triggers"][0];
+         t["center"] = {0, 1, -4};
+         j["camera"]["triggers"].push_back(t);
+       },
+       "'camera.triggers[1].center'"},
       {"start camera past the triggers", [](json& j) { j["startCameraPositionIndex"] = 1; }, "'startCameraPositionIndex'"},
       {"spawn area outside the walls", [](json& j) { j["spawnArea"]["maxX"] = 6; }, "'spawnArea'"},
       {"empty spawn area", [](json& j) { j["spawnArea"]["minZ"] = 7; }, "'spawnArea.maxZ'"},
@@ -80,7 +86,6 @@ TEST(LevelFile, MistakesAreRefusedWithTheField) {
     ASSERT_TRUE(LoadLevelFile((dir / "good.json").string(), &d, &error)) << error;
     ASSERT_EQ(d.cameraTriggers.size(), 1u);
     EXPECT_EQ(d.cameraTriggers[0].cameraPosition, glm::vec3(0, 40, -25));
-    EXPECT_FLOAT_EQ(d.cameraPitch, 55);
   }
   for (const BadLevel& c : cases) {
     json j = ValidLevel();
