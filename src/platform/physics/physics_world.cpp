@@ -36,6 +36,58 @@ struct PairFilter : btOverlapFilterCallback {
 
 namespace {
 
+// A contact point that Bullet keeps from an earlier step stays fixed in both bodies. Once they
+// roll against each other (turn about an axis across the contact normal), such a point wanders
+// off the real contact: on a round body it lies behind the line of touch, and the floor's push
+// there drives the roll on, so a capsule or a hull left rolling speeds up by itself. While two
+// bodies roll, only the points found in this step count; points that Bullet merely carried
+// over are dropped before the solver sees them. Resting and spinning contacts (turning about
+// the normal, which Bullet handles by dropping points that slide apart) keep all their points.
+class RollAwareWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Rolling slower than this (rad/s) is resting jitter, not rolling.
+  static constexpr btScalar MIN_ROLLING_SPEED = 0.05f;
+
+ protected:
+  void solveConstraints(btContactSolverInfo& info) override {
+    btDispatcher* d = getDispatcher();
+    for (int m = 0; m < d->getNumManifolds(); ++m) DropCarriedPoints(*d->getManifoldByIndexInternal(m));
+    btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+
+ private:
+  // Marks points that have been through a step. Bullet copies a point's flags from the new
+  // point when it refreshes a cached point with a fresh finding, so the mark tells points
+  // found in this step from points carried over. No Bullet flag uses this bit.
+  static constexpr int SEEN_IN_EARLIER_STEP = 1 << 20;
+
+  static btVector3 Spin(const btCollisionObject* o) {
+    const btRigidBody* b = btRigidBody::upcast(o);
+    return b ? b->getAngularVelocity() : btVector3(0, 0, 0);
+  }
+
+  static void DropCarriedPoints(btPersistentManifold& pm) {
+    const int count = pm.getNumContacts();
+    bool foundNow = false;
+    for (int i = 0; i < count; ++i) foundNow = foundNow || !(pm.getContactPoint(i).m_contactPointFlags & SEEN_IN_EARLIER_STEP);
+    // With nothing found in this step the carried points are all the pair has; Bullet drops
+    // them once the bodies part.
+    if (foundNow && count > 1) {
+      const btVector3 relative = Spin(pm.getBody0()) - Spin(pm.getBody1());
+      for (int i = count - 1; i >= 0; --i) {
+        const btManifoldPoint& p = pm.getContactPoint(i);
+        if (!(p.m_contactPointFlags & SEEN_IN_EARLIER_STEP)) continue;
+        const btVector3& n = p.m_normalWorldOnB;
+        const btVector3 rolling = relative - n * relative.dot(n);
+        if (rolling.length2() > MIN_ROLLING_SPEED * MIN_ROLLING_SPEED) pm.removeContactPoint(i);
+      }
+    }
+    for (int i = 0; i < pm.getNumContacts(); ++i) pm.getContactPoint(i).m_contactPointFlags |= SEEN_IN_EARLIER_STEP;
+  }
+};
+
 // Geometric mean: a slippery surface stays slippery whatever touches it.
 btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
   return std::sqrt(a->getFriction() * b->getFriction());
@@ -94,7 +146,7 @@ PhysicsWorld::PhysicsWorld(const LayerMatrix& layers) : layers_(layers) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<RollAwareWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   filter_ = std::make_unique<PairFilter>(layers_);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());

@@ -8,7 +8,9 @@
 // dynamic bodies teleported by scripts are moved; drag and the step's accelerations are
 // applied; Bullet takes exactly one step of h seconds (so h may change between steps); the
 // poses of dynamic bodies are written back to their entities, parents before children; and
-// last the contact and trigger events of the step are delivered.
+// last the contact and trigger events of the step are delivered. Within Bullet's step, contact
+// points carried over from earlier steps are dropped while the two bodies roll against each
+// other, so a round body rolls on what touches it now (and never speeds itself up).
 //
 // Events come from the contact points Bullet holds after the step: a pair of colliders
 // touches while one of its points has a separation of at most CONTACT_SLOP or took an impulse
