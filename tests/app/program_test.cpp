@@ -1,50 +1,10 @@
 // The frostblade program as a player or a tool runs it: options, exit codes, saves, replays.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "program_runner.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <string>
-
+namespace fb::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct RunResult {
-  int code;
-  std::string output;  // stdout and stderr
-};
-
-RunResult Frostblade(const std::string& args) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy " FB_BINARY_DIR "/src/app/frostblade ") + args + " 2>&1";
-  RunResult r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-fs::path TempDir(const std::string& tag) {
-  fs::path d = fs::temp_directory_path() / ("fb-program-" + tag + "-" + std::to_string(std::random_device{}()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 TEST(Program, BadOptionsPrintUsageAndExitTwo) {
   for (const char* args : {"--bogus", "--frames", "--seed x", "--window 10"}) {
@@ -101,3 +61,4 @@ TEST(Program, ARecordingReplaysToTheSameRecording) {
 }
 
 }  // namespace
+}  // namespace fb::test

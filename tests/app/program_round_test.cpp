@@ -1,0 +1,138 @@
+// The program's saves and analytics log after whole runs: a first launch and a second one,
+// and a numbered level played from the command line to a win and a claim.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <variant>
+#include <vector>
+
+#include "program_runner.h"
+#include "platform/store/settings_store.h"
+
+namespace fb::test {
+namespace {
+
+using nlohmann::json;
+
+// Every line of analytics.jsonl as a parsed object (a line that is not JSON fails the test).
+std::vector<json> AnalyticsLines(const fs::path& dir) {
+  std::vector<json> out;
+  std::istringstream in(Slurp(dir / "analytics.jsonl"));
+  std::string line;
+  while (std::getline(in, line)) {
+    json j = json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+    EXPECT_TRUE(j.is_object() && j["t"].is_number_integer() && j["session"].is_number_integer() &&
+                j["event"].is_string())
+        << line;
+    out.push_back(j);
+  }
+  return out;
+}
+
+std::unique_ptr<SettingsStore> OpenStore(const fs::path& dir) {
+  std::string error;
+  auto s = SettingsStore::Open(dir, &error);
+  EXPECT_NE(s, nullptr) << error;
+  return s;
+}
+
+TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
+  const fs::path d = TempDir("first");
+  RunResult r = Frostblade("--headless --frames 2 --data-dir " + d.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  {
+    auto store = OpenStore(d);
+    ASSERT_NE(store, nullptr);
+    using Value = std::variant<int, float>;
+    const std::pair<std::string, Value> defaults[] = {
+        {"CurrentCharacter", 0},        {"CurrentLevel", 0},          {"LevelTypeSelected", 0},
+        {"MaxAvailableLevel", 0},       {"SlomoEnabled", 0.2f},       {"SwiperSilhuetteEnabled", 0},
+        {"SwiperArrowEnabled", 1},      {"SwiperStaminaEnabled", 1},  {"Gold", 0},
+        {"Energy", 200},                {"EnergyTimer", 0.0f},        {"CumulativeWinTime", 0.0f},
+        {"CumulativeLostTime", 0.0f},   {"AudioVolume", 1.0f},        {"MusicVolume", 1.0f},
+        {"CharacterSold_0", 1},         {"CharacterAvailableForSale_0", 0},
+    };
+    for (const auto& [key, value] : defaults) {
+      ASSERT_TRUE(store->HasKey(key)) << key;
+      if (std::holds_alternative<int>(value)) EXPECT_EQ(store->GetInt(key, -99), std::get<int>(value)) << key;
+      else EXPECT_FLOAT_EQ(store->GetFloat(key, -99), std::get<float>(value)) << key;
+    }
+    for (int i = 1; i < 10; ++i) {
+      EXPECT_EQ(store->GetInt("CharacterSold_" + std::to_string(i), -1), 0) << i;
+      EXPECT_EQ(store->GetInt("CharacterAvailableForSale_" + std::to_string(i), -1), 0) << i;
+    }
+    const std::string saved = store->GetString("LastSaveTime", "");
+    EXPECT_FALSE(saved.empty());
+    EXPECT_EQ(saved.find_first_not_of("0123456789"), std::string::npos) << saved;
+  }
+  for (int launch = 1; launch <= 2; ++launch) {
+    if (launch == 2) {
+      ASSERT_EQ(Frostblade("--headless --frames 2 --data-dir " + d.string()).code, 0);
+    }
+    const std::vector<json> lines = AnalyticsLines(d);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(launch));
+    const json& last = lines.back();
+    EXPECT_EQ(last["event"], "game_start");
+    EXPECT_EQ(last["session"], launch);
+    EXPECT_EQ(last["fields"], json({{"count", launch}}));
+  }
+  fs::remove_all(d);
+}
+
+// Four swipes down and to the left at level index 2 kill its Duelist (seed 1), leaving the
+// unlisted dummy; the CLAIM button is pressed once the result panel has bounced in.
+constexpr const char* WIN_LEVEL_3 =
+    "30 down 300 600\n32 move 200 400\n34 up 200 400\n"
+    "120 down 300 600\n122 move 200 400\n124 up 200 400\n"
+    "210 down 300 600\n212 move 200 400\n214 up 200 400\n"
+    "300 down 300 600\n302 move 200 400\n304 up 200 400\n"
+    "800 down 270 435\n802 up 270 435\n";
+
+TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext) {
+  const fs::path d = TempDir("level3");
+  {
+    // A player who has reached level index 2 and holds 40 gold.
+    auto store = OpenStore(d);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("MaxAvailableLevel", 2);
+    store->SetInt("Gold", 40);
+  }
+  std::ofstream(d / "win.txt") << WIN_LEVEL_3;
+  RunResult r = Frostblade("--headless --seed 1 --level 2 --start --frames 900 --data-dir " + d.string() +
+                           " --input " + (d / "win.txt").string());
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  const std::vector<json> lines = AnalyticsLines(d);
+  std::vector<std::string> names;
+  for (const json& j : lines) names.push_back(j["event"]);
+  ASSERT_EQ(names, (std::vector<std::string>{"game_start", "level_start", "level_complete", "main_menu"}))
+      << Slurp(d / "analytics.jsonl");
+  EXPECT_EQ(lines[1]["fields"], json({{"level", 3}}));
+  const json& done = lines[2]["fields"];
+  EXPECT_EQ(done["level"], 3);
+  EXPECT_GE(done["time_spent"].get<int>(), 1);
+  // "level" comes before "time_spent"; "main_menu" has no fields.
+  EXPECT_NE(Slurp(d / "analytics.jsonl").find("\"fields\":{\"level\":3,\"time_spent\":"), std::string::npos);
+  EXPECT_FALSE(lines[3].contains("fields"));
+
+  auto store = OpenStore(d);
+  ASSERT_NE(store, nullptr);
+  const int reward = store->GetInt("Gold", -1) - 40;
+  EXPECT_GE(reward, 150 - 14);
+  EXPECT_LE(reward, 150 + 14);
+  EXPECT_EQ(store->GetInt("MaxAvailableLevel", -1), 3);
+  EXPECT_EQ(store->GetInt("CurrentLevel", -1), 3);
+  EXPECT_EQ(store->GetInt("LevelTypeSelected", -1), 0);
+  EXPECT_EQ(store->GetInt("PREFKEY_last_played_level", -1), 2);
+  // Level 3 offers no character; its energy cost was charged (one unit credited at once).
+  for (int i = 1; i < 10; ++i) EXPECT_EQ(store->GetInt("CharacterAvailableForSale_" + std::to_string(i), -1), 0) << i;
+  EXPECT_EQ(store->GetInt("Energy", -1), 200 - 7 + 1);
+  EXPECT_GT(store->GetFloat("CumulativeWinTime", 0), 1.0f);
+  store.reset();
+  fs::remove_all(d);
+}
+
+}  // namespace
+}  // namespace fb::test

@@ -1,0 +1,97 @@
+// The developer tools as a reviewer runs them: the replay runner's verdict and the level
+// checker's answer on a good and a broken levels folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code;
+  std::string output;
+};
+
+RunResult Tool(const std::string& name, const std::string& args) {
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " FB_BINARY_DIR "/tools/" + name + " " + args + " 2>&1";
+  RunResult r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path TempDir() {
+  fs::path d = fs::temp_directory_path() / ("fb-tools-" + std::to_string(std::random_device{}()));
+  fs::create_directories(d);
+  return d;
+}
+
+TEST(ReplayRunner, PrintsTheEndStateAndChecksTheOutcome) {
+  const fs::path d = TempDir();
+  // Level 1's dummy stands within a forward slash: one swipe down wins.
+  std::ofstream(d / "win.txt") << "30 down 270 600\n32 move 270 400\n34 up 270 400\n";
+  const std::string round = "--level 0 --start --seed 5 --frames 400 --input " + (d / "win.txt").string();
+  const struct {
+    std::string extra;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"", 0, "outcome win"},
+      {" --expect win", 0, "event level_complete level=0 time_spent=0"},
+      {" --expect fail", 1, "expected fail, got win"},
+      {" --expect maybe", 2, "--expect needs win, fail or none"},
+      {" --bogus", 2, "usage: replay_runner"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = Tool("replay_runner", round + c.extra);
+    EXPECT_EQ(r.code, c.code) << c.extra << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.extra << "\n" << r.output;
+  }
+  RunResult idle = Tool("replay_runner", "--frames 10");
+  EXPECT_EQ(idle.code, 0);
+  EXPECT_NE(idle.output.find("state Menu"), std::string::npos) << idle.output;
+  EXPECT_NE(idle.output.find("outcome none"), std::string::npos) << idle.output;
+  fs::remove_all(d);
+}
+
+TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
+  RunResult good = Tool("level_checker", "");
+  EXPECT_EQ(good.code, 0) << good.output;
+  EXPECT_NE(good.output.find("all valid"), std::string::npos) << good.output;
+  EXPECT_NE(good.output.find("level_03.json"), std::string::npos) << good.output;
+
+  const fs::path d = TempDir();
+  fs::copy(FB_ASSETS_DIR "/levels", d, fs::copy_options::recursive);
+  std::string text;
+  {
+    std::ifstream in(d / "level_02.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  }
+  const std::string from = "\"startCameraPositionIndex\": 0";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "\"startCameraPositionIndex\": \"first\"");
+  std::ofstream(d / "level_02.json") << text;
+  RunResult bad = Tool("level_checker", d.string());
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.output.find("level_02.json"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("startCameraPositionIndex"), std::string::npos) << bad.output;
+  EXPECT_EQ(Tool("level_checker", "one two").code, 2);
+  fs::remove_all(d);
+}
+
+}  // namespace
