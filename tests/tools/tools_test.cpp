@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -82,9 +83,9 @@ TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
     s << in.rdbuf();
     text = s.str();
   }
-  const std::string from = "\"startCameraPositionIndex\": 0";
-  ASSERT_NE(text.find(from), std::string::npos);
-  text.replace(text.find(from), from.size(), "\"startCameraPositionIndex\": \"first\"");
+  const std::regex index("\"startCameraPositionIndex\":\\s*-?[0-9]+");
+  ASSERT_TRUE(std::regex_search(text, index));
+  text = std::regex_replace(text, index, "\"startCameraPositionIndex\": \"first\"");
   std::ofstream(d / "level_02.json") << text;
   RunResult bad = Tool("level_checker", d.string());
   EXPECT_EQ(bad.code, 1);
