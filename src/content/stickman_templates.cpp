@@ -152,9 +152,14 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
     smc->colliders.emplace_back(box);
   }
 
-  Entity* trail = Child(root, "slashTrail", glm::vec3(0, 1.1f, 1.0f), glm::vec3(80, 0, 0));
+  // The trail rides on the slash volume, just nearer the fighter than its centre: a band in
+  // the stickman's right-up plane whose length runs along the volume's y (the move), tail at
+  // the start side, so the slash routine can grow it towards the end side as the sword sweeps.
+  Entity* trail = Child(*slash, "slashTrail", glm::vec3(-0.2f, -span * 0.5f, 0));
+  trail->GetTransform().SetLocalRotation(glm::quat_cast(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0))));
   auto* trailRenderer = trail->AddComponent<SpriteRenderer>();
-  trailRenderer->blend = BlendMode::Additive;
+  trailRenderer->blend = BlendMode::Alpha;
+  trailRenderer->sortingOrder = 2;
 
   Entity* arrowParent = Child(root, "arrowParent", glm::vec3(0, 0.03f, 0));
   Entity* arrow = Child(*arrowParent, "arrow", glm::vec3(0));
@@ -186,10 +191,15 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   c->armature = armature;
   c->slashMesh = slash;
   c->slashTrail = trailRenderer;
-  static const Sprite trailSprite = Sprite::WithSize(Texture::SlashTrail(), glm::vec2(2.6f, 1.2f));
+  static const Sprite trailSprite = [span] {
+    Sprite s = Sprite::WithSize(Texture::SlashTrail(), glm::vec2(span, 0.7f));
+    s.pivot = {0.0f, 0.5f};
+    return s;
+  }();
   c->slashSprite = &trailSprite;
-  c->slashStartColor = Color(0.8f, 0.95f, 1.0f, 0.95f);
-  c->slashEndColor = Color(0.6f, 0.8f, 1.0f, 0.0f);
+  // Saturated enough to read against the white ice.
+  c->slashStartColor = Color(0.3f, 0.7f, 1.0f, 0.9f);
+  c->slashEndColor = Color(0.55f, 0.85f, 1.0f, 0.35f);
   c->arrow = arrow;
   c->staminaCanvas = canvas;
   c->staminaSlider = slider;
@@ -215,7 +225,7 @@ void AddLook(Built& b, int model) {
   b.controller->Characters.emplace_back(ch);
 
   Entity* cl = Child(*b.chest, ("cloak" + std::to_string(model)).c_str(), glm::vec3(0, 0.1f, -l.girth * 0.6f), glm::vec3(-8, 0, 0));
-  Visual(*cl, "cape", PrimitiveType::Box, glm::vec3(0, -l.cloakLength * 0.5f, 0), glm::vec3(0.42f, l.cloakLength, 0.03f), l.cloak);
+  Visual(*cl, "cape", PrimitiveType::Box, glm::vec3(0, -l.cloakLength * 0.4f, 0), glm::vec3(0.3f, l.cloakLength * 0.8f, 0.03f), l.cloak);
   b.controller->Cloaks.emplace_back(cl);
 
   Entity* sw = Child(*b.swordHolder, ("sword" + std::to_string(model)).c_str(), glm::vec3(0));
