@@ -1,0 +1,120 @@
+// The social-platform hand-off at every scene load, the game hidden and shown by the
+// platform, and the analytics log's lines.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+#include "platform/core/log.h"
+#include "platform/services/social_platform_sdk.h"
+
+namespace fb::test {
+namespace {
+
+// A second scene load: the old controller goes, a fresh one starts up.
+GameController* Reload(GameFixture& f) {
+  f.engine->Destroy(&f.gc->GetEntity());
+  f.Frames(1);
+  return f.Build();
+}
+
+TEST(SocialPlatform, InitialisedOnTheNextFrameThenActivatedAtEveryLoad) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "initialisation fails" : "initialisation succeeds");
+    GameFixture f;
+    auto* sdk = f.engine->AddModule<SocialPlatformSdk>(fails);
+    ScopedLogCapture log;
+    f.Build();
+    EXPECT_FALSE(sdk->IsInitialized());
+    EXPECT_EQ(sdk->Activations(), 0);
+    f.Frames(1);
+    EXPECT_EQ(sdk->IsInitialized(), !fails);
+    EXPECT_EQ(sdk->Activations(), fails ? 0 : 1);
+    EXPECT_EQ(log.Contains("Failed to Initialize the social-platform SDK"), fails);
+    // The next load activates at once when the SDK is up, and starts it again when it is not.
+    Reload(f);
+    EXPECT_EQ(sdk->Activations(), fails ? 0 : 2);
+    f.Frames(1);
+    EXPECT_EQ(sdk->Activations(), fails ? 0 : 2);
+  }
+}
+
+TEST(SocialPlatform, HidingTheGameStopsScaledTimeButNotTheRoundsRealDuration) {
+  GameFixture f;
+  auto* sdk = f.engine->AddModule<SocialPlatformSdk>();
+  GameController& gc = *f.Build();
+  f.Frames(1);
+  gc.SetEnergy(150);
+  gc.SetGameActive();
+  f.Frames(50);  // 1 s
+  gc.CharacterDead(gc.Player());
+  const float energyTimer = gc.EnergyTimer(), played = gc.CumulativeTimer();
+  sdk->SetGameShown(false);
+  EXPECT_FLOAT_EQ(f.engine->GetTime().timeScale, 0.0f);
+  f.Frames(500);  // 10 s hidden: the end wait, the play time and the energy clock stand still
+  EXPECT_FLOAT_EQ(gc.EnergyTimer(), energyTimer);
+  EXPECT_FLOAT_EQ(gc.CumulativeTimer(), played);
+  EXPECT_TRUE(f.Shown("total").empty());
+  sdk->SetGameShown(true);
+  EXPECT_FLOAT_EQ(f.engine->GetTime().timeScale, 1.0f);
+  f.Frames(101);
+  EXPECT_FALSE(f.Shown("total").empty());
+  EXPECT_LT(gc.EnergyTimer(), energyTimer);
+}
+
+TEST(SocialPlatform, HiddenDuringAnActiveRoundTheRealTimeKeepsCounting) {
+  GameFixture f;
+  auto* sdk = f.engine->AddModule<SocialPlatformSdk>();
+  GameController& gc = *f.Build();
+  gc.SetGameActive();
+  f.Frames(50);
+  sdk->SetGameShown(false);
+  f.Frames(100);
+  sdk->SetGameShown(true);
+  EXPECT_NEAR(gc.LevelDuration(), 3.0f, 1e-3f);
+  EXPECT_NEAR(gc.CumulativeTimer(), 1.0f, 1e-3f);
+}
+
+TEST(AnalyticsLog, OneJsonObjectPerLineAndAWriteErrorLogsOnce) {
+  const auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "analytics_log";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    AnalyticsClient a(dir);
+    a.Initialize("key", "secret");
+    a.SetSession(4);
+    a.SendDesignEvent("level_complete", {{"level", 5}, {"time_spent", 12}});
+    a.SendDesignEvent("main_menu");
+  }
+  std::ifstream in(dir / "analytics.jsonl");
+  std::string first, second, extra;
+  ASSERT_TRUE(std::getline(in, first));
+  ASSERT_TRUE(std::getline(in, second));
+  EXPECT_FALSE(std::getline(in, extra));
+  // The fields keep the order the game adds them; an event without fields has none.
+  EXPECT_NE(first.find("\"session\":4,\"event\":\"level_complete\",\"fields\":{\"level\":5,\"time_spent\":12}}"),
+            std::string::npos)
+      << first;
+  const auto j = nlohmann::json::parse(second);
+  EXPECT_EQ(j["event"], "main_menu");
+  EXPECT_FALSE(j.contains("fields"));
+  EXPECT_TRUE(j["t"].is_number_integer());
+
+  // A data directory that cannot take the file: one log line, and the game goes on.
+  const auto blocked = dir / "blocked";
+  std::filesystem::create_directories(blocked / "analytics.jsonl");
+  ScopedLogCapture log;
+  AnalyticsClient b(blocked);
+  b.Initialize("", "");
+  for (int i = 0; i < 3; ++i) b.SendDesignEvent("fail", {{"level", 0}, {"time_spent", i}});
+  EXPECT_EQ(b.Sent().size(), 3u);
+  int lines = 0;
+  for (const std::string& l : log.Lines()) lines += l.find("analytics: cannot write") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fb::test
