@@ -13,6 +13,7 @@
 #include "content/arena_templates.h"
 #include "content/level_data.h"
 #include "content/menu_screens.h"
+#include "content/stickman_look.h"
 #include "content/stickman_templates.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
@@ -114,7 +115,10 @@ Entity* Panel(Engine& engine, Entity* parent, const std::string& name, glm::vec2
 
 Entity* CanvasEntity(Engine& engine, const std::string& name, int sortOrder) {
   Entity* e = engine.CreateEntity(name);
-  e->AddComponent<Canvas>()->sortOrder = sortOrder;
+  Canvas* c = e->AddComponent<Canvas>();
+  c->sortOrder = sortOrder;
+  // The shorter side of the window is 1080 reference pixels in either shape.
+  c->referenceResolution = {1080, 1080};
   return e;
 }
 
@@ -333,7 +337,7 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   cam->GetTransform().SetLocalRotation(tilt);
   Camera* mainCamera = cam->AddComponent<Camera>();
   mainCamera->clearFlags = CameraClear::Sky;
-  mainCamera->cullingMask = ~(1u << SWIPER_LAYER);
+  mainCamera->cullingMask = ~((1u << SWIPER_LAYER) | (1u << SHOWCASE_LAYER));
   auto* rig = cam->AddComponent<CameraController>();
   rig->CameraAngleNormal = tilt;
   rig->dampsSpeed = CAMERA_DAMPS_SPEED;
@@ -370,19 +374,11 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
 
   engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = gc;
 
-  MenuScreens menus = BuildMenuScreens(engine, *gc, *audio, nullptr);
+  MenuScreens menus = BuildMenuScreens(engine, *gc, *audio);
   gc->swipeToAttackCanvas = menus.swipeToAttackCanvas;
   BuildSwiper(engine, *gc);
 
-  // Gold and energy in the upper right corner of the main menu.
   Entity* menuCanvas = menus.menuCanvas.Get();
-  Entity* wallet = Panel(engine, menuCanvas, "Wallet", {1, 1}, {420, 230}, {-230, -135}, PANEL_DARK);
-  gc->goldUpperRightCorner = Label(engine, wallet, "GoldUpperRightCorner", {0.5f, 0.5f}, {380, 80}, {0, 60}, 64,
-                                   TEXT_GOLD, TextAlign::Right);
-  gc->energyUpperRightCorner = Label(engine, wallet, "EnergyUpperRightCorner", {0.5f, 0.5f}, {380, 70}, {0, -10}, 56,
-                                     TEXT_ENERGY, TextAlign::Right);
-  gc->energyTimerText = Label(engine, wallet, "EnergyTimerText", {0.5f, 0.5f}, {380, 60}, {0, -72}, 44, TEXT_WHITE,
-                              TextAlign::Right);
   gc->noConnectionMenu = Panel(engine, menuCanvas, "NoConnectionMenu", {0, 1}, {120, 120}, {90, -90},
                                Color::Hex(0xef476f), false);
 
@@ -464,7 +460,8 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
 
-  for (int i = 0; i < GameController::NUMBER_OF_CHARACTERS; ++i) gc->Characters[i] = PlayerCharacterTemplate(i);
+  for (int i = 0; i < GameController::NUMBER_OF_CHARACTERS; ++i)
+    gc->Characters[i] = PlayerCharacterTemplate(ModelForCharacter(i));
   for (size_t i = 0; i < catalog->levels.size(); ++i) {
     const LevelEntry& e = catalog->levels[i];
     gc->Levels.push_back(MakeLevelTemplate(e.level, "Level" + std::to_string(i + 1), materials));

@@ -1,7 +1,7 @@
 #pragma once
-// Builds the menus' canvases into the scene: the main menu with its level, character and
-// settings screens, and the swipe-to-attack prompt. Also puts the adapters that let the
-// menus talk to the session controller and the sound player on their entities.
+// Builds the menus' canvases into the scene: the main menu with the wallet, the level,
+// character and settings screens, and the swipe-to-attack prompt. Also puts the adapters that
+// let the menus talk to the session controller and the sound player on their entities.
 #include <array>
 
 #include "platform/core/ref.h"
@@ -12,17 +12,18 @@ class Engine;
 class Entity;
 class GameController;
 class AudioPlayer;
-class StickmanGeneralController;
 
-// Gold prices of the ten characters, rising with the level that offers each one.
+// Gold prices of the ten characters by shop index, rising with the level that offers each one
+// (1, 2, 5, 10, 15, 20, 30, 40, 50) so that a few wins around it pay for it.
 inline constexpr std::array<int, 10> CHARACTER_PRICES{0, 150, 300, 600, 1000, 1500, 2000, 3000, 4000, 5000};
 
+// The layer of the character menu's show figure, seen by its stage camera only.
+inline constexpr int SHOWCASE_LAYER = 21;
+
 struct MenuScreens {
-  Ref<Entity> menuCanvas, levelMenu, characterMenu, settingsMenu, swipeToAttackCanvas;
+  Ref<Entity> menuCanvas, mainPanel, levelMenu, characterMenu, settingsMenu, swipeToAttackCanvas;
 };
 
-// `showStickman` may be null (the character menu then shows no figure).
-MenuScreens BuildMenuScreens(Engine& engine, GameController& gameController, AudioPlayer& audioPlayer,
-                             StickmanGeneralController* showStickman);
+MenuScreens BuildMenuScreens(Engine& engine, GameController& gameController, AudioPlayer& audioPlayer);
 
 }  // namespace fb

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/stickman_look.h"
 #include "fighter/stickman_animator.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
@@ -43,28 +44,6 @@ const std::array<CharacterTuning, STICKMAN_MODEL_COUNT> TUNING = {{
     {2.0f, 1.2f, 1.2f, 1.2f, 1.2f, 1.5f, 0.38f, 0.75f, 90, 40, 0.9f},
     {2.3f, 1.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 1.0f, 160, 30, 2.0f},
     {2.8f, 1.6f, 0.8f, 0.8f, 0.8f, 1.3f, 0.36f, 0.7f, 130, 38, 1.6f},
-}};
-
-struct Look {
-  Color body, cloak, blade;
-  float girth;       // torso thickness
-  float helmet;      // head size
-  float cloakLength;
-  float bladeLength;
-  float bladeWidth;
-};
-
-const std::array<Look, STICKMAN_MODEL_COUNT> LOOKS = {{
-    {Color::Hex(0x2f6fd6), Color::Hex(0xd63a2f), Color::Hex(0xdfe8f0), 0.22f, 0.26f, 0.7f, 1.0f, 0.06f},
-    {Color::Hex(0x2fa34a), Color::Hex(0xe0c030), Color::Hex(0xc8f0ff), 0.20f, 0.24f, 0.8f, 1.1f, 0.05f},
-    {Color::Hex(0x8a4bd6), Color::Hex(0x301a50), Color::Hex(0xffd0ff), 0.28f, 0.30f, 0.6f, 0.9f, 0.09f},
-    {Color::Hex(0xe07a1f), Color::Hex(0x20202a), Color::Hex(0xff8040), 0.24f, 0.25f, 0.9f, 1.2f, 0.07f},
-    {Color::Hex(0x6b4a2a), Color::Hex(0x9a9a9a), Color::Hex(0xb0b0b0), 0.32f, 0.32f, 0.5f, 0.95f, 0.12f},
-    {Color::Hex(0x1fc8c8), Color::Hex(0xffffff), Color::Hex(0x80ffff), 0.19f, 0.23f, 1.0f, 1.05f, 0.05f},
-    {Color::Hex(0xd02f7a), Color::Hex(0x2fd0a0), Color::Hex(0xffe060), 0.21f, 0.27f, 0.75f, 1.35f, 0.05f},
-    {Color::Hex(0xf0f0f0), Color::Hex(0x3050ff), Color::Hex(0x90a0ff), 0.18f, 0.22f, 0.65f, 1.0f, 0.04f},
-    {Color::Hex(0x3a3a3a), Color::Hex(0xa01010), Color::Hex(0x505050), 0.34f, 0.33f, 0.85f, 1.1f, 0.14f},
-    {Color::Hex(0xffd700), Color::Hex(0x7a00c0), Color::Hex(0xffffa0), 0.22f, 0.28f, 1.1f, 1.5f, 0.06f},
 }};
 
 Entity* Child(Entity& parent, const char* name, glm::vec3 pos, glm::vec3 euler = glm::vec3(0)) {
@@ -218,7 +197,7 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
 }
 
 void AddLook(Built& b, int model) {
-  const Look& l = LOOKS[model];
+  const StickmanLook& l = StickmanLookFor(model);
   Entity* ch = Child(*b.chest, ("character" + std::to_string(model)).c_str(), glm::vec3(0));
   Visual(*ch, "vest", PrimitiveType::Capsule, glm::vec3(0, -0.12f, 0), glm::vec3(l.girth * 1.4f, 0.26f, l.girth), l.body);
   Visual(*ch, "helmet", PrimitiveType::Sphere, glm::vec3(0, 0.36f, 0), glm::vec3(l.helmet, l.helmet * 0.6f, l.helmet), l.body);

@@ -2,7 +2,7 @@
 
 #include "ui/menu_controller.h"
 #include "ui/settings_menu_controller.h"
-#include "ui_menus/menus_fakes.h"
+#include "ui/menus_fakes.h"
 
 namespace fb::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/level_menu_controller.h"
-#include "ui_menus/menus_fakes.h"
+#include "ui/menus_fakes.h"
 
 namespace fb::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ui/character_menu_controller.h"
 #include "ui/character_showcase.h"
-#include "ui_menus/menus_fakes.h"
+#include "ui/menus_fakes.h"
 
 namespace fb::test {
 namespace {

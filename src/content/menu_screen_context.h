@@ -1,0 +1,32 @@
+#pragma once
+// What every screen builder of the menus is handed, and the builders themselves (one source
+// file per screen).
+#include "platform/core/ref.h"
+
+namespace fb {
+
+class AudioPlayer;
+class Entity;
+class GameController;
+class MenuBuilder;
+class MenuController;
+class MenuSounds;
+
+// Reference pixels kept clear at the top of every screen for the title, back button and wallet.
+inline constexpr float MENU_HEADER_HEIGHT = 250;
+
+struct MenuScreenContext {
+  MenuBuilder& ui;
+  GameController& gc;
+  AudioPlayer& audio;
+  MenuSounds& sounds;
+  MenuController& mainMenu;
+  Entity* canvas;  // the menu canvas the screens hang under
+  Entity* main;    // the main menu's own panel
+};
+
+Entity* BuildLevelMenu(MenuScreenContext& c);
+Entity* BuildCharacterMenu(MenuScreenContext& c);
+Entity* BuildSettingsMenu(MenuScreenContext& c);
+
+}  // namespace fb

@@ -1,0 +1,103 @@
+// The settings menu: the slow-motion probability and the two volumes as sliders on one half,
+// the three swipe aids as on/off buttons on the other.
+#include <string>
+
+#include "content/menu_builder.h"
+#include "content/menu_palette.h"
+#include "content/menu_screen_context.h"
+#include "content/sub_menu.h"
+#include "fx/audio_player.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "ui/menu_open_hook.h"
+#include "ui/menu_sounds.h"
+#include "ui/settings_menu_controller.h"
+
+namespace fb {
+
+Entity* BuildSettingsMenu(MenuScreenContext& c) {
+  MenuBuilder& ui = c.ui;
+  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS");
+  auto* sm = sub.screen->AddComponent<SettingsMenuController>();
+  Ref<SettingsMenuController> smRef = sm;
+  Ref<AudioPlayer> audioRef = &c.audio;
+
+  struct SliderRow {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    float y;
+  };
+  const SliderRow rows[] = {{"Slomo", "SLOW MOTION", "chance of a slow-motion kill", 250},
+                            {"Sound", "SOUND VOLUME", "swords, hits and buttons", 0},
+                            {"Music", "MUSIC VOLUME", "the menu's music", -250}};
+  Slider* sliders[3];
+  for (int i = 0; i < 3; ++i) {
+    const SliderRow& r = rows[i];
+    const std::string n = r.name;
+    ui.Label(sub.first, n + "Label", r.caption, 50, {0.5f, 0.5f}, {820, 70}, {0, r.y + 80}, true, palette::TEXT,
+             TextAlign::Left);
+    ui.Label(sub.first, n + "Hint", r.hint, 34, {0.5f, 0.5f}, {820, 50}, {0, r.y + 30}, false, palette::TEXT_DIM,
+             TextAlign::Left);
+    // Tall enough to take a thumb; the handle sits on it.
+    sliders[i] = ui.Bar(sub.first, n + "Slider", {0.5f, 0.5f}, {760, 64}, {0, r.y - 50}, true, palette::ACCENT);
+  }
+  sliders[0]->onValueChanged.AddListener([smRef](float v) {
+    if (smRef) smRef->OnSlomoSliderValueChanged(v);
+  });
+  sm->slomoSlider = &sliders[0]->GetEntity();
+  // The sound player keeps the volumes; the sliders show them each time the menu opens.
+  Ref<Slider> soundSlider = sliders[1], musicSlider = sliders[2];
+  sub.screen->AddComponent<MenuOpenHook>()->onEnable = [audioRef, soundSlider, musicSlider] {
+    if (!audioRef) return;
+    if (soundSlider) soundSlider->SetValueWithoutNotify(audioRef->AudioVolume());
+    if (musicSlider) musicSlider->SetValueWithoutNotify(audioRef->MusicVolume());
+  };
+  sliders[1]->onValueChanged.AddListener([audioRef](float v) {
+    if (audioRef) audioRef->SetAudioVolume(v);
+  });
+  sliders[2]->onValueChanged.AddListener([audioRef](float v) {
+    if (audioRef) audioRef->SetMusicVolume(v);
+  });
+
+  struct Option {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    float y;
+    void (SettingsMenuController::*fn)();
+    Ref<Entity>* on;
+    Ref<Entity>* off;
+  };
+  const Option options[] = {
+      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 230, &SettingsMenuController::OnSwiperSilhuetteButtonClicked,
+       &sm->swiperSilhuetteToggleOn, &sm->swiperSilhuetteToggleOff},
+      {"Arrow", "ARROW", "direction arrow at your feet", 0, &SettingsMenuController::OnSwiperArrowButtonClicked,
+       &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff},
+      {"Stamina", "STAMINA", "stamina bar over your head", -230, &SettingsMenuController::OnSwiperStaminaButtonClicked,
+       &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff}};
+  for (const Option& o : options) {
+    const std::string n = o.name;
+    ui.Label(sub.second, n + "Label", o.caption, 52, {0.5f, 0.5f}, {540, 70}, {-140, o.y + 25}, true, palette::TEXT,
+             TextAlign::Left);
+    ui.Label(sub.second, n + "Hint", o.hint, 34, {0.5f, 0.5f}, {540, 50}, {-140, o.y - 35}, false, palette::TEXT_DIM,
+             TextAlign::Left);
+    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 140}, {300, o.y});
+    Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
+    ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true);
+    Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
+    ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true, palette::TEXT_DIM);
+    *o.on = on;
+    *o.off = off;
+    auto fn = o.fn;
+    b->onClick.AddListener([smRef, fn, s = Ref<MenuSounds>(&c.sounds)] {
+      if (s) s->PlayToggleSound();
+      if (smRef) ((*smRef).*fn)();
+    });
+  }
+  return sub.screen;
+}
+
+}  // namespace fb
