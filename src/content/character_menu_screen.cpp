@@ -53,16 +53,14 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
   Engine& engine = ui.GetEngine();
   const MenuPictures& pics = MenuPictures::Get();
-  // The stage is a window in the menu: the screen itself is left clear and two cameras of the
-  // menu paint it, one the backdrop over the whole screen, one the figure inside the window.
+  // The stage is a window in the menu: the screen itself is left clear, the stage camera paints
+  // the window and four wide panels around the window paint the rest.
   SubMenu sub = SubMenu::Build(c, "CharacterMenu", "HEROES", false);
   auto* cm = sub.screen->AddComponent<CharacterMenuController>();
   Ref<CharacterMenuController> cmRef = cm;
   cm->audioPlayer = &c.sounds;
   cm->prices = CHARACTER_PRICES;
 
-  AddCamera(engine, sub.screen, "CharacterBackdropCamera", 10, CameraClear::SolidColor,
-            Color(palette::SCREEN.r, palette::SCREEN.g, palette::SCREEN.b, 1), 0);
   Camera* stageCamera = AddCamera(engine, sub.screen, "CharacterStageCamera", 11, CameraClear::SolidColor,
                                   palette::STAGE, 1u << SHOWCASE_LAYER);
   stageCamera->fieldOfView = 32;
@@ -78,8 +76,8 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
 
   // ---- Stage and stats ----
   // The stage camera paints the window; the frame only rims it.
-  Entity* frame = ui.Element(sub.first, "StageFrame", {0.5f, 0.5f}, {470, 830}, {-285, 0});
-  Entity* stage = ui.Element(frame, "Stage", {0.5f, 0.5f}, {440, 800});
+  Entity* frame = ui.Element(sub.first, "StageFrame", {0.5f, 0.5f}, {470, 790}, {-285, 0});
+  Entity* stage = ui.Element(frame, "Stage", {0.5f, 0.5f}, {440, 760});
   auto* viewport = sub.screen->AddComponent<StageViewport>();
   viewport->stage = stage;
   viewport->camera = stageCamera;
@@ -89,9 +87,17 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
   };
   const Rim rims[] = {{"RimTop", {0.5f, 1}, {470, 15}, {0, -7.5f}},
                       {"RimBottom", {0.5f, 0}, {470, 15}, {0, 7.5f}},
-                      {"RimLeft", {0, 0.5f}, {15, 830}, {7.5f, 0}},
-                      {"RimRight", {1, 0.5f}, {15, 830}, {-7.5f, 0}}};
+                      {"RimLeft", {0, 0.5f}, {15, 790}, {7.5f, 0}},
+                      {"RimRight", {1, 0.5f}, {15, 790}, {-7.5f, 0}}};
   for (const Rim& r : rims) ui.Panel(frame, r.name, palette::CARD_LIGHT, r.anchor, r.size, r.pos, 0);
+  // Far larger than any screen, each reaching out from one side of the frame.
+  constexpr float FAR = 20000;
+  const Color backdrop(palette::SCREEN.r, palette::SCREEN.g, palette::SCREEN.b, 1);
+  const Rim masks[] = {{"MaskAbove", {0.5f, 1}, {2 * FAR, FAR}, {0, FAR / 2}},
+                       {"MaskBelow", {0.5f, 0}, {2 * FAR, FAR}, {0, -FAR / 2}},
+                       {"MaskLeft", {0, 0.5f}, {FAR, 790}, {-FAR / 2, 0}},
+                       {"MaskRight", {1, 0.5f}, {FAR, 790}, {FAR / 2, 0}}};
+  for (const Rim& m : masks) ui.Panel(frame, m.name, backdrop, m.anchor, m.size, m.pos, 0);
   struct Stat {
     const char* caption;
     Ref<Entity>* bar;

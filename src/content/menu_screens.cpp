@@ -76,6 +76,9 @@ void BuildWallet(MenuBuilder& ui, Entity* canvas, GameController& gc) {
 SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std::string& title, bool opaque) {
   MenuBuilder& ui = c.ui;
   Entity* screen = ui.Screen(c.canvas, name, opaque ? palette::SCREEN : Color::Clear());
+  // The halves come first, so the header draws over anything that spills out of them.
+  Entity* first = ui.Stretch(screen, name + "First");
+  Entity* second = ui.Stretch(screen, name + "Second");
   Button* back = ui.MakeButton(screen, name + "Back", "", palette::CARD_LIGHT, {0, 1}, {150, 150}, {115, -115});
   ui.Picture(&back->GetEntity(), "BackArrow", MenuPictures::Get().back, {0.5f, 0.5f}, {90, 90});
   Ref<Entity> s = screen, m = c.main;
@@ -86,8 +89,6 @@ SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std:
     if (m) m->SetActive(true);
   });
   ui.Label(screen, name + "Title", title, 64, {0, 1}, {420, 150}, {430, -115}, true, palette::TEXT, TextAlign::Left);
-  Entity* first = ui.Stretch(screen, name + "First");
-  Entity* second = ui.Stretch(screen, name + "Second");
   auto* split = screen->AddComponent<OrientationSplit>();
   split->first = first;
   split->second = second;

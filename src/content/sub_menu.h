@@ -1,7 +1,8 @@
 #pragma once
 // A full-screen sub-menu: a back button to the main menu, a title, and two halves stacked in
 // portrait and side by side in landscape. With `opaque` false the screen paints no backdrop
-// (the character menu's cameras paint it) but still stops presses reaching what lies beneath.
+// (the character menu paints its own around its stage) but still stops presses reaching what
+// lies beneath.
 #include <string>
 
 namespace fb {
