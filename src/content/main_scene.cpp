@@ -360,9 +360,7 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
 
   auto ice = Material::Create(Color::White());
   ice->texture = Texture::IcePattern();
-  ArenaMaterials materials{ice, Material::Create(Color::White()),
-                           Material::Create(Color(0, 0, 0, 0.5f), false, BlendMode::Alpha),
-                           Material::Create(Color(0, 0, 0, 0.5f), false, BlendMode::Alpha)};
+  ArenaMaterials materials{ice, Material::Create(Color::White()), PlayerShadowMaterial(), EnemyShadowMaterial()};
 
   Entity* gcEntity = engine.CreateEntity(GameController::GAME_CONTROLLER_OBJECT_NAME);
   auto* gc = gcEntity->AddComponent<GameController>();

@@ -160,11 +160,14 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   slider->fillColor = Color::Hex(0x40e060);
   slider->backgroundColor = Color::Hex(0x1a2330, 0.7f);
 
-  Entity* sh = Child(root, "shadow", glm::vec3(0, 0.01f, 0), glm::vec3(90, 0, 0));
-  sh->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::SoftShadow(), glm::vec2(1.0f, 1.0f)))->color = Color(0, 0, 0, 0.5f);
-  Entity* outline = Child(root, "playerShadowOutline", glm::vec3(0, 0.012f, 0), glm::vec3(90, 0, 0));
-  outline->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::SoftShadow(), glm::vec2(1.2f, 1.2f)))->color =
-      Color(0.1f, 0.3f, 1.0f, 0.6f);
+  // Flat on the ice; the player's is a little wider so it reads as a marker under the hero.
+  Entity* sh = Child(root, "shadow", glm::vec3(0, 0.015f, 0), glm::vec3(0));
+  // The plane primitive is ten units across.
+  sh->GetTransform().SetLocalScale(glm::vec3(0.1f, 1.0f, 0.1f));
+  sh->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Plane), EnemyShadowMaterial());
+  Entity* outline = Child(root, "playerShadowOutline", glm::vec3(0, 0.018f, 0), glm::vec3(0));
+  outline->GetTransform().SetLocalScale(glm::vec3(0.13f, 1.0f, 0.13f));
+  outline->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Plane), PlayerShadowMaterial());
 
   auto* c = root.AddComponent<SGC>();
   c->armature = armature;
@@ -235,6 +238,24 @@ TemplateRef ShowFigureTemplate() {
     for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i);
     b.controller->IsForShowOnly = true;
   });
+}
+
+namespace {
+std::shared_ptr<Material> ShadowMaterial(Color color) {
+  auto m = Material::Create(color, false, BlendMode::Alpha);
+  m->texture = Texture::SoftShadow();
+  return m;
+}
+}  // namespace
+
+const std::shared_ptr<Material>& PlayerShadowMaterial() {
+  static const std::shared_ptr<Material> m = ShadowMaterial(Color(0.1f, 0.3f, 1.0f, 0.6f));
+  return m;
+}
+
+const std::shared_ptr<Material>& EnemyShadowMaterial() {
+  static const std::shared_ptr<Material> m = ShadowMaterial(Color(0, 0, 0, 0.5f));
+  return m;
 }
 
 TemplateRef EnemyTemplate(EnemyKind kind) {

@@ -1,9 +1,13 @@
 #pragma once
 // The stickman templates: the ten player characters (each with its look, cloak, sword and
 // tuning), the character menu's show figure, and the enemy kinds of the levels and the arena.
+#include <memory>
+
 #include "platform/core/entity_template.h"
 
 namespace fb {
+
+class Material;
 
 // Tuning that sets one character apart; its bars in the character menu follow these values.
 struct CharacterTuning {
@@ -30,5 +34,10 @@ TemplateRef PlayerCharacterTemplate(int model);
 // The figure of the character menu: all ten looks, cloaks and swords in model order.
 TemplateRef ShowFigureTemplate();
 TemplateRef EnemyTemplate(EnemyKind kind);
+
+// The soft blobs under the stickmen, one material for the player's and one for every enemy's,
+// so the session controller can tint them for each level.
+const std::shared_ptr<Material>& PlayerShadowMaterial();
+const std::shared_ptr<Material>& EnemyShadowMaterial();
 
 }  // namespace fb

@@ -101,6 +101,17 @@ TEST(MainScene, TheArenaHasAFloorAtStandingHeightAndFourWalls) {
   EXPECT_EQ(g.gc->iceMaterial->color, ls->iceColor);
   EXPECT_EQ(g.gc->wallMaterial->color, ls->wallColor);
   EXPECT_EQ(g.engine.GetModule<RenderModule>()->Sky(), ls->skyboxMaterial);
+  // The shadows under the fighters are drawn with the recoloured shadow materials.
+  ASSERT_NE(g.gc->PlayerObject(), nullptr);
+  Entity* playerShadow = g.gc->PlayerObject()->FindChild("playerShadowOutline");
+  ASSERT_NE(playerShadow, nullptr);
+  EXPECT_EQ(playerShadow->GetComponent<MeshRenderer>()->SharedMaterial(), g.gc->playerShadowMaterial);
+  EXPECT_EQ(g.gc->playerShadowMaterial->color, ls->playerShadowColor);
+  ASSERT_FALSE(ls->enemies.empty());
+  Entity* enemyShadow = ls->enemies[0]->GetEntity().FindChild("shadow");
+  ASSERT_NE(enemyShadow, nullptr);
+  EXPECT_EQ(enemyShadow->GetComponent<MeshRenderer>()->SharedMaterial(), g.gc->enemyShadowMaterial);
+  EXPECT_EQ(g.gc->enemyShadowMaterial->color, ls->enemyShadowColor);
 }
 
 TEST(MainScene, TheCameraStandsAtTheLevelsStartPositionBehindThePlayer) {

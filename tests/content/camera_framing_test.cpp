@@ -1,0 +1,142 @@
+// How every shipped level looks through the main camera, on a phone held upright and on its
+// side: from each camera position a fighter anywhere in the stretch that position serves is
+// on screen and big enough to read, the level starts at the position of the player's start
+// point with the player low and its enemies above, and the slow-motion close-up shows a
+// struck body large but whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "camera/camera_controller.h"
+#include "camera/camera_trigger.h"
+#include "fighter/stickman_general_controller.h"
+#include "game/level_settings.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "scene_fixture.h"
+
+namespace fb {
+namespace {
+
+// A stickman's body is a capsule this tall standing on the ice.
+constexpr float FIGHTER_HEIGHT = 1.8f;
+// Keep a fighter this fraction of the screen clear of every edge.
+constexpr float MARGIN = 0.02f;
+
+struct Screen {
+  int width, height;
+  // The smallest share of the screen's height a standing fighter may take.
+  float minFighterHeight;
+};
+
+struct LevelChoice {
+  const char* name;
+  int type, index;
+};
+
+struct Shot {
+  glm::vec2 feet, head;  // fractions of the screen, from the bottom-left
+  bool inFront;
+};
+
+Shot Look(const Camera& cam, glm::vec2 screen, glm::vec3 feet) {
+  glm::vec3 f = cam.WorldToScreenPoint(feet);
+  glm::vec3 h = cam.WorldToScreenPoint(feet + glm::vec3(0, FIGHTER_HEIGHT, 0));
+  return {glm::vec2(f) / screen, glm::vec2(h) / screen, f.z > 0 && h.z > 0};
+}
+
+bool OnScreen(glm::vec2 p) {
+  return p.x > MARGIN && p.x < 1 - MARGIN && p.y > MARGIN && p.y < 1 - MARGIN;
+}
+
+// The stretch of floor along z in which the camera can stand at position i: from where the
+// player leaves trigger i forward (or could come back to it) to where it leaves trigger i + 1.
+// The z of a trigger volume's near (side -1) or far (side +1) face.
+float Face(const CameraTrigger& t, float side) {
+  const Entity& e = t.GetEntity();
+  return e.GetTransform().Position().z + side * e.GetComponent<BoxCollider>()->Size().z * 0.5f;
+}
+
+glm::vec2 Stretch(const std::vector<Ref<CameraTrigger>>& triggers, size_t i, float halfLength) {
+  const float inside = halfLength - 0.5f;
+  float from = i == 0 ? -inside : std::max(-inside, Face(*triggers[i], -1));
+  float to = i + 1 == triggers.size() ? inside : std::min(inside, Face(*triggers[i + 1], +1));
+  return {from, to};
+}
+
+TEST(CameraFraming, EveryShippedLevelShowsTheFightFromEachPosition) {
+  const Screen screens[] = {{540, 1170, 0.075f}, {1080, 2340, 0.075f}, {1170, 540, 0.10f}};
+  const LevelChoice levels[] = {{"level 1", 0, 0}, {"level 2", 0, 1}, {"level 3", 0, 2}, {"level 4", 0, 3},
+                                {"level 5", 0, 4}, {"idle", 1, 0},    {"arena", 2, 0}};
+  for (const LevelChoice& level : levels) {
+    test::SceneGame g({}, [&](SettingsStore& s) {
+      s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
+      s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
+    });
+    GameController& gc = g.Gc();
+    LevelSettings* ls = gc.CurrentLevelSettings();
+    ASSERT_NE(ls, nullptr) << level.name;
+    CameraController* rig = CameraController::OfMainCamera(g.engine);
+    ASSERT_NE(rig, nullptr);
+    Camera& cam = *rig->GetCamera();
+    const auto& triggers = ls->cameraTriggers;
+    // The arena's half length, from its far wall.
+    Entity* farWall = ls->GetEntity().FindChild("WallFar");
+    ASSERT_NE(farWall, nullptr);
+    const float halfLength = farWall->GetTransform().Position().z - farWall->GetTransform().LocalScale().z * 0.5f;
+
+    // The player is created at the origin; the start position must be the one that serves it,
+    // or the first trigger exit would move the camera somewhere unexpected.
+    const size_t start = static_cast<size_t>(ls->startCameraPositionIndex);
+    if (start > 0) {
+      EXPECT_LT(Face(*triggers[start], -1), 0.0f) << level.name << ": the start is short of its own trigger";
+    }
+    if (start + 1 < triggers.size()) {
+      EXPECT_GT(Face(*triggers[start + 1], +1), 0.0f) << level.name << ": the start is past the next trigger";
+    }
+
+    for (const Screen& sc : screens) {
+      SCOPED_TRACE(testing::Message() << level.name << " on " << sc.width << "x" << sc.height);
+      g.engine.screenSize = {sc.width, sc.height};
+      rig->InitializeCamera(gc.PlayerObject(), triggers, ls->startCameraPositionIndex);
+      const glm::vec2 screen(sc.width, sc.height);
+
+      // The start: the player low on the screen, every enemy on screen above its feet.
+      const Shot player = Look(cam, screen, {0, 0.6f, 0});
+      EXPECT_TRUE(player.inFront && OnScreen(player.feet) && OnScreen(player.head));
+      EXPECT_LT(player.head.y, 0.55f) << "the player stands in the lower half";
+      EXPECT_GT(player.head.y - player.feet.y, sc.minFighterHeight);
+      for (const auto& enemy : ls->enemies) {
+        const Shot e = Look(cam, screen, enemy->GetTransform().Position());
+        EXPECT_TRUE(e.inFront && OnScreen(e.feet) && OnScreen(e.head)) << enemy->GetEntity().Name();
+        EXPECT_GT(e.feet.y, player.feet.y) << enemy->GetEntity().Name();
+      }
+
+      // Every position shows a fighter anywhere across the middle of its stretch.
+      for (size_t i = 0; i < triggers.size(); ++i) {
+        rig->GetTransform().SetPosition(triggers[i]->CameraPosition());
+        const glm::vec2 stretch = Stretch(triggers, i, halfLength);
+        ASSERT_LT(stretch.x, stretch.y) << "position " << i;
+        for (float z = stretch.x; z <= stretch.y + 1e-3f; z += (stretch.y - stretch.x) / 4) {
+          for (float x : {-2.0f, 0.0f, 2.0f}) {
+            const Shot s = Look(cam, screen, {x, 0.6f, z});
+            EXPECT_TRUE(s.inFront && OnScreen(s.feet) && OnScreen(s.head))
+                << "position " << i << " fighter at " << x << ", " << z << ": feet " << s.feet.x << ", "
+                << s.feet.y << " head " << s.head.x << ", " << s.head.y;
+            EXPECT_GT(s.head.y - s.feet.y, sc.minFighterHeight) << "position " << i << " at " << x << ", " << z;
+          }
+        }
+      }
+
+      // In slow motion a struck body fills a fixed share of the view's height: a close-up,
+      // with room around the body for the pieces and the blood.
+      const float share = FIGHTER_HEIGHT / rig->InitHeightAtDistForSlomo();
+      EXPECT_GT(share, 0.2f);
+      EXPECT_LT(share, 0.5f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fb
