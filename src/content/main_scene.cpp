@@ -384,8 +384,12 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   auto* overlay = overlayCanvas->AddComponent<IdleAndArenaOverlayController>();
   overlay->normalPanel = Child(engine, overlayCanvas, "NormalPanel");
   overlay->normalPanel->AddComponent<RectTransform>()->SetStretch();
-  overlay->gold = Label(engine, overlay->normalPanel.Get(), "Gold", {1, 1}, {400, 100}, {-220, -80}, 72, TEXT_GOLD,
-                        TextAlign::Right);
+  // The round's gold in a tile facing the pause button, captioned like the result panel.
+  Entity* goldTile = Panel(engine, overlay->normalPanel.Get(), "GoldTile", {1, 1}, {300, 150}, {-175, -100}, PANEL_DARK);
+  Label(engine, goldTile, "GoldCaption", {0.5f, 0.5f}, {280, 40}, {0, 42}, 34, TEXT_WHITE)
+      ->GetComponent<MenuLabel>()
+      ->SetText("THIS ROUND");
+  overlay->gold = Label(engine, goldTile, "Gold", {0.5f, 0.5f}, {280, 90}, {0, -20}, 80, TEXT_GOLD);
   Ref<IdleAndArenaOverlayController> overlayRef = overlay;
   Entity* pause = Panel(engine, overlay->normalPanel.Get(), "MenuButton", {0, 1}, {150, 150}, {100, -100}, PANEL_DARK);
   pause->AddComponent<Button>()->onClick.AddListener([overlayRef] {
