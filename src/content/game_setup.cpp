@@ -75,12 +75,18 @@ GameSetup MakeGameSetup() {
       gc->SetCharacter(*opt.character);
       gc->ResetCharacter();
     }
-    const bool choose = opt.level || opt.idle || opt.arena;
+    bool choose = opt.level || opt.idle || opt.arena;
+    if (opt.level && *opt.level >= static_cast<int>(gc->Levels.size())) {
+      Log("--level %d: there are %zu numbered levels; the stored choice stays", *opt.level, gc->Levels.size());
+      choose = false;
+    }
     if (choose) {
+      // As the level menu's choose button: the type, then the level index (kept as it is
+      // for the idle and arena modes).
       gc->SetLevelTypeSelected(opt.idle ? GameController::LEVEL_TYPE_IDLE
                                : opt.arena ? GameController::LEVEL_TYPE_ARENA
                                            : GameController::LEVEL_TYPE_NORMAL);
-      if (opt.level) gc->SetLevel(*opt.level);
+      gc->SetLevel(opt.level ? *opt.level : gc->CurrentLevelIndex());
       gc->ResetLevelAndCharacter();
     }
     if (opt.start) {

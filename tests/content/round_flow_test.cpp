@@ -7,6 +7,7 @@
 
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
+#include "platform/core/log.h"
 #include "scene_fixture.h"
 #include "spawning/idle_spawner.h"
 #include "ui/idle_and_arena_overlay_controller.h"
@@ -316,6 +317,14 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
     // No round is active, and nothing was reported, before the first swipe.
     EXPECT_EQ(g.CountSent("level_start"), 0);
   }
+  // A level the catalog does not have leaves the stored choice, and the round, as they were.
+  ScopedLogCapture log;
+  SceneGame g(Start(99), [](SettingsStore& s) { s.SetInt("CurrentLevel", 1); });
+  EXPECT_TRUE(log.Contains("--level 99: there are"));
+  EXPECT_EQ(g.Gc().CurrentLevelIndex(), 1);
+  EXPECT_EQ(g.Store().GetInt("CurrentLevel"), 1);
+  EXPECT_NE(g.Gc().LevelObject(), nullptr);
+  EXPECT_EQ(g.Gc().CurrentGameState, State::Intro);
 }
 
 }  // namespace
