@@ -13,6 +13,7 @@
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "scene_fixture.h"
 
@@ -65,15 +66,18 @@ glm::vec2 Stretch(const std::vector<Ref<CameraTrigger>>& triggers, size_t i, flo
   return {from, to};
 }
 
+constexpr LevelChoice SHIPPED_LEVELS[] = {{"level 1", 0, 0}, {"level 2", 0, 1}, {"level 3", 0, 2}, {"level 4", 0, 3},
+                                          {"level 5", 0, 4}, {"idle", 1, 0},    {"arena", 2, 0}};
+
+void ChooseLevel(SettingsStore& s, const LevelChoice& level) {
+  s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
+  s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
+}
+
 TEST(CameraFraming, EveryShippedLevelShowsTheFightFromEachPosition) {
   const Screen screens[] = {{540, 1170, 0.075f}, {1080, 2340, 0.075f}, {1170, 540, 0.10f}};
-  const LevelChoice levels[] = {{"level 1", 0, 0}, {"level 2", 0, 1}, {"level 3", 0, 2}, {"level 4", 0, 3},
-                                {"level 5", 0, 4}, {"idle", 1, 0},    {"arena", 2, 0}};
-  for (const LevelChoice& level : levels) {
-    test::SceneGame g({}, [&](SettingsStore& s) {
-      s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
-      s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
-    });
+  for (const LevelChoice& level : SHIPPED_LEVELS) {
+    test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
     GameController& gc = g.Gc();
     LevelSettings* ls = gc.CurrentLevelSettings();
     ASSERT_NE(ls, nullptr) << level.name;
@@ -135,6 +139,47 @@ TEST(CameraFraming, EveryShippedLevelShowsTheFightFromEachPosition) {
       EXPECT_GT(share, 0.2f);
       EXPECT_LT(share, 0.5f);
     }
+  }
+}
+
+TEST(CameraFraming, WalkingBackAndForthThroughTheGateMovesTheCameraBetweenPositions) {
+  // The real level's trigger volumes, the player's body and the rig together: sliding back
+  // past the gate glides the camera to the back position, sliding forward again returns it.
+  // (Leaving the last trigger forward never moves the camera, so the main position is listed
+  // both for the gate and for the stretch beyond it.)
+  for (const LevelChoice& level : SHIPPED_LEVELS) {
+    SCOPED_TRACE(level.name);
+    test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
+    GameController& gc = g.Gc();
+    LevelSettings* ls = gc.CurrentLevelSettings();
+    ASSERT_NE(ls, nullptr);
+    ASSERT_GE(ls->cameraTriggers.size(), 3u);
+    CameraController* rig = CameraController::OfMainCamera(g.engine);
+    RigidBody* body = gc.PlayerObject()->GetComponent<RigidBody>();
+    const glm::vec3 back = ls->cameraTriggers[0]->CameraPosition();
+    const glm::vec3 start = ls->cameraTriggers[1]->CameraPosition();
+    EXPECT_EQ(rig->GetTransform().Position(), ls->cameraTriggers[ls->startCameraPositionIndex]->CameraPosition());
+    EXPECT_EQ(rig->GetTransform().Position(), start) << "the level starts at the main position";
+
+    auto slide = [&](float vz, float untilZ) {
+      for (int i = 0; i < 600; ++i) {
+        const float z = body->GetEntity().GetTransform().Position().z;
+        if (vz < 0 ? z < untilZ : z > untilZ) break;
+        body->SetVelocity({0, 0, vz});
+        g.Frames(1);
+      }
+      body->SetVelocity({0, 0, 0});
+    };
+    slide(-4, -4.0f);
+    EXPECT_EQ(rig->targetPosition, back);
+    g.Seconds(1.5f);
+    EXPECT_FALSE(rig->IsChangingPosition());
+    EXPECT_LT(glm::distance(rig->GetTransform().Position(), back), 1.0f);
+
+    slide(4, 0.5f);
+    EXPECT_EQ(rig->targetPosition, start);
+    g.Seconds(1.5f);
+    EXPECT_LT(glm::distance(rig->GetTransform().Position(), start), 1.0f);
   }
 }
 
