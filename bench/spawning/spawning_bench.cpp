@@ -1,0 +1,137 @@
+// The spawn grid's band search, and frames of the idle and arena rounds at their busiest on
+// the real scene: forty snowballs in play under a player who keeps slashing them, and thirty
+// enemies fighting a player who cannot die once the arrival interval is down to a second.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "content/scene_fixture.h"
+#include "fighter/stickman_general_controller.h"
+#include "platform/core/entity.h"
+#include "platform/core/random.h"
+#include "spawning/arena_spawner.h"
+#include "spawning/idle_spawner.h"
+#include "spawning/snowball_controller.h"
+#include "spawning/spawn_grid.h"
+
+namespace fb {
+namespace {
+
+using SGC = StickmanGeneralController;
+
+// An attempt of the arena spawner: eight bands and `listed` stickmen spread evenly over all
+// of them but the last, so a search tries several bands before it finds the free one.
+void BM_BandSearch(benchmark::State& state) {
+  const std::vector<SpawnFloatRange> grid = BuildVerticalGrid(-8, 7, 2);
+  Random random(11);
+  std::vector<float> occupied;
+  const auto listed = static_cast<int>(state.range(0));
+  for (int i = 0; i < listed; ++i)
+    occupied.push_back(listed == 1 ? -8.0f : -8.0f + 13.9f * static_cast<float>(i) / static_cast<float>(listed - 1));
+  std::vector<SpawnFloatRange> scratch;
+  int found = 0;
+  for (auto _ : state) {
+    bool success = false;
+    glm::vec3 p = FindFreeBandPoint(grid, occupied, -3, 3, 0.6f, random, scratch, success);
+    benchmark::DoNotOptimize(p);
+    found += success;
+  }
+  state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BandSearch)->Arg(1)->Arg(4)->Arg(30)->Unit(benchmark::kNanosecond);
+
+AppOptions Mode(bool idle) {
+  AppOptions opt;
+  opt.idle = idle;
+  opt.arena = !idle;
+  opt.start = true;
+  return opt;
+}
+
+// A swipe every half second, turning through eight directions, so the player keeps cutting.
+void ScriptedSwipes(test::SceneGame& g, int frame) {
+  static const glm::vec2 directions[] = {{0, -200}, {200, 0},    {0, 200},     {-200, 0},
+                                         {150, -150}, {-150, 150}, {150, 150}, {-150, -150}};
+  const glm::vec2 from{270, 600};
+  Input& input = g.engine.GetInput();
+  switch (frame % 60) {
+    case 0: input.QueuePointerDown(from); break;
+    case 2: input.QueuePointerMove(from + directions[(frame / 60) % 8]); break;
+    case 4: input.QueuePointerUp(from + directions[(frame / 60) % 8]); break;
+    default: break;
+  }
+}
+
+int CountSnowballs(Engine& engine) {
+  int n = 0;
+  for (const auto& e : engine.Entities()) n += e->IsAlive() && e->GetComponent<SnowballController>() != nullptr;
+  return n;
+}
+
+void BM_IdleFrame40Snowballs(benchmark::State& state) {
+  test::SceneGame g(Mode(true));
+  g.Swipe({270, 400}, {320, 700});
+  IdleSpawner& spawner = *g.Gc().LevelObject()->GetComponentInChildren<IdleSpawner>();
+  Random& random = g.engine.GetRandom();
+  auto topUp = [&] {
+    for (int n = CountSnowballs(g.engine); n < 40; ++n)
+      g.engine.Instantiate(spawner.snowballPrefab,
+                           {random.Range(-3.5f, 3.5f), random.Range(1.2f, 6.0f), random.Range(-4.0f, 6.0f)},
+                           glm::quat(1, 0, 0, 0));
+  };
+  topUp();
+  g.Seconds(2);  // let them land and spread
+  int frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    topUp();
+    ScriptedSwipes(g, frame++);
+    state.ResumeTiming();
+    g.engine.Tick(test::SceneGame::FRAME);
+  }
+  state.counters["snowballs"] = CountSnowballs(g.engine);
+}
+BENCHMARK(BM_IdleFrame40Snowballs)->Unit(benchmark::kMicrosecond);
+
+void BM_ArenaFrame30Enemies(benchmark::State& state) {
+  test::SceneGame g(Mode(false));
+  g.Swipe({270, 400}, {320, 700});
+  ArenaSpawner& spawner = *g.Gc().LevelObject()->GetComponentInChildren<ArenaSpawner>();
+  SGC* player = g.Gc().Player();
+  // The enemies' sword passes through the player, so the fight never ends.
+  for (const auto& e : g.engine.Entities())
+    if (e->CompareTag(SGC::PLAYER_RAGDOLL_BONE_TAG)) e->SetTag("Untouchable");
+  // The real schedule down to one second, with the enemies it brings; coarse frames.
+  while (spawner.SpawnInterval() > 1.0f) g.engine.Tick(1.0f / 30.0f);
+  auto alive = [&] {
+    int n = 0;
+    for (const auto& e : g.engine.Entities())
+      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) n += !s->IsPlayer && !s->IsDead;
+    return n;
+  };
+  Random& random = g.engine.GetRandom();
+  auto topUp = [&] {
+    for (int n = alive(); n < 30; ++n) {
+      Entity* e = g.engine.Instantiate(
+          spawner.characterPrefabs[static_cast<size_t>(n) % spawner.characterPrefabs.size()],
+          {random.Range(-3.5f, 3.5f), ArenaSpawner::SPAWN_HEIGHT, random.Range(-8.0f, 8.0f)}, glm::quat(1, 0, 0, 0));
+      auto* s = e->GetComponent<SGC>();
+      s->Player = player;
+      s->IsPlayer = false;
+    }
+  };
+  int frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    topUp();
+    ScriptedSwipes(g, frame++);
+    state.ResumeTiming();
+    g.engine.Tick(test::SceneGame::FRAME);
+  }
+  state.counters["enemies"] = alive();
+  state.counters["interval"] = spawner.SpawnInterval();
+}
+BENCHMARK(BM_ArenaFrame30Enemies)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace fb
