@@ -44,6 +44,18 @@ std::shared_ptr<Material> SnowballShadowMaterial() {
   m->texture = Texture::SoftShadow();
   return m;
 }
+// Snow dust rising round the feet of an arrival. Round rather than the preset's dome: the
+// pool stands its puffs turned about x and the ones it grows unturned, and a round puff looks
+// the same both ways.
+void ConfigureArrivalPuff(ParticleSystem& ps) {
+  ConfigureSpawnPuff(ps);
+  ps.shape = ParticleShape::Sphere;
+  ps.shapeRadius = 0.35f;
+  ps.bursts = {{0.0f, 30}};
+  ps.maxParticles = 48;
+  ps.startSize = {0.45f, 0.8f};
+  ps.gravityModifier = -0.12f;
+}
 }  // namespace
 
 TemplateRef MakeParryClashTemplate() {
@@ -55,7 +67,7 @@ TemplateRef MakeBodyClashTemplate() {
 TemplateRef MakeBloodSplashTemplate() {
   return EffectTemplate("BloodSplashPS", ConfigureBloodSplash, GameObjectPool::BLOOD_SPLASH_PS_DURATION);
 }
-TemplateRef MakeSpawnPuffTemplate() { return EffectTemplate("SpawnPS", ConfigureSpawnPuff, 0); }
+TemplateRef MakeSpawnPuffTemplate() { return EffectTemplate("SpawnPS", ConfigureArrivalPuff, 0); }
 TemplateRef MakeSnowballBurstTemplate() { return EffectTemplate("SnowballSlicePS", ConfigureSnowballBurst, 0); }
 
 TemplateRef MakeSnowballTemplate() {

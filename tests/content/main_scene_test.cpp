@@ -180,10 +180,10 @@ TEST(MainScene, IdleAndArenaLevelsCarryTheirSpawners) {
     if (c.idle) {
       auto* s = spawner->GetComponent<IdleSpawner>();
       ASSERT_NE(s, nullptr);
-      EXPECT_FLOAT_EQ(s->minZ, -8);
-      EXPECT_FLOAT_EQ(s->maxZ, 7);
-      EXPECT_FLOAT_EQ(s->minX, -4);
-      EXPECT_FLOAT_EQ(s->maxX, 4);
+      EXPECT_FLOAT_EQ(s->minZ, -6);
+      EXPECT_FLOAT_EQ(s->maxZ, 8);
+      EXPECT_FLOAT_EQ(s->minX, -3.4f);
+      EXPECT_FLOAT_EQ(s->maxX, 3.4f);
       EXPECT_FLOAT_EQ(s->snowmanZBounds, 2);
       EXPECT_TRUE(s->snowballPrefab);
     } else {

@@ -14,6 +14,7 @@
 #include "platform/core/entity.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "slash/enemy_sliced_part_controller.h"
 #include "spawning/arena_spawner.h"
@@ -86,6 +87,39 @@ int BusyCount(const std::vector<Ref<ParticleSystem>>& pool) {
 }
 
 float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+
+// Every point a spawner can choose (the ends of the x range on each band's middle line) keeps
+// a body clear of the walls and, where it lands, is in view of the round's starting camera.
+TEST(SpawnAreas, DropsAndArrivalsLandClearOfTheWallsAndInView) {
+  struct Case {
+    bool idle;
+    float clearance;  // the body's half width: a snowball's radius, a stickman's shoulders
+  } cases[] = {{true, 0.45f}, {false, 0.4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.idle ? "idle" : "arena");
+    Round r(c.idle);
+    GridSpawner& spawner = c.idle ? static_cast<GridSpawner&>(r.Idle()) : r.Arena();
+    ASSERT_FALSE(spawner.VerticalGrid().empty());
+    std::vector<Entity*> walls = r.g.engine.FindAllWithTag(SGC::WALL_TAG);
+    ASSERT_EQ(walls.size(), 4u);
+    Camera* cam = Camera::Main(r.g.engine);
+    ASSERT_NE(cam, nullptr);
+    for (const auto& band : spawner.VerticalGrid()) {
+      for (float x : {spawner.minX, spawner.maxX}) {
+        const glm::vec3 p(x, GameController::FLOOR_HEIGHT, (band.start + band.end) * 0.5f);
+        for (Entity* w : walls) {
+          const glm::vec3 centre = w->GetTransform().Position(), half = w->GetTransform().LocalScale() * 0.5f;
+          const bool overlaps = std::abs(p.x - centre.x) < half.x + c.clearance &&
+                                std::abs(p.z - centre.z) < half.z + c.clearance;
+          EXPECT_FALSE(overlaps) << band.ToString() << " x " << x << " meets " << w->Name();
+        }
+        const glm::vec3 s = cam->WorldToScreenPoint(p);
+        EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.x <= SceneGame::SCREEN_W && s.y >= 0 && s.y <= SceneGame::SCREEN_H)
+            << band.ToString() << " x " << x << " is off screen at " << s.x << "," << s.y;
+      }
+    }
+  }
+}
 
 TEST(IdleRound, SnowballsDropEveryTwoSecondsAndACutOnePaysOneGold) {
   Round r(true);
