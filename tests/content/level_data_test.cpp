@@ -30,11 +30,12 @@ TEST(LevelCatalog, ShippedLevelsLoadWithCameraAndSpawnAreas) {
   }
   for (const LevelEntry* e : {&*c.idle, &*c.arena}) {
     ASSERT_TRUE(e->level.spawnArea) << e->level.file;
-    EXPECT_FLOAT_EQ(e->level.spawnArea->minZ, -8);
-    EXPECT_FLOAT_EQ(e->level.spawnArea->maxZ, 7);
-    EXPECT_FLOAT_EQ(e->level.spawnArea->minX, -4);
-    EXPECT_FLOAT_EQ(e->level.spawnArea->maxX, 4);
-    EXPECT_FLOAT_EQ(e->level.spawnArea->bandWidth, 2);
+    // Where exactly the spawn points fall is checked against the walls and the camera by
+    // the spawning tests; here the area must make a grid at all.
+    const LevelSpawnAreaData& a = *e->level.spawnArea;
+    EXPECT_LT(a.minX, a.maxX) << e->level.file;
+    EXPECT_GT(a.bandWidth, 0) << e->level.file;
+    EXPECT_LE(a.minZ + a.bandWidth, a.maxZ) << e->level.file;
     EXPECT_GT(e->energyCost, 0);
   }
 }
