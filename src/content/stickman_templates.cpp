@@ -202,8 +202,10 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
 void AddLook(Built& b, int model) {
   const StickmanLook& l = StickmanLookFor(model);
   Entity* ch = Child(*b.chest, ("character" + std::to_string(model)).c_str(), glm::vec3(0));
-  Visual(*ch, "vest", PrimitiveType::Capsule, glm::vec3(0, -0.12f, 0), glm::vec3(l.girth * 1.4f, 0.26f, l.girth), l.body);
-  Visual(*ch, "helmet", PrimitiveType::Sphere, glm::vec3(0, 0.36f, 0), glm::vec3(l.helmet, l.helmet * 0.6f, l.helmet), l.body);
+  // A tunic over the dark stick torso and a cap that sits above the face, so the figure keeps
+  // its stickman build and its face whatever the model's girth and head size.
+  Visual(*ch, "vest", PrimitiveType::Capsule, glm::vec3(0, -0.1f, 0), glm::vec3(l.girth * 1.05f, 0.24f, l.girth * 0.7f), l.body);
+  Visual(*ch, "helmet", PrimitiveType::Sphere, glm::vec3(0, 0.41f, -0.01f), glm::vec3(0.2f + l.helmet * 0.25f, l.helmet * 0.45f, 0.2f + l.helmet * 0.25f), l.body);
   b.controller->Characters.emplace_back(ch);
 
   Entity* cl = Child(*b.chest, ("cloak" + std::to_string(model)).c_str(), glm::vec3(0, 0.1f, -l.girth * 0.6f), glm::vec3(-8, 0, 0));

@@ -41,6 +41,18 @@ glm::vec3 StickmanAnimator::HandTarget(float px, float py) {
   return {0.12f + 0.5f * px, 1.3f + 0.36f * py, 0.42f};
 }
 
+glm::vec3 StickmanAnimator::BladeDirection(float px, float py, glm::vec2 travel) {
+  // The blade points out from the chest through the hand, opened up so that a move across the
+  // plane swings it through a wide arc: up over the head at the top, down past the knees at
+  // the bottom, out to either side at the edges, and up and forward in guard at the centre.
+  // Its tip trails a little behind the way the hand travels, as a swung blade does.
+  // Low down the blade reaches forward rather than down, so that even the longest blade stays
+  // clear of the ice.
+  const float low = std::max(0.0f, -py);
+  const glm::vec3 radial(1.2f * px, (py > 0 ? 1.4f : 0.9f) * py + 0.35f, 0.55f + 0.45f * low);
+  return glm::normalize(radial - 0.3f * glm::vec3(travel, 0.0f));
+}
+
 glm::vec3 StickmanAnimator::SolveElbow(glm::vec3 shoulder, glm::vec3 target, float upper, float lower, glm::vec3 bendHint) {
   glm::vec3 toTarget = target - shoulder;
   float dist = glm::length(toTarget);
@@ -99,9 +111,7 @@ void StickmanAnimator::ApplyPose() {
     upper->GetTransform().SetRotation(FromTo(glm::vec3(0, -1, 0), elbow - shoulder));
     lower->GetTransform().SetRotation(FromTo(glm::vec3(0, -1, 0), target - elbow));
     if (Entity* sword = swordHolder.Get()) {
-      const glm::vec3 out = glm::normalize(target - shoulder);
-      const glm::vec3 plane = rootRot * glm::vec3(bladeDirection.x, bladeDirection.y, 0.0f);
-      const glm::vec3 blade = glm::normalize(out * 0.8f + plane * 0.9f + rootRot * glm::vec3(0, 0.3f, 0.5f));
+      const glm::vec3 blade = rootRot * BladeDirection(x, y, bladeDirection);
       // The blade runs along the sword's own +y.
       sword->GetTransform().SetRotation(FromTo(glm::vec3(0, 1, 0), blade));
     }
@@ -110,10 +120,21 @@ void StickmanAnimator::ApplyPose() {
   // The free arm hangs out a little, the legs stand apart.
   if (Entity* ul = bones[UpperArmL].Get())
     ul->GetTransform().SetLocalRotation(restRotations[UpperArmL] * glm::angleAxis(glm::radians(-20.0f), glm::vec3(0, 0, 1)));
+  // A fencer's stance: the sword side's leg forward, the other back, both knees a little bent;
+  // a low cut steps further in.
+  const float lunge = 6.0f * std::max(0.0f, -y);
   if (Entity* legR = bones[UpperLegR].Get())
-    legR->GetTransform().SetLocalRotation(restRotations[UpperLegR] * glm::angleAxis(glm::radians(8.0f + 4.0f * x), glm::vec3(0, 0, 1)));
+    legR->GetTransform().SetLocalRotation(restRotations[UpperLegR] *
+                                          glm::angleAxis(glm::radians(8.0f + 4.0f * x), glm::vec3(0, 0, 1)) *
+                                          glm::angleAxis(glm::radians(-16.0f - lunge), glm::vec3(1, 0, 0)));
   if (Entity* legL = bones[UpperLegL].Get())
-    legL->GetTransform().SetLocalRotation(restRotations[UpperLegL] * glm::angleAxis(glm::radians(-8.0f + 4.0f * x), glm::vec3(0, 0, 1)));
+    legL->GetTransform().SetLocalRotation(restRotations[UpperLegL] *
+                                          glm::angleAxis(glm::radians(-8.0f + 4.0f * x), glm::vec3(0, 0, 1)) *
+                                          glm::angleAxis(glm::radians(10.0f + 0.5f * lunge), glm::vec3(1, 0, 0)));
+  if (Entity* kneeR = bones[LowerLegR].Get())
+    kneeR->GetTransform().SetLocalRotation(restRotations[LowerLegR] * glm::angleAxis(glm::radians(18.0f + lunge), glm::vec3(1, 0, 0)));
+  if (Entity* kneeL = bones[LowerLegL].Get())
+    kneeL->GetTransform().SetLocalRotation(restRotations[LowerLegL] * glm::angleAxis(glm::radians(6.0f), glm::vec3(1, 0, 0)));
 }
 
 }  // namespace fb

@@ -34,6 +34,9 @@ class StickmanAnimator : public Component {
 
   // The hand target in the stickman's local frame for the plane point (x, y).
   static glm::vec3 HandTarget(float x, float y);
+  // The blade's direction in the stickman's local frame for the plane point (x, y) and the
+  // smoothed direction the hand travels in the plane.
+  static glm::vec3 BladeDirection(float x, float y, glm::vec2 travel);
   // Two-bone reach: the elbow's position for a shoulder, a target, the segment lengths and a
   // bend hint; the target is pulled in to what the arm can reach.
   static glm::vec3 SolveElbow(glm::vec3 shoulder, glm::vec3 target, float upper, float lower, glm::vec3 bendHint);
