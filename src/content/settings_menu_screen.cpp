@@ -30,19 +30,19 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     const char* hint;
     float y;
   };
-  const SliderRow rows[] = {{"Slomo", "SLOW MOTION", "chance of a slow-motion kill", 250},
+  const SliderRow rows[] = {{"Slomo", "SLOW MOTION", "chance of a slow-motion kill", 270},
                             {"Sound", "SOUND VOLUME", "swords, hits and buttons", 0},
-                            {"Music", "MUSIC VOLUME", "the menu's music", -250}};
+                            {"Music", "MUSIC VOLUME", "the menu's music", -270}};
   Slider* sliders[3];
   for (int i = 0; i < 3; ++i) {
     const SliderRow& r = rows[i];
     const std::string n = r.name;
-    ui.Label(sub.first, n + "Label", r.caption, 50, {0.5f, 0.5f}, {820, 70}, {0, r.y + 80}, true, palette::TEXT,
+    ui.Label(sub.first, n + "Label", r.caption, 50, {0.5f, 0.5f}, {820, 70}, {0, r.y + 95}, true, palette::TEXT,
              TextAlign::Left);
-    ui.Label(sub.first, n + "Hint", r.hint, 34, {0.5f, 0.5f}, {820, 50}, {0, r.y + 30}, false, palette::TEXT_DIM,
+    ui.Label(sub.first, n + "Hint", r.hint, 34, {0.5f, 0.5f}, {820, 50}, {0, r.y + 45}, false, palette::TEXT_DIM,
              TextAlign::Left);
     // Tall enough to take a thumb; the handle sits on it.
-    sliders[i] = ui.Bar(sub.first, n + "Slider", {0.5f, 0.5f}, {760, 64}, {0, r.y - 50}, true, palette::ACCENT);
+    sliders[i] = ui.Bar(sub.first, n + "Slider", {0.5f, 0.5f}, {760, 96}, {0, r.y - 60}, true, palette::ACCENT);
   }
   sliders[0]->onValueChanged.AddListener([smRef](float v) {
     if (smRef) smRef->OnSlomoSliderValueChanged(v);

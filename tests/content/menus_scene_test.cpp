@@ -1,0 +1,311 @@
+// The menus of the real scene, driven the way a player drives them: presses and releases of
+// the pointer at the middle of each control as laid out on the screen, in the phone's portrait
+// window and in a landscape one.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/scene_fixture.h"
+#include "content/stickman_look.h"
+#include "fighter/stickman_general_controller.h"
+#include "fx/audio_output.h"
+#include "platform/audio/silent_audio_device.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_module.h"
+#include "ui/character_menu_controller.h"
+#include "ui/level_menu_controller.h"
+#include "ui/menu_label.h"
+
+namespace fb::test {
+namespace {
+
+constexpr glm::vec2 PORTRAIT{540, 1170}, LANDSCAPE{1170, 540};
+
+// The scene with pointer helpers that aim at controls by their entity names.
+struct Menus : SceneGame {
+  explicit Menus(std::function<void(SettingsStore&)> prepare = {}, glm::vec2 screen = PORTRAIT)
+      : SceneGame({}, std::move(prepare)) {
+    engine.screenSize = screen;
+    Frames(1);
+  }
+
+  // Any entity of the scene by name, shown or not.
+  Entity* Named(const std::string& name) {
+    for (Entity* root : {engine.Find("MenuCanvas"), engine.Find("SwipeToAttackCanvas"), engine.Find("EndgameCanvas")})
+      if (Entity* e = root ? Under(root, name) : nullptr) return e;
+    return engine.Find(name);
+  }
+  static Entity* Under(Entity* e, const std::string& name) {
+    if (e->Name() == name) return e;
+    for (Entity* ch : e->Children())
+      if (Entity* f = Under(ch, name)) return f;
+    return nullptr;
+  }
+  bool Shown(const std::string& name) {
+    Entity* e = Named(name);
+    return e && e->ActiveInHierarchy();
+  }
+  std::string Text(const std::string& name) {
+    Entity* e = Named(name);
+    auto* l = e ? e->GetComponent<MenuLabel>() : nullptr;
+    return l ? l->Text() : "";
+  }
+  // A point inside the control, as a fraction of its rectangle (the middle by default).
+  glm::vec2 At(const std::string& name, glm::vec2 fraction = {0.5f, 0.5f}) {
+    Entity* e = Named(name);
+    UiRect r;
+    EXPECT_TRUE(e && engine.GetModule<UiModule>()->ScreenRect(*e, &r)) << name << " is not on the screen";
+    // Big enough for a thumb: at least 48 pixels each way.
+    EXPECT_GE(r.Width(), 48) << name;
+    EXPECT_GE(r.Height(), 48) << name;
+    return r.min + r.Size() * fraction;
+  }
+  void Press(const std::string& name, glm::vec2 fraction = {0.5f, 0.5f}) {
+    const glm::vec2 p = At(name, fraction);
+    engine.GetInput().QueuePointerMove(p);
+    Frames(1);
+    engine.GetInput().QueuePointerDown(p);
+    Frames(1);
+  }
+  void Release() {
+    engine.GetInput().QueuePointerUp(engine.GetInput().PointerPosition());
+    Frames(1);
+  }
+  void Click(const std::string& name, glm::vec2 fraction = {0.5f, 0.5f}) {
+    Press(name, fraction);
+    Release();
+  }
+  // Plays of the clips of one sound ("coins" counts "coins_1", "coins_2"...).
+  int Plays(const std::string& sound) {
+    auto* silent = dynamic_cast<SilentAudioDevice*>(&engine.GetModule<AudioOutput>()->Device());
+    int n = 0;
+    if (silent)
+      for (const auto& r : silent->Records()) n += r.clip.rfind(sound + "_", 0) == 0;
+    return n;
+  }
+  LevelMenuController& LevelMenu() { return *Named("LevelMenu")->GetComponent<LevelMenuController>(); }
+};
+
+TEST(MenusScene, EveryMenuOpensFromTheMainMenuAndLeadsBack) {
+  const struct {
+    const char* opener;
+    const char* screen;
+  } cases[] = {{"LEVELSButton", "LevelMenu"}, {"HEROESButton", "CharacterMenu"}, {"SETTINGSButton", "SettingsMenu"}};
+  for (glm::vec2 screen : {PORTRAIT, LANDSCAPE}) {
+    Menus g({}, screen);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.screen) + (screen == LANDSCAPE ? " landscape" : " portrait"));
+      ASSERT_TRUE(g.Shown("MainPanel"));
+      g.Click(c.opener);
+      EXPECT_TRUE(g.Shown(c.screen));
+      EXPECT_FALSE(g.Shown("MainPanel"));
+      // The wallet stays in view on every screen.
+      EXPECT_TRUE(g.Shown("Wallet"));
+      g.Click(std::string(c.screen) + "Back");
+      EXPECT_FALSE(g.Shown(c.screen));
+    }
+    EXPECT_TRUE(g.Shown("MainPanel"));
+    EXPECT_EQ(g.Gc().CurrentGameState, GameController::GameState::Menu);
+  }
+}
+
+TEST(MenusScene, BuyingACharacterTakesItsPriceOrIsRefused) {
+  const struct {
+    int gold;
+    bool bought;
+  } cases[] = {{150, true}, {149, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gold);
+    Menus g([&](SettingsStore& s) {
+      s.SetInt("Gold", c.gold);
+      s.SetInt("CharacterAvailableForSale_1", 1);
+    });
+    g.Click("HEROESButton");
+    EXPECT_TRUE(g.Shown("Lock2"));
+    EXPECT_FALSE(g.Shown("CharacterIcon2"));
+    ASSERT_TRUE(g.Shown("Price1"));
+    EXPECT_EQ(g.Text("Price1"), "150");
+    g.Click("CharacterIcon1");
+    ASSERT_TRUE(g.Shown("BuyCharacter"));
+    g.Click("BuyCharacter");
+    EXPECT_EQ(g.Store().GetInt("Gold"), c.bought ? 0 : c.gold);
+    EXPECT_EQ(g.Store().GetInt("CharacterSold_1", 0), c.bought ? 1 : 0);
+    EXPECT_EQ(g.Gc().CharacterSold()[1], c.bought);
+    EXPECT_EQ(g.Shown("BuyCharacter"), !c.bought);
+    EXPECT_EQ(g.Shown("ChooseCharacter"), c.bought);
+    EXPECT_EQ(g.Shown("Price1"), !c.bought);
+    EXPECT_EQ(g.Plays("coins"), c.bought ? 1 : 0);
+    EXPECT_EQ(g.Plays("failed_action"), c.bought ? 0 : 1);
+    // The wallet shows what is left.
+    EXPECT_EQ(g.Text("GoldUpperRightCorner"), std::to_string(c.bought ? 0 : c.gold));
+  }
+}
+
+TEST(MenusScene, TheShowFigureAndTheChosenFighterWearTheModelOfTheIcon) {
+  Menus g([](SettingsStore& s) {
+    for (int i = 1; i < 10; ++i) s.SetInt("CharacterSold_" + std::to_string(i), 1);
+  });
+  g.Click("HEROESButton");
+  auto* figure = g.Named("CharacterMenu")->GetComponentInChildren<StickmanGeneralController>();
+  ASSERT_NE(figure, nullptr);
+  ASSERT_TRUE(figure->IsForShowOnly);
+  EXPECT_EQ(figure->CharacterIndex, 0);
+  for (int index : {3, 0, 9, 4}) {
+    SCOPED_TRACE(index);
+    g.Click("CharacterIcon" + std::to_string(index));
+    EXPECT_EQ(figure->CharacterIndex, ModelForCharacter(index));
+    ASSERT_TRUE(figure->ChosenCharacter);
+    EXPECT_TRUE(figure->ChosenCharacter->ActiveInHierarchy());
+    EXPECT_EQ(g.Named("CharacterMenu")->GetComponent<CharacterMenuController>()->CharacterIndex(), index);
+  }
+  EXPECT_EQ(ModelForCharacter(3), 9);
+  g.Click("CharacterIcon3");
+  Entity* before = g.Gc().PlayerObject();
+  g.Click("ChooseCharacter");
+  EXPECT_EQ(g.Store().GetInt("CurrentCharacter"), 3);
+  ASSERT_NE(g.Gc().Player(), nullptr);
+  EXPECT_NE(g.Gc().PlayerObject(), before);
+  EXPECT_EQ(g.Gc().Player()->CharacterIndex, 9);
+  EXPECT_FALSE(g.Shown("ChooseCharacter"));
+}
+
+TEST(MenusScene, LevelArrowsStepOnPressAndRepeatWhileHeld) {
+  Menus g([](SettingsStore& s) { s.SetInt("MaxAvailableLevel", 4); });
+  g.Click("LEVELSButton");
+  EXPECT_FALSE(g.Shown("PreviousArrow"));
+  const int clicks = g.Plays("button_click");
+  g.Press("NextArrow");
+  EXPECT_EQ(g.LevelMenu().LevelIndex(), 1);
+  EXPECT_EQ(g.Text("LevelNumber"), "Level 2");
+  EXPECT_TRUE(g.Shown("PreviousArrow"));
+  g.Seconds(0.55f);
+  EXPECT_EQ(g.LevelMenu().LevelIndex(), 1);  // still in the hold delay
+  g.Seconds(0.1f);
+  EXPECT_EQ(g.LevelMenu().LevelIndex(), 2);
+  g.Seconds(0.11f);
+  EXPECT_EQ(g.LevelMenu().LevelIndex(), 3);
+  // Held on past the last level: the repeat stops there and the arrow goes.
+  g.Seconds(1.0f);
+  EXPECT_EQ(g.LevelMenu().LevelIndex(), 4);
+  EXPECT_FALSE(g.Shown("NextArrow"));
+  EXPECT_FALSE(g.LevelMenu().IsRepeating());
+  EXPECT_EQ(g.Plays("button_click") - clicks, 4);  // one per step
+  g.Release();
+  EXPECT_EQ(g.LevelMenu().LevelIndex(), 4);
+  // A short press steps once.
+  g.Click("PreviousArrow");
+  g.Seconds(1.0f);
+  EXPECT_EQ(g.LevelMenu().LevelIndex(), 3);
+  EXPECT_EQ(g.Store().GetInt("CurrentLevel", 0), 0);  // browsing stores nothing
+  g.Click("ChooseLevel");
+  EXPECT_EQ(g.Store().GetInt("CurrentLevel"), 3);
+  EXPECT_FALSE(g.Shown("ChooseLevel"));
+  g.Click("LevelMenuBack");
+  EXPECT_EQ(g.Text("LevelName"), "Level 4");
+}
+
+TEST(MenusScene, ModesAreChosenAndShownOnTheMainMenu) {
+  const struct {
+    const char* mode;
+    int type;
+    const char* name;
+  } cases[] = {{"IdleMode", 1, "Idle"}, {"ArenaMode", 2, "Arena"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menus g;
+    g.Click("LEVELSButton");
+    g.Click(c.mode);
+    EXPECT_FALSE(g.Shown("QuestPanel"));
+    g.Click("ChooseLevel");
+    EXPECT_EQ(g.Store().GetInt("LevelTypeSelected"), c.type);
+    g.Click("LevelMenuBack");
+    EXPECT_EQ(g.Text("LevelName"), c.name);
+    EXPECT_EQ(g.Text("LevelCost"), std::to_string(c.type == 1 ? g.Gc().IdleLevelEnergyCost : g.Gc().ArenaLevelEnergyCost));
+  }
+}
+
+TEST(MenusScene, SettingsAreStoredAtOnceAndShownOnTheNextVisit) {
+  Menus g;
+  g.Click("SETTINGSButton");
+  EXPECT_TRUE(g.Shown("SilhouetteToggle"));
+  EXPECT_FALSE(g.Named("SilhouetteToggle")->FindChild("On")->ActiveSelf());
+  g.Click("SilhouetteToggle");
+  EXPECT_EQ(g.Store().GetInt("SwiperSilhuetteEnabled"), 1);
+  EXPECT_TRUE(g.Named("SilhouetteToggle")->FindChild("On")->ActiveSelf());
+  g.Click("StaminaToggle");
+  g.Click("StaminaToggle");
+  EXPECT_EQ(g.Store().GetInt("SwiperStaminaEnabled"), 1);
+  EXPECT_EQ(g.Plays("toggle"), 3);
+  // Sliders: the value under the finger, from 0 at the left end to 1 at the right.
+  const struct {
+    const char* slider;
+    const char* key;
+    float at;
+  } sliders[] = {{"SlomoSlider", "SlomoEnabled", 0.75f}, {"SoundSlider", "AudioVolume", 0.25f},
+                 {"MusicSlider", "MusicVolume", 0.5f}};
+  for (const auto& s : sliders) {
+    g.Click(s.slider, {s.at, 0.5f});
+    EXPECT_NEAR(g.Store().GetFloat(s.key, -1), s.at, 0.02f) << s.slider;
+  }
+  g.Click("SettingsMenuBack");
+
+  // A later launch shows them again.
+  const float sound = g.Store().GetFloat("AudioVolume", -1);
+  Menus next([&](SettingsStore& s) {
+    s.SetFloat("AudioVolume", sound);
+    s.SetFloat("SlomoEnabled", 0.75f);
+    s.SetInt("SwiperSilhuetteEnabled", 1);
+  });
+  next.Click("SETTINGSButton");
+  EXPECT_NEAR(next.Named("SoundSlider")->GetComponent<Slider>()->Value(), sound, 1e-4f);
+  EXPECT_NEAR(next.Named("MusicSlider")->GetComponent<Slider>()->Value(), 1.0f, 1e-4f);
+  EXPECT_NEAR(next.Named("SlomoSlider")->GetComponent<Slider>()->Value(), 0.75f, 1e-4f);
+  EXPECT_TRUE(next.Named("SilhouetteToggle")->FindChild("On")->ActiveSelf());
+}
+
+TEST(MenusScene, FromTheMenuThroughAWonLevelBackToTheMenu) {
+  Menus g([](SettingsStore& s) {
+    s.SetInt("MaxAvailableLevel", 1);
+    s.SetInt("Gold", 40);
+  });
+  g.Click("LEVELSButton");
+  g.Click("NextArrow");
+  g.Click("ChooseLevel");
+  g.Click("LevelMenuBack");
+  ASSERT_EQ(g.Text("LevelName"), "Level 2");
+  g.Click("StartButton");
+  EXPECT_EQ(g.Gc().CurrentGameState, GameController::GameState::Intro);
+  EXPECT_FALSE(g.Shown("MenuCanvas"));
+  EXPECT_TRUE(g.Shown("SwipeToAttackButton"));
+  // Charged at the start; a full energy's countdown then credits one unit at once.
+  EXPECT_EQ(g.Store().GetInt("Energy"), GameController::MAX_ENERGY - g.Gc().LevelEnergyCosts[1] + 1);
+  // Slash forward until the charger coming at us falls.
+  for (int i = 0; i < 20 && g.Gc().CurrentGameState != GameController::GameState::End; ++i) {
+    g.Swipe({270, 600}, {270, 400});
+    g.Seconds(0.4f);
+  }
+  ASSERT_EQ(g.Gc().CurrentGameState, GameController::GameState::End);
+  EXPECT_FALSE(g.Shown("SwipeToAttackButton"));
+  g.Seconds(3.0f);
+  ASSERT_TRUE(g.Shown("ClaimButton"));
+  const int reward = g.Gc().SessionGoldResultPrePanel();
+  const int loads = g.engine.SceneLoadCount();
+  g.Click("ClaimButton");
+  g.Frames(2);
+  EXPECT_EQ(g.engine.SceneLoadCount(), loads + 1);
+  EXPECT_TRUE(g.Shown("MainPanel"));
+  EXPECT_EQ(g.Gc().CurrentGameState, GameController::GameState::Menu);
+  EXPECT_EQ(g.Store().GetInt("Gold"), 40 + reward);
+  EXPECT_EQ(g.Store().GetInt("MaxAvailableLevel"), 2);
+  EXPECT_EQ(g.Store().GetInt("CurrentLevel"), 2);
+  EXPECT_EQ(g.Store().GetInt("CharacterAvailableForSale_2"), 1);
+  EXPECT_EQ(g.Text("LevelName"), "Level 3");
+  EXPECT_EQ(g.Text("GoldUpperRightCorner"), std::to_string(40 + reward));
+  std::vector<std::string> events;
+  for (const auto& e : g.Sent()) events.push_back(e.name);
+  const std::vector<std::string> expected{"game_start", "level_start", "level_complete", "main_menu"};
+  EXPECT_EQ(events, expected);
+}
+
+}  // namespace
+}  // namespace fb::test
