@@ -85,6 +85,35 @@ TEST(CameraControllerTest, TriggerExitsSelectPositionsAndTheGlideStopsWithinOneU
     EXPECT_LT(glm::distance(r.rig->GetTransform().Position(), c.target), 1.0f);
     EXPECT_NEAR(glm::abs(glm::dot(r.rig->GetTransform().Rotation(), r.rig->CameraAngleNormal)), 1.0f, 1e-5f)
         << "a glide never turns the camera";
+    // Once stopped the camera stays where it is, short of the exact point.
+    const glm::vec3 stopped = r.rig->GetTransform().Position();
+    for (int i = 0; i < 30; ++i) r.engine.Tick(1 / 60.0f);
+    EXPECT_EQ(r.rig->GetTransform().Position(), stopped);
+    if (c.moves) {
+      EXPECT_NE(stopped, c.target);
+    }
+  }
+}
+
+TEST(CameraControllerTest, GlideByInterpolationStepsAFixedShareOfTheWay) {
+  // t = clamp(lerpSpeed * dt, 0, 1) of the remaining way per frame; a step past the whole way
+  // lands on the target and ends the glide.
+  struct Case {
+    float lerpSpeed, dt, share;
+  } cases[] = {{3, 0.02f, 0.06f}, {10, 0.05f, 0.5f}, {100, 0.02f, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "lerpSpeed " << c.lerpSpeed << " dt " << c.dt);
+    Rig r;
+    r.rig->lerpOrDamp = true;
+    r.rig->lerpSpeed = c.lerpSpeed;
+    r.rig->InitializeCamera(r.player, r.triggers, 3);
+    r.body->SetVelocity({0, 0, -1});
+    r.rig->PlayerLeftCameraTrigger(r.triggers[3].Get());  // back to position 2, 10 units
+    const glm::vec3 from = r.rig->GetTransform().Position();
+    r.engine.Tick(c.dt);
+    const glm::vec3 expected = from + (r.rig->targetPosition - from) * c.share;
+    EXPECT_NEAR(glm::distance(r.rig->GetTransform().Position(), expected), 0.0f, 1e-4f);
+    EXPECT_EQ(r.rig->IsChangingPosition(), c.share < 0.9f);
   }
 }
 
@@ -105,8 +134,55 @@ TEST(CameraControllerTest, SlowMotionFollowsTheBodyAndRestoresTheView) {
   }
   r.rig->SetSlomoMode(false, nullptr, 1.0f);
   EXPECT_NEAR(r.camera->fieldOfView, 21.0f, 1e-3f);
+  EXPECT_FALSE(r.rig->dzEnabledForSlomo);
   EXPECT_NEAR(glm::abs(glm::dot(r.rig->GetTransform().Rotation(), r.rig->CameraAngleNormal)), 1.0f, 1e-5f);
   EXPECT_EQ(r.rig->GetTransform().Position(), glm::vec3(0, 6, -8));
+}
+
+TEST(CameraControllerTest, SlowMotionDriftsFromTheStartToTheEndOffsetInScaledTime) {
+  Rig r;
+  r.rig->InitializeCamera(r.player, r.triggers, 0);
+  Entity* struck = r.engine.CreateEntity("bone");
+  struck->GetTransform().SetPosition({0, 1, 4});
+  // The same seed replays the six draws: start x, y, z, then end x, y, z.
+  r.engine.GetRandom().Seed(77);
+  Random replay(77);
+  glm::vec3 start, end;
+  for (glm::vec3* v : {&start, &end}) {
+    v->x = replay.Range(-5.0f, 5.0f);
+    v->y = replay.Range(0.2f, 4.0f);
+    v->z = replay.Range(-5.0f, 5.0f);
+  }
+  r.rig->SetSlomoMode(true, &struck->GetTransform(), 2.0f);
+  EXPECT_EQ(r.rig->SlomoCurrentOffset(), start);
+  EXPECT_NEAR(glm::distance(r.rig->SlomoDeltaVector(), (end - start) / 2.0f), 0.0f, 1e-5f);
+  // At a quarter of the time scale, 40 frames of 0.02 s are 0.2 s of scaled time: a tenth of
+  // the way over the two seconds.
+  r.engine.GetTime().timeScale = 0.25f;
+  for (int i = 0; i < 40; ++i) r.engine.Tick(0.02f);
+  const glm::vec3 offset = start + (end - start) * 0.1f;
+  EXPECT_NEAR(glm::distance(r.rig->SlomoCurrentOffset(), offset), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(r.rig->GetTransform().Position(), struck->GetTransform().Position() + offset), 0.0f, 1e-4f);
+}
+
+TEST(CameraControllerTest, SlowMotionSuspendsAGlideThatEndsRightAfter) {
+  Rig r;
+  r.rig->InitializeCamera(r.player, r.triggers, 0);
+  r.body->SetVelocity({0, 0, 2});
+  r.rig->PlayerLeftCameraTrigger(r.triggers[2].Get());
+  r.engine.Tick(1 / 60.0f);
+  ASSERT_TRUE(r.rig->IsChangingPosition());
+  Entity* struck = r.engine.CreateEntity("bone");
+  r.rig->SetSlomoMode(true, &struck->GetTransform(), 1.0f);
+  for (int i = 0; i < 10; ++i) r.engine.Tick(1 / 60.0f);
+  EXPECT_TRUE(r.rig->IsChangingPosition()) << "suspended, not cancelled";
+  r.rig->SetSlomoMode(false, nullptr, 1.0f);
+  EXPECT_EQ(r.rig->GetTransform().Position(), r.rig->targetPosition);
+  EXPECT_TRUE(r.rig->IsChangingPosition());
+  r.engine.Tick(1 / 60.0f);
+  EXPECT_FALSE(r.rig->IsChangingPosition());
+  // The damping's kept velocity may carry it a hair past the point, never a unit.
+  EXPECT_LT(glm::distance(r.rig->GetTransform().Position(), glm::vec3(0, 6, 12)), 0.1f);
 }
 
 }  // namespace
