@@ -8,7 +8,9 @@
 
 #include "game_fixture.h"
 #include "platform/core/log.h"
+#include "platform/services/services_config.h"
 #include "platform/services/social_platform_sdk.h"
+#include "game/ads_manager.h"
 
 namespace fb::test {
 namespace {
@@ -114,6 +116,53 @@ TEST(AnalyticsLog, OneJsonObjectPerLineAndAWriteErrorLogsOnce) {
   for (const std::string& l : log.Lines()) lines += l.find("analytics: cannot write") != std::string::npos;
   EXPECT_EQ(lines, 1);
   std::filesystem::remove_all(dir);
+}
+
+TEST(ServicesConfig, ShippedFileAndBrokenOnesFallBackWithOneLine) {
+  const ServicesConfig shipped = LoadServicesConfig(DefaultServicesConfigPath());
+  EXPECT_EQ(shipped.adsGameId.size(), 7u);
+  EXPECT_EQ(shipped.adsGameId.find_first_not_of("0123456789"), std::string::npos) << shipped.adsGameId;
+  EXPECT_FALSE(shipped.socialInitFails);
+  EXPECT_FALSE(shipped.analyticsGameKey.empty());
+
+  const auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "services_config";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const struct {
+    const char* what;
+    const char* text;  // nullptr: no file
+    const char* logged;
+    std::string gameId;
+    bool initFails;
+  } cases[] = {
+      {"missing", nullptr, "not found", "0000000", false},
+      {"not JSON", "{ gameId", "not a JSON object", "0000000", false},
+      {"a field of the wrong type", R"({"adsGameId": 7, "socialInitFails": true})", "field 'adsGameId'", "0000000", true},
+      {"good", R"({"adsGameId": "7654321", "adsTestMode": true})", nullptr, "7654321", false},
+  };
+  for (const auto& c : cases) {
+    const auto path = dir / (std::string(c.what) + ".json");
+    if (c.text) std::ofstream(path) << c.text;
+    ScopedLogCapture log;
+    const ServicesConfig cfg = LoadServicesConfig(path.string());
+    EXPECT_EQ(cfg.adsGameId, c.gameId) << c.what;
+    EXPECT_EQ(cfg.socialInitFails, c.initFails) << c.what;
+    EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u) << c.what;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+    }
+  }
+  std::filesystem::remove_all(dir);
+
+  // The advertising hooks take their id from the shipped file and find the controller by name.
+  GameFixture f;
+  f.Build();
+  f.engine->BeginConstruction();
+  auto* ads = f.engine->CreateEntity(AdsManager::ADS_MANAGER_OBJECT_NAME)->AddComponent<AdsManager>();
+  f.engine->EndConstruction();
+  f.Frames(1);
+  EXPECT_EQ(ads->gameId, shipped.adsGameId);
+  EXPECT_EQ(ads->Controller(), f.gc);
 }
 
 }  // namespace
