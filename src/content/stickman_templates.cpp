@@ -140,9 +140,17 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   trailRenderer->blend = BlendMode::Alpha;
   trailRenderer->sortingOrder = 2;
 
+  // The swipe arrow turns in its parent's x-y plane, which lies on the ice: x to the fighter's
+  // right, y forward, so that a swipe up the screen points the arrow ahead. Its picture lies
+  // flat in the arrow's x-z plane with the tip along the arrow's z, starting at the feet.
+  const glm::quat floorPlane = glm::quat_cast(glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, -1, 0)));
   Entity* arrowParent = Child(root, "arrowParent", glm::vec3(0, 0.03f, 0));
+  arrowParent->GetTransform().SetLocalRotation(floorPlane);
   Entity* arrow = Child(*arrowParent, "arrow", glm::vec3(0));
-  arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(1.2f, 1.2f)));
+  Entity* arrowPicture = Child(*arrow, "arrowPicture", glm::vec3(0, 0, 0.7f));
+  arrowPicture->GetTransform().SetLocalRotation(floorPlane);
+  arrowPicture->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(1.2f, 1.2f)))->color =
+      Color(1, 1, 1, 0.85f);
   arrow->SetActive(false);
 
   // A world-space canvas over the head: 90 x 12 reference pixels of a centimetre each.

@@ -107,6 +107,31 @@ TEST(StickmanSwipe, PressAndReleaseInOneFrameIsOnlyAPress) {
   EXPECT_FLOAT_EQ(a.player->stamina, 100.0f);
 }
 
+TEST(StickmanSwipe, TheArrowLiesOnTheIcePointingWhereTheFingerGoes) {
+  struct Case {
+    glm::vec2 drag;  // screen pixels, y up
+    glm::vec3 points;  // world, for a fighter turned a quarter to the right
+  } cases[] = {{{200, 0}, {0, 0, -1}}, {{0, 200}, {1, 0, 0}}, {{-200, 0}, {0, 0, 1}}, {{0, -200}, {-1, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
+    Arena a;
+    a.Player({0, 0.6f, 0}, 90);
+    a.engine.Tick(1.0f / 60.0f);
+    a.engine.GetInput().QueuePointerDown({270, 500});
+    a.engine.Tick(1.0f / 60.0f);
+    a.engine.GetInput().QueuePointerMove(glm::vec2(270, 500) + c.drag);
+    a.engine.Tick(1.0f / 60.0f);
+    ASSERT_TRUE(a.player->arrow->ActiveSelf());
+    Entity* picture = a.player->arrow->Children()[0];
+    // The picture's tip runs along its own y; its face looks up or down.
+    EXPECT_LT(glm::distance(picture->GetTransform().Up(), c.points), 1e-3f);
+    EXPECT_GT(std::abs(picture->GetTransform().Forward().y), 0.999f);
+    a.engine.GetInput().QueuePointerUp(glm::vec2(270, 500) + c.drag);
+    a.engine.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(a.player->arrow->ActiveSelf());
+  }
+}
+
 TEST(StickmanSwipe, FirstSwipeOfTheIntroStartsTheRound) {
   Arena a;
   a.fake->state = FighterGameState::Intro;
