@@ -17,6 +17,15 @@ TEST(Program, BadOptionsPrintUsageAndExitTwo) {
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
 }
 
+TEST(Program, CheckLevelsValidatesTheShippedLevelsWithoutStartingTheGame) {
+  fs::path d = TempDir("check");
+  RunResult r = Frostblade("--check-levels --data-dir " + d.string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("numbered levels, idle, arena: all valid"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(d / "settings.db"));
+  fs::remove_all(d);
+}
+
 TEST(Program, HeadlessRunExitsCleanlyAndCreatesTheStore) {
   fs::path d = TempDir("headless");
   RunResult r = Frostblade("--headless --frames 240 --data-dir " + d.string());
