@@ -360,7 +360,11 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
 
   auto ice = Material::Create(Color::White());
   ice->texture = Texture::IcePattern();
-  ArenaMaterials materials{ice, Material::Create(Color::White()), PlayerShadowMaterial(), EnemyShadowMaterial()};
+  // The walls are packed ice too, a coarser grain of the same pattern in the level's colour.
+  auto wall = Material::Create(Color::White());
+  wall->texture = Texture::IcePattern(128, 11);
+  wall->textureScale = {1.0f, 4.0f};
+  ArenaMaterials materials{ice, wall, PlayerShadowMaterial(), EnemyShadowMaterial()};
 
   Entity* gcEntity = engine.CreateEntity(GameController::GAME_CONTROLLER_OBJECT_NAME);
   auto* gc = gcEntity->AddComponent<GameController>();
