@@ -28,6 +28,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/slicer/mesh_primitives.h"
 #include "platform/ui/button.h"
@@ -44,6 +46,7 @@
 #include "ui/idle_and_arena_overlay_controller.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_label.h"
+#include "ui/screen_anchor.h"
 
 namespace fb {
 
@@ -224,9 +227,22 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   Entity* sword = PreviewPart(engine, pivot, "Sword", PrimitiveType::Box, {0, 0.45f, 0}, {0.05f, 0.9f, 0.05f}, blade);
   pose->swordPivot = pivot;
 
-  Entity* canvas = CanvasEntity(engine, "SwiperCanvas", 1);
+  // The arrow beside the figure, turned along the swipe by the controller.
+  Entity* arrow = engine.CreateEntity("SwiperArrow", root);
+  arrow->SetLayer(SWIPER_LAYER);
+  arrow->GetTransform().SetLocalPosition({1.1f, 0.6f, 0});
+  auto* arrowRenderer = arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(0.9f, 0.9f)));
+  arrowRenderer->color = Color::Hex(0xffffff, 0.9f);
+
+  // Over the screen (the prompt's canvas is higher), kept under the figure's feet.
+  Entity* canvas = CanvasEntity(engine, "SwiperCanvas", 6);
   Entity* barEntity = engine.CreateEntity("SwiperStamina", canvas);
-  barEntity->AddComponent<RectTransform>()->SetFixed({0.5f, 0.1f}, {500, 36});
+  barEntity->AddComponent<RectTransform>()->SetFixed({0, 0}, {180, 22});
+  auto* follow = barEntity->AddComponent<ScreenAnchor>();
+  follow->target = root;
+  follow->camera = cam;
+  follow->canvas = canvas->GetComponent<Canvas>();
+  follow->offset = {0, -120};
   Slider* bar = barEntity->AddComponent<Slider>();
   bar->interactable = false;
   bar->showHandle = false;
@@ -242,6 +258,7 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   swiper->cloakMesh = cloakPart->GetComponent<MeshRenderer>();
   swiper->sword = sword->GetComponent<MeshRenderer>();
   swiper->animator = pose;
+  swiper->spriteRenderer = arrowRenderer;
   swiper->swiperCamera = cam;
   swiper->slider = barEntity;
   gc.swiper = swiper;
