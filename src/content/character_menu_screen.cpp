@@ -20,6 +20,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui/character_menu_controller.h"
+#include "ui/character_selection_marks.h"
 #include "ui/menu_sounds.h"
 #include "ui/stage_viewport.h"
 
@@ -114,9 +115,12 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
   }
 
   // ---- Portraits, locks and prices ----
+  auto* marks = sub.screen->AddComponent<CharacterSelectionMarks>();
+  marks->menu = cm;
   for (int i = 0; i < CharacterMenuController::NUMBER_OF_CHARACTERS; ++i) {
     const std::string n = std::to_string(i);
     const glm::vec2 pos{-400.0f + 200.0f * (i % 5), 250.0f - 270.0f * (i / 5)};
+    marks->marks[i] = ui.Panel(sub.second, "Selected" + n, palette::GOLD, {0.5f, 0.5f}, {204, 204}, pos, 62);
     Button* icon = ui.MakeButton(sub.second, "CharacterIcon" + n, "", palette::STAGE, {0.5f, 0.5f}, {180, 180}, pos);
     ui.Picture(&icon->GetEntity(), "Portrait", pics.portraits[ModelForCharacter(i)], {0.5f, 0.5f}, {168, 168});
     icon->onClick.AddListener([cmRef, i, s = Ref<MenuSounds>(&c.sounds)] {
@@ -131,6 +135,8 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
     cm->goldPricesTexts[i] = ui.Label(sub.second, "Price" + n, "", 38, {0.5f, 0.5f}, {130, 50}, pos + glm::vec2(18, -120),
                                       true, palette::GOLD, TextAlign::Left);
   }
+  marks->inUseLabel = ui.Label(sub.second, "InUse", "IN USE", 56, {0.5f, 0.5f}, {600, 180}, {0, -330}, true,
+                               palette::TEXT_DIM);
   Button* chooseChar = ui.MakeButton(sub.second, "ChooseCharacter", "CHOOSE", palette::GO, {0.5f, 0.5f}, {600, 180},
                                      {0, -330}, 72);
   chooseChar->onClick.AddListener([cmRef, s = Ref<MenuSounds>(&c.sounds)] {
