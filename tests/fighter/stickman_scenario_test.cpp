@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/slider.h"
 #include "slash/slash_mesh_controller.h"
 
 namespace fb {
@@ -244,13 +245,58 @@ TEST(Scenario, AKilledStickmanIsRemovedAfterItsLayerAndColliderRoutine) {
   S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 2.2f});
   a.Run(0.1f);
   Ref<Entity> body(&enemy->GetEntity());
+  // N frames for the layers of N active entities, 3 s, M frames for M colliders, 3 s.
+  int entities = 0;
+  std::vector<Entity*> stack{body.Get()};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    if (!e->ActiveInHierarchy()) continue;
+    ++entities;
+    for (Entity* ch : e->Children()) stack.push_back(ch);
+  }
+  const int colliders = static_cast<int>(body->GetComponentsInChildren<Collider>().size());
   enemy->SetDead();
   enemy->SetRagdoll(true);
-  a.Run(3.0f);
-  EXPECT_TRUE(body);
-  EXPECT_EQ(body->Layer(), S::LAYER_DEAD);
-  a.Run(6.0f);
-  EXPECT_FALSE(body);
+  EXPECT_FALSE(enemy->arrow) << "the arrow goes at once";
+  EXPECT_FALSE(enemy->staminaSlider) << "and so does the stamina bar";
+  int frames = 0;
+  while (body && frames < 2000) {
+    a.engine.Tick(0.01f);
+    ++frames;
+    if (frames == entities + 10) {
+      EXPECT_EQ(body->Layer(), S::LAYER_DEAD);
+      for (Entity* ch : body->Children()) {
+        if (ch->ActiveInHierarchy()) {
+          EXPECT_EQ(ch->Layer(), S::LAYER_DEAD) << ch->Name();
+        }
+      }
+    }
+  }
+  EXPECT_NEAR(frames, entities + 300 + colliders + 300, 3) << entities << " entities, " << colliders << " colliders";
+}
+
+TEST(StickmanSetUp, StaminaBarAndSwooshesByCharacterAndSide) {
+  struct Case {
+    int model;
+    bool player, staminaSetting, barShown;
+    FighterClipList swooshes;
+  } cases[] = {
+      {0, true, true, true, FighterClipList::MidPitchSwooshes},   {0, true, false, false, FighterClipList::MidPitchSwooshes},
+      {8, true, true, true, FighterClipList::LowPitchSwooshes},   {9, true, true, true, FighterClipList::HighPitchSwooshes},
+      {5, true, true, true, FighterClipList::MidPitchSwooshes},   {3, false, true, false, FighterClipList::LowPitchSwooshes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "model " << c.model << (c.player ? " player" : " enemy"));
+    Arena a;
+    a.fake->staminaBar = c.staminaSetting;
+    S* s = a.Player({0, 0.6f, 0}, 0, c.model);
+    s->IsPlayer = c.player;
+    a.engine.Tick(1.0f / 60.0f);
+    EXPECT_EQ(s->staminaCanvas->ActiveSelf(), c.barShown);
+    EXPECT_EQ(s->SwooshesList(), c.swooshes);
+    EXPECT_FLOAT_EQ(s->staminaSlider->maxValue, s->maxStamina);
+  }
 }
 
 }  // namespace
