@@ -6,10 +6,12 @@
 #include <string>
 
 #include "content/scene_fixture.h"
+#include "content/menu_screens.h"
 #include "content/stickman_look.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "platform/audio/silent_audio_device.h"
+#include "platform/render/camera.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_module.h"
 #include "ui/character_menu_controller.h"
@@ -167,6 +169,33 @@ TEST(MenusScene, TheShowFigureAndTheChosenFighterWearTheModelOfTheIcon) {
   EXPECT_NE(g.Gc().PlayerObject(), before);
   EXPECT_EQ(g.Gc().Player()->CharacterIndex, 9);
   EXPECT_FALSE(g.Shown("ChooseCharacter"));
+}
+
+TEST(MenusScene, TheShowFigureStandsInsideItsStageOnEveryScreenShape) {
+  for (glm::vec2 screen : {PORTRAIT, LANDSCAPE}) {
+    SCOPED_TRACE(screen == LANDSCAPE ? "landscape" : "portrait");
+    Menus g({}, screen);
+    g.Click("HEROESButton");
+    g.Frames(2);
+    UiRect stage;
+    ASSERT_TRUE(g.engine.GetModule<UiModule>()->ScreenRect(*g.Named("Stage"), &stage));
+    Camera* cam = g.Named("CharacterStageCamera")->GetComponent<Camera>();
+    const glm::ivec4 px = cam->PixelRect();
+    EXPECT_NEAR(px.x, stage.min.x, 1.5f);
+    EXPECT_NEAR(px.y, stage.min.y, 1.5f);
+    EXPECT_NEAR(px.z, stage.Width(), 1.5f);
+    EXPECT_NEAR(px.w, stage.Height(), 1.5f);
+    // Feet and head in the window, with room to spare; the arena's cameras never see it.
+    const glm::vec3 feet = g.Named("CharacterMenu")->GetComponentInChildren<StickmanGeneralController>()->GetTransform().Position();
+    for (glm::vec3 p : {feet, feet + glm::vec3(0, 1.9f, 0)}) {
+      const glm::vec3 sp = cam->WorldToScreenPoint(p);
+      EXPECT_GT(sp.z, 0);
+      EXPECT_TRUE(stage.Contains(glm::vec2(sp))) << sp.x << "," << sp.y;
+    }
+    EXPECT_EQ(Camera::Main(g.engine)->cullingMask & (1u << SHOWCASE_LAYER), 0u);
+    g.Click("CharacterMenuBack");
+    EXPECT_FALSE(cam->IsActiveAndEnabled());
+  }
 }
 
 TEST(MenusScene, LevelArrowsStepOnPressAndRepeatWhileHeld) {
