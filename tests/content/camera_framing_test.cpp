@@ -12,6 +12,7 @@
 #include "camera/camera_trigger.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
+#include "platform/app/app_options.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
@@ -181,6 +182,60 @@ TEST(CameraFraming, WalkingBackAndForthThroughTheGateMovesTheCameraBetweenPositi
     g.Seconds(1.5f);
     EXPECT_LT(glm::distance(rig->GetTransform().Position(), start), 1.0f);
   }
+}
+
+TEST(CameraFraming, AKillInSlowMotionKeepsTheStruckBodyInTheMiddleThenRestoresTheView) {
+  // Level 1's dummy struck by a downward swipe, with slow motion on every kill: while it
+  // lasts the camera looks straight at a bone of the dummy from above the body, and afterwards
+  // it is back at its position, angle and field of view.
+  AppOptions opt;
+  opt.start = true;
+  test::SceneGame g(opt, [](SettingsStore& s) { s.SetFloat(GameController::SLOMO_PROBABILITY_PREF_KEY, 1.0f); });
+  CameraController* rig = CameraController::OfMainCamera(g.engine);
+  ASSERT_NE(rig, nullptr);
+  Camera& cam = *rig->GetCamera();
+  const glm::vec3 restPosition = rig->GetTransform().Position();
+  const float restFov = cam.fieldOfView;
+  LevelSettings* ls = g.Gc().CurrentLevelSettings();
+  ASSERT_FALSE(ls->enemies.empty());
+  Entity* dummy = &ls->enemies[0]->GetEntity();
+  std::vector<Entity*> bones;
+  for (std::vector<Entity*> open{dummy}; !open.empty();) {
+    Entity* e = open.back();
+    open.pop_back();
+    for (Entity* c : e->Children()) open.push_back(c);
+    if (e->CompareTag(StickmanGeneralController::ENEMY_RAGDOLL_BONE_TAG)) bones.push_back(e);
+  }
+  ASSERT_FALSE(bones.empty());
+
+  g.Swipe({270, 600}, {270, 400});
+  int slowFrames = 0;
+  for (int i = 0; i < 600 && (slowFrames == 0 || rig->IsSlomo()); ++i) {
+    g.Frames(1);
+    if (!rig->IsSlomo()) continue;
+    ++slowFrames;
+    // The bone at the middle of the view is the followed one; the camera stands above it.
+    float best = 0;
+    glm::vec3 followed(0);
+    for (Entity* b : bones) {
+      const glm::vec3 to = glm::normalize(b->GetTransform().Position() - rig->GetTransform().Position());
+      const float d = glm::dot(to, rig->GetTransform().Forward());
+      if (d > best) best = d, followed = b->GetTransform().Position();
+    }
+    EXPECT_GT(best, 0.9999f) << "frame " << i << ": a bone of the struck body is dead ahead";
+    const float above = rig->GetTransform().Position().y - followed.y;
+    EXPECT_GE(above, 0.2f - 1e-3f);
+    EXPECT_LE(above, 4.0f + 1e-3f);
+    const float viewHeight =
+        Camera::FrustumHeightAtDistance(glm::distance(rig->GetTransform().Position(), followed), cam.fieldOfView);
+    EXPECT_NEAR(viewHeight, rig->InitHeightAtDistForSlomo(), 1e-3f) << "the dolly zoom holds the body's size";
+  }
+  // The close-up lasts 0.4 s of scaled time, at a quarter speed 1.6 s: 192 frames.
+  EXPECT_EQ(slowFrames, 192) << "the kill started slow motion";
+  EXPECT_FALSE(rig->IsSlomo());
+  EXPECT_EQ(rig->GetTransform().Position(), restPosition);
+  EXPECT_NEAR(glm::abs(glm::dot(rig->GetTransform().Rotation(), rig->CameraAngleNormal)), 1.0f, 1e-5f);
+  EXPECT_NEAR(cam.fieldOfView, restFov, 1e-3f);
 }
 
 }  // namespace
