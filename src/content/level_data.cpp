@@ -144,6 +144,14 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
   }
   if (d.startCameraPositionIndex >= static_cast<int>(d.cameraTriggers.size()))
     return r.Fail("startCameraPositionIndex", "the index of one of the camera triggers");
+  // Leaving the last trigger forward never selects its position, so only a start there uses
+  // it; a different position anywhere else would never be seen.
+  const size_t last = d.cameraTriggers.size() - 1;
+  if (last > 0 && d.startCameraPositionIndex != static_cast<int>(last) &&
+      d.cameraTriggers[last].cameraPosition != d.cameraTriggers[last - 1].cameraPosition)
+    return r.Fail("camera.triggers[" + std::to_string(last) + "].cameraPosition",
+                  "the previous trigger's position, or startCameraPositionIndex " + std::to_string(last) +
+                      ": the last trigger's own position is only ever the start");
   if (j.contains("spawnArea")) {
     const json& a = j["spawnArea"];
     if (!a.is_object()) return r.Fail("spawnArea", "an object");

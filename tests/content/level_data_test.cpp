@@ -73,6 +73,14 @@ TEST(LevelFile, MistakesAreRefusedWithTheField) {
          j["camera"]["triggers"].push_back(t);
        },
        "'camera.triggers[1].center'"},
+      {"last camera position never reachable",
+       [](json& j) {
+         json t = j["camera"]["triggers"][0];
+         t["center"] = {0, 1, 4};
+         t["cameraPosition"] = {0, 40, -20};
+         j["camera"]["triggers"].push_back(t);
+       },
+       "'camera.triggers[1].cameraPosition'"},
       {"start camera past the triggers", [](json& j) { j["startCameraPositionIndex"] = 1; }, "'startCameraPositionIndex'"},
       {"spawn area outside the walls", [](json& j) { j["spawnArea"]["maxX"] = 6; }, "'spawnArea'"},
       {"empty spawn area", [](json& j) { j["spawnArea"]["minZ"] = 7; }, "'spawnArea.maxZ'"},
