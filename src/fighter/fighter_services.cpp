@@ -68,8 +68,9 @@ class SceneFighterServices final : public FighterServices {
     if (CameraController* cam = CameraController::OfMainCamera(engine_)) cam->SetSlomoMode(enabled, toFollow, duration);
   }
   glm::vec3 CameraForward() override {
-    Entity* cam = engine_.FindWithTag("MainCamera");
-    return cam ? cam->GetTransform().Forward() : glm::vec3(0, 0, 1);
+    // Asked every frame by the player's stamina bar: the camera is looked up once.
+    if (!camera_) camera_ = engine_.FindWithTag("MainCamera");
+    return camera_ ? camera_->GetTransform().Forward() : glm::vec3(0, 0, 1);
   }
   AudioPlayer* Audio() {
     if (!audio_) {
@@ -123,6 +124,7 @@ class SceneFighterServices final : public FighterServices {
   Engine& engine_;
   Ref<AudioPlayer> audio_;
   Ref<GameObjectPool> pool_;
+  Ref<Entity> camera_;
   bool slomo_ = false;
 };
 

@@ -164,14 +164,14 @@ TEST(StickmanMoves, TwoQueuedMovesChainWithoutAPreparation) {
   EXPECT_EQ(p->QueuedMoves(), 0u);
 }
 
-TEST(StickmanMoves, AMoveQueuedDuringAMoveWaitsItsTurn) {
+TEST(StickmanMoves, ASwipeDuringAMoveWaitsItsTurn) {
   Arena a(kStep);
   S* p = a.Player();
   a.engine.Tick(kStep);
-  p->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
-  a.Run(0.2f, kStep);
+  a.Swipe({100, 500}, {400, 500});  // right
+  a.Run(0.1f, kStep);
   ASSERT_TRUE(p->IsPrepping());
-  p->NewComboMoveAdded(WeaponMove(glm::vec2(0, -1)));
+  a.Swipe({270, 600}, {270, 400});  // down, while the first still prepares
   EXPECT_EQ(p->QueuedMoves(), 2u);
   EXPECT_TRUE(p->IsPrepping()) << "the running preparation goes on";
   a.RunUntil([p] { return p->IsSlashing(); }, 2.0f, kStep);
