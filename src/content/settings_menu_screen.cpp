@@ -12,6 +12,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui/menu_open_hook.h"
+#include "ui/percent_label.h"
 #include "ui/menu_sounds.h"
 #include "ui/settings_menu_controller.h"
 
@@ -30,9 +31,9 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     const char* hint;
     float y;
   };
-  const SliderRow rows[] = {{"Slomo", "SLOW MOTION", "chance of a slow-motion kill", 270},
-                            {"Sound", "SOUND VOLUME", "swords, hits and buttons", 0},
-                            {"Music", "MUSIC VOLUME", "the menu's music", -270}};
+  const SliderRow rows[] = {{"Slomo", "SLOW MOTION", "chance of a slow-motion kill", 265},
+                            {"Sound", "SOUND VOLUME", "swords, hits and buttons", 15},
+                            {"Music", "MUSIC VOLUME", "the menu's music", -235}};
   Slider* sliders[3];
   for (int i = 0; i < 3; ++i) {
     const SliderRow& r = rows[i];
@@ -41,8 +42,14 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
              TextAlign::Left);
     ui.Label(sub.first, n + "Hint", r.hint, 34, {0.5f, 0.5f}, {820, 50}, {0, r.y + 45}, false, palette::TEXT_DIM,
              TextAlign::Left);
-    // Tall enough to take a thumb; the handle sits on it.
-    sliders[i] = ui.Bar(sub.first, n + "Slider", {0.5f, 0.5f}, {760, 96}, {0, r.y - 60}, true, palette::ACCENT);
+    // Tall enough to take a thumb.
+    sliders[i] = ui.Bar(sub.first, n + "Slider", {0.5f, 0.5f}, {820, 96}, {0, r.y - 60}, true, palette::ACCENT);
+    // The fill is the knob: a round handle this tall would cover the row above.
+    sliders[i]->showHandle = false;
+    auto* percent = sliders[i]->GetEntity().AddComponent<PercentLabel>();
+    percent->slider = sliders[i];
+    percent->label = ui.Label(sub.first, n + "Percent", "", 46, {0.5f, 0.5f}, {200, 70}, {310, r.y + 95}, true,
+                              palette::ACCENT, TextAlign::Right);
   }
   sliders[0]->onValueChanged.AddListener([smRef](float v) {
     if (smRef) smRef->OnSlomoSliderValueChanged(v);
