@@ -11,6 +11,7 @@
 #include "platform/core/math_util.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/material.h"
@@ -60,21 +61,45 @@ void Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos,
   e->AddComponent<MeshRenderer>(Mesh::Primitive(type), Material::Create(color));
 }
 
-// A bone: a kinematic body with a collider and a thin dark limb drawn along its own -y.
-Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, float radius, bool sphere = false) {
+// A bone: a body with a collider and a thin dark limb drawn along its own -y (or +y for the
+// trunk and head, which grow upwards from their joints). Kinematic while the figure is alive;
+// the ragdoll makes it dynamic.
+enum class BoneShape { LimbDown, TrunkUp, Ball };
+
+Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, float radius, BoneShape shape = BoneShape::LimbDown) {
   Entity* b = Child(parent, name, pos);
   auto* rb = b->AddComponent<RigidBody>(1.0f);
   rb->SetKinematic(true);
   rb->SetAngularDrag(2.0f);
   rb->SetDrag(0.3f);
-  if (sphere) {
-    b->AddComponent<SphereCollider>(radius, glm::vec3(0, length * 0.5f, 0));
-  } else {
-    b->AddComponent<CapsuleCollider>(radius, length + 2 * radius, glm::vec3(0, -length * 0.5f, 0));
-    Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
-           glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), Color::Hex(0x151515));
+  // A limb left on the floor lies still instead of rolling on.
+  rb->SetRollingFriction(0.02f);
+  switch (shape) {
+    case BoneShape::Ball:
+      b->AddComponent<SphereCollider>(radius, glm::vec3(0, length * 0.5f, 0));
+      break;
+    case BoneShape::TrunkUp:
+      b->AddComponent<CapsuleCollider>(radius, length + 2 * radius, glm::vec3(0, length * 0.5f, 0));
+      break;
+    case BoneShape::LimbDown:
+      b->AddComponent<CapsuleCollider>(radius, length + 2 * radius, glm::vec3(0, -length * 0.5f, 0));
+      Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
+             glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), Color::Hex(0x151515));
+      break;
   }
   return b;
+}
+
+// The ragdoll's joints sit on the child bone at its joint point. Limits count from the pose
+// the figure has when it goes limp. Cones run along the bone (down a limb, up the trunk);
+// elbows and knees bend about the bone's own x (the body's right while the arm reaches
+// forward), a knee only backwards.
+void Cone(Entity& child, Entity& parent, float alongY, float swing1, float swing2, float twist) {
+  Joint::ConeTwist(child, *parent.GetComponent<RigidBody>(), glm::vec3(0, alongY, 0), swing1, swing2, twist);
+}
+
+void Hinge(Entity& child, Entity& parent, float lower, float upper) {
+  Joint::Hinge(child, *parent.GetComponent<RigidBody>(), glm::vec3(1, 0, 0), lower, upper);
 }
 
 struct Built {
@@ -93,11 +118,11 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
 
   auto* anim = root.AddComponent<StickmanAnimator>();
   Entity* armature = Child(root, "armature", glm::vec3(0));
-  Entity* pelvis = Bone(*armature, "pelvis", glm::vec3(0, 0.95f, 0), 0.0f, 0.13f, true);
-  Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.0f, 0), 0.0f, 0.1f, true);
-  spine->GetTransform().SetLocalPosition(glm::vec3(0, 0.2f, 0));
-  Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.0f, 0.14f, true);
-  Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, true);
+  // The trunk: pelvis, spine and chest each carry the segment above them up to the next joint.
+  Entity* pelvis = Bone(*armature, "pelvis", glm::vec3(0, 0.95f, 0), 0.0f, 0.13f, BoneShape::Ball);
+  Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.2f, 0), 0.08f, 0.1f, BoneShape::TrunkUp);
+  Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.1f, 0.13f, BoneShape::TrunkUp);
+  Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, BoneShape::Ball);
   Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), Color::Hex(0xf1d2b0));
   Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0), glm::vec3(0.08f, 0.3f, 0.08f), Color::Hex(0x151515));
   Entity* uar = Bone(*chest, "upperArmR", glm::vec3(0.2f, 0.12f, 0), 0.32f, 0.05f);
@@ -109,6 +134,18 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   Entity* llr = Bone(*ulr, "lowerLegR", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
   Entity* ull = Bone(*pelvis, "upperLegL", glm::vec3(-0.1f, -0.05f, 0), 0.45f, 0.06f);
   Entity* lll = Bone(*ull, "lowerLegL", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
+  Cone(*spine, *pelvis, 1, 25, 25, 15);
+  Cone(*chest, *spine, 1, 25, 25, 15);
+  Cone(*head, *chest, 1, 35, 35, 30);
+  Cone(*uar, *chest, -1, 60, 60, 30);
+  Cone(*ual, *chest, -1, 60, 60, 30);
+  Hinge(*lar, *uar, -45, 45);
+  Hinge(*lal, *ual, -45, 45);
+  // Legs swing further forwards and backwards than sideways.
+  Cone(*ulr, *pelvis, -1, 55, 30, 20);
+  Cone(*ull, *pelvis, -1, 55, 30, 20);
+  Hinge(*llr, *ulr, -2, 110);
+  Hinge(*lll, *ull, -2, 110);
   anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
   anim->swordHolder = swordHolder;
 

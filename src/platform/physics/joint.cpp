@@ -119,17 +119,19 @@ void PhysicsWorld::BuildJoints() {
     if (!child || !connected || !child->inWorld || !connected->inWorld) continue;
 
     const glm::quat inChild = Frame(joint.axis, joint.secondaryAxis, joint.type == Joint::Type::Hinge ? 2 : 0);
-    const Transform& ct = childBody->GetTransform();
+    // Between two kinematic bodies a joint has nothing to move, and Bullet's limits would
+    // divide by their zero inverse masses.
+    if (child->kinematic && connected->kinematic) continue;
+    // The rest pose is the one the bodies have when the joint first takes hold, so a limb
+    // posed by animation right up to that moment starts inside its limits.
     if (!j.hasRest) {
+      const Transform& ct = childBody->GetTransform();
       const Transform& pt = connectedBody->GetTransform();
       const glm::quat toParent = glm::inverse(pt.Rotation());
       j.restPosition = toParent * (ct.Position() - pt.Position());
       j.restRotation = glm::normalize(toParent * ct.Rotation() * inChild);
       j.hasRest = true;
     }
-    // Between two kinematic bodies a joint has nothing to move, and Bullet's limits would
-    // divide by their zero inverse masses.
-    if (child->kinematic && connected->kinematic) continue;
     // Bullet's frames are relative to each body's centre of mass.
     const btTransform frameConnected = ToBt(j.restPosition - connected->comLocal, j.restRotation);
     const btTransform frameChild = ToBt(-child->comLocal, inChild);

@@ -5,8 +5,8 @@
 //
 // The world builds the joint when both bodies are in the world and at least one of them is
 // dynamic, from their poses at that moment: that relative pose is the joint's rest pose, and
-// the limits count from it. Later
-// rebuilds (a body switching kinematic ↔ dynamic, changing layer, leaving and coming back)
+// the limits count from it (a ragdoll's limbs, kinematic while animated, take their rest pose
+// from the animated pose they have when they go limp). Later rebuilds (a body switching kinematic ↔ dynamic, changing layer, leaving and coming back)
 // reuse the first rest pose, so a limb keeps its limits however often it is switched. The two
 // joined bodies never collide with each other. When either body leaves the world the joint
 // goes with it and returns with it; when either is destroyed the joint stays broken.

@@ -48,7 +48,7 @@ class RollAwareWorld : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
   // Rolling slower than this (rad/s) is resting jitter, not rolling.
-  static constexpr btScalar MIN_ROLLING_SPEED = 0.05f;
+  static constexpr btScalar MIN_ROLLING_SPEED = 0.2f;
 
  protected:
   void solveConstraints(btContactSolverInfo& info) override {
@@ -97,6 +97,26 @@ btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject*
   return std::max(a->getRestitution(), b->getRestitution());
 }
 
+// Rolling and spinning friction hold back turning about several axes at once; Bullet divides
+// by the pair's inverse inertia about each, which is zero when neither body turns freely (a
+// kinematic bone touching an upright-locked body).
+bool EitherTurnsFreely(const btCollisionObject* a, const btCollisionObject* b) {
+  auto free = [](const btCollisionObject* o) {
+    const btRigidBody* r = btRigidBody::upcast(o);
+    return r && !r->isStaticOrKinematicObject() && r->getAngularFactor() == btVector3(1, 1, 1);
+  };
+  return free(a) || free(b);
+}
+
+// The larger value: a body that resists rolling does so on any floor.
+btScalar CombineRollingFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return EitherTurnsFreely(a, b) ? std::max(a->getRollingFriction(), b->getRollingFriction()) : 0;
+}
+
+btScalar CombineSpinningFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return EitherTurnsFreely(a, b) ? std::max(a->getSpinningFriction(), b->getSpinningFriction()) : 0;
+}
+
 std::once_flag g_combineOnce;
 
 glm::vec3 FreeAxes(glm::bvec3 frozen) {
@@ -141,6 +161,8 @@ PhysicsWorld::PhysicsWorld(const LayerMatrix& layers) : layers_(layers) {
   std::call_once(g_combineOnce, [] {
     gCalculateCombinedFrictionCallback = &CombineFriction;
     gCalculateCombinedRestitutionCallback = &CombineRestitution;
+    gCalculateCombinedRollingFrictionCallback = &CombineRollingFriction;
+    gCalculateCombinedSpinningFrictionCallback = &CombineSpinningFriction;
   });
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
@@ -208,6 +230,8 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
   rec->body->setAngularVelocity(ToBt(rb.angularVelocity_));
   rec->body->setFriction(rb.friction_);
   rec->body->setRestitution(rb.bounciness_);
+  rec->body->setRollingFriction(rb.rollingFriction_);
+  rec->body->setSpinningFriction(rb.rollingFriction_);
   rb.record_ = rec.get();
   bodies_.push_back(std::move(rec));
   structureDirty_ = ownersDirty_ = true;
@@ -441,9 +465,14 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
   body.setDamping(0, 0);
   body.setFriction(rb.Friction());
   body.setRestitution(rb.Bounciness());
+  body.setRollingFriction(rb.RollingFriction());
+  body.setSpinningFriction(rb.RollingFriction());
 
   btTransform pose = ToBt(bodyPos + bodyRot * b.comLocal, bodyRot);
   body.setWorldTransform(pose);
+  // Bullet refreshes the world-space inertia only when it moves a body itself; a body that was
+  // kinematic until now would otherwise enter its first step unable to turn.
+  body.updateInertiaTensor();
   body.setInterpolationWorldTransform(pose);
   body.setInterpolationLinearVelocity(body.getLinearVelocity());
   body.setInterpolationAngularVelocity(body.getAngularVelocity());

@@ -70,6 +70,15 @@ void RigidBody::SetBounciness(float b) {
   if (record_) record_->body->setRestitution(b);
 }
 
+void RigidBody::SetRollingFriction(float f) {
+  FB_ASSERT(f >= 0, "rolling friction must not be negative");
+  rollingFriction_ = f;
+  if (record_) {
+    record_->body->setRollingFriction(f);
+    record_->body->setSpinningFriction(f);
+  }
+}
+
 void RigidBody::FreezeRotation(bool x, bool y, bool z) {
   frozen_ = glm::bvec3(x, y, z);
   SetAngularVelocity(AngularVelocity());

@@ -51,6 +51,11 @@ class RigidBody : public Component {
   void SetFriction(float f);
   float Bounciness() const { return bounciness_; }
   void SetBounciness(float b);
+  // Resistance to rolling and to spinning in place on whatever the body lies on (0 = none; a
+  // few hundredths stop a limb or a ball from rolling on for ever). A pair uses the larger of
+  // its two values.
+  float RollingFriction() const { return rollingFriction_; }
+  void SetRollingFriction(float f);
   // Locks rotation about the world x, y and z axes (e.g. x and z keep a fighter upright).
   void FreezeRotation(bool x, bool y, bool z);
   glm::bvec3 FrozenRotation() const { return frozen_; }
@@ -99,6 +104,7 @@ class RigidBody : public Component {
   float angularDrag_ = 0.05f;
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;
+  float rollingFriction_ = 0.0f;
   bool kinematic_ = false;
   bool useGravity_ = true;
   glm::bvec3 frozen_{false};

@@ -194,6 +194,27 @@ TEST_F(JointTest, JointSurvivesSwitchingBodiesBetweenKinematicAndDynamic) {
   }
 }
 
+TEST_F(JointTest, LimbPosedWhileKinematicGoesLimpFromThatPose) {
+  // An animated arm: both links kinematic, the lower one bent far outside its cone before
+  // the joint ever takes hold.
+  Entity* upper = Link({0, 3, 0});
+  Entity* lower = Link({0, 2.5f, 0});
+  Body(upper)->SetKinematic(true);
+  Body(lower)->SetKinematic(true);
+  Joint::ConeTwist(*lower, *Body(upper), {0, -1, 0}, 20, 20, 10);
+  Step(3);
+  lower->GetTransform().SetRotation(AngleAxis(80, {0, 0, 1}));
+  Step(3);
+  Body(upper)->SetKinematic(false);
+  Body(lower)->SetKinematic(false);
+  Step(2);
+  EXPECT_LT(glm::length(Body(lower)->AngularVelocity()), 1.0f) << "the limb snaps back to its first pose";
+  Run(0.3f);
+  const Transform& u = upper->GetTransform();
+  EXPECT_NEAR(glm::distance(lower->GetTransform().Position(), u.Position() + u.Rotation() * glm::vec3(0, -0.5f, 0)), 0.0f,
+              0.005f);
+}
+
 TEST_F(JointTest, DestroyingEitherBodyBreaksTheJoint) {
   for (bool destroyConnected : {true, false}) {
     SCOPED_TRACE(destroyConnected ? "connected body destroyed" : "child body destroyed");

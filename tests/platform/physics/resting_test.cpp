@@ -44,6 +44,7 @@ struct RestCase {
   glm::vec3 center;
   bool wasKinematic;  // posed first, then let go
   float bounciness;
+  float rollingFriction = 0;
 };
 
 const RestCase REST_CASES[] = {
@@ -52,6 +53,8 @@ const RestCase REST_CASES[] = {
     {"hung from its end", {0, -0.2f, 0}, false, 0},
     {"hung from its end, let go from kinematic", {0, -0.2f, 0}, true, 0},
     {"bouncy", {0, 0, 0}, false, 0.5f},
+    // Rolling friction works on the body's turning from its very first step.
+    {"resisting rolling, let go from kinematic", {0, -0.2f, 0}, true, 0, 0.02f},
 };
 
 TEST_F(RestingTest, CapsuleLeftLyingNeitherSpinsNorDrifts) {
@@ -61,6 +64,7 @@ TEST_F(RestingTest, CapsuleLeftLyingNeitherSpinsNorDrifts) {
     Entity* e = Limb(0.05f, c.center);
     RigidBody* rb = Body(e);
     rb->SetBounciness(c.bounciness);
+    rb->SetRollingFriction(c.rollingFriction);
     if (c.wasKinematic) {
       rb->SetKinematic(true);
       Run(0.2f);
@@ -106,10 +110,15 @@ TEST_F(RestingTest, PushedIntoARollItOnlyEverSlowsDown) {
     RigidBody* rb = Body(e);
     Run(0.2f);
     rb->SetVelocity({0, 0, c.push});
-    // Friction first turns the slide into a roll.
+    // Friction first turns the slide into a roll; a many-sided body's speed then rises and
+    // falls with each face, so peaks are compared.
     Run(0.5f);
-    const float rolling = glm::length(rb->Velocity());
-    const float spinning = glm::length(rb->AngularVelocity());
+    float rolling = 0, spinning = 0;
+    for (int i = 0; i < int(0.5f / H()); ++i) {
+      Step();
+      rolling = std::max(rolling, glm::length(rb->Velocity()));
+      spinning = std::max(spinning, glm::length(rb->AngularVelocity()));
+    }
     EXPECT_GT(rolling, 0.0f);
     float fastest = 0, fastestSpin = 0;
     for (int i = 0; i < int(5.0f / H()); ++i) {
