@@ -55,13 +55,17 @@ Entity* BuildLevelMenu(MenuScreenContext& c) {
       *m.cost = ui.Label(&b->GetEntity(), name + "Cost", "", 56, {1, 0.5f}, {110, 100}, {-80, 0}, true,
                          palette::ENERGY, TextAlign::Left);
     } else {
-      ui.Label(&b->GetEntity(), name + "Hint", "choose below", 38, {1, 0.5f}, {300, 100}, {-180, 0}, false,
+      ui.Label(&b->GetEntity(), name + "Hint", "pick a level", 38, {1, 0.5f}, {300, 100}, {-180, 0}, false,
                palette::TEXT_DIM, TextAlign::Right);
     }
   }
 
   // ---- The browsed level ----
-  Entity* browser = ui.Panel(sub.second, "LevelBrowser", palette::CARD, {0.5f, 0.5f}, {600, 260}, {0, 200}, 40);
+  // The browsed level and its reward belong to numbered levels only: both sit in the quest
+  // panel, which the menu hides for the idle and arena modes.
+  lm->questPanel = ui.Element(sub.second, "QuestPanel", {0.5f, 0.5f}, {800, 480}, {0, 95});
+  Entity* quest = lm->questPanel.Get();
+  Entity* browser = ui.Panel(quest, "LevelBrowser", palette::CARD, {0.5f, 0.5f}, {600, 260}, {0, 105}, 40);
   lm->levelNumberText = ui.Label(browser, "LevelNumber", "", 80, {0.5f, 0.5f}, {560, 110}, {0, 45}, true);
   ui.Picture(browser, "LevelCostBolt", pics.bolt, {0.5f, 0.5f}, {56, 56}, {-40, -60});
   lm->levelCostText = ui.Label(browser, "LevelCostText", "", 52, {0.5f, 0.5f}, {140, 80}, {45, -60}, true,
@@ -91,15 +95,14 @@ Entity* BuildLevelMenu(MenuScreenContext& c) {
     });
     *a.slot = &b->GetEntity();
   }
-  lm->questPanel = ui.Panel(sub.second, "QuestPanel", palette::CARD, {0.5f, 0.5f}, {800, 150}, {0, -20}, 36);
-  Entity* quest = lm->questPanel.Get();
-  ui.Label(quest, "RewardLabel", "REWARD", 44, {0, 0.5f}, {260, 80}, {170, 0}, true, palette::TEXT_DIM,
+  Entity* reward = ui.Panel(quest, "Reward", palette::CARD, {0.5f, 0.5f}, {800, 150}, {0, -115}, 36);
+  ui.Label(reward, "RewardLabel", "REWARD", 44, {0, 0.5f}, {260, 80}, {170, 0}, true, palette::TEXT_DIM,
            TextAlign::Left);
-  ui.Picture(quest, "RewardCoin", pics.coin, {0.5f, 0.5f}, {60, 60}, {20, 0});
-  lm->questPanelBaseNumberText = ui.Label(quest, "Base", "", 60, {0.5f, 0.5f}, {180, 90}, {150, 0}, true,
+  ui.Picture(reward, "RewardCoin", pics.coin, {0.5f, 0.5f}, {60, 60}, {20, 0});
+  lm->questPanelBaseNumberText = ui.Label(reward, "Base", "", 60, {0.5f, 0.5f}, {180, 90}, {150, 0}, true,
                                           palette::GOLD, TextAlign::Left);
-  ui.Label(quest, "PlusMinus", "+/-", 40, {1, 0.5f}, {80, 80}, {-150, 0}, false, palette::TEXT_DIM);
-  lm->questPanelVariationNumberText = ui.Label(quest, "Variation", "", 48, {1, 0.5f}, {100, 80}, {-60, 0}, true,
+  ui.Label(reward, "PlusMinus", "+/-", 40, {1, 0.5f}, {80, 80}, {-150, 0}, false, palette::TEXT_DIM);
+  lm->questPanelVariationNumberText = ui.Label(reward, "Variation", "", 48, {1, 0.5f}, {100, 80}, {-60, 0}, true,
                                                palette::TEXT, TextAlign::Left);
   Button* choose = ui.MakeButton(sub.second, "ChooseLevel", "CHOOSE", palette::GO, {0.5f, 0.5f}, {600, 180},
                                  {0, -250}, 72);
