@@ -2,7 +2,10 @@
 // snowball pushes, shadow and removal after falling off.
 #include <gtest/gtest.h>
 
+#include "fx/audio_output.h"
+#include "fx/audio_player.h"
 #include "fx/game_object_pool.h"
+#include "platform/audio/silent_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/physics/physics_world.h"
@@ -12,6 +15,7 @@
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "spawning/snowball_controller.h"
+#include "fighter/stickman_general_controller.h"
 #include "support/probe.h"
 
 namespace fb {
@@ -134,6 +138,95 @@ TEST(SnowballTest, BumpPushesUpAndTowardTheMiddle) {
   glm::vec3 low = SnowballController::BumpVelocityChange({4, 1, 0}, {0, 0, 0}, 1, 1);
   EXPECT_LT(low.y, 1.0f);
   EXPECT_LT(low.x, 0.0f);
+}
+
+// What a contact does, by the other body's tag, to a resting snowball at (4, 1, 0) whose
+// middle is at (0, 1, 0): floors kick it sideways, walls and the player throw it back up and
+// spin it, anything else only sounds. Every contact sounds softly.
+TEST(SnowballTest, ContactsPushByTagAndAlwaysSoundSoftly) {
+  enum class Push { Kick, Bump, None };
+  struct Case {
+    const char* tag;
+    Push push;
+  } cases[] = {{StickmanGeneralController::FLOOR_TAG, Push::Kick},
+               {StickmanGeneralController::WALL_TAG, Push::Bump},
+               {StickmanGeneralController::PLAYER_TAG, Push::Bump},
+               {StickmanGeneralController::ENEMY_SLICEABLE_PART_TAG, Push::None},
+               {StickmanGeneralController::ENEMY_RAGDOLL_TAG, Push::None}};
+  SpawnWorld w;
+  auto device = std::make_unique<SilentAudioDevice>();
+  SilentAudioDevice* sounds = device.get();
+  w.engine->AddModule<AudioOutput>(*w.engine, std::move(device));
+  w.engine->CreateEntity(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->AddComponent<AudioPlayer>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Entity* ball = w.engine->CreateEntity("Snowball");
+    ball->GetTransform().SetPosition({4, 1, 0});
+    auto* body = ball->AddComponent<RigidBody>();
+    body->SetUseGravity(false);
+    ball->AddComponent<SphereCollider>(0.45f);
+    auto* snowball = ball->AddComponent<SnowballController>();
+    snowball->mapCenter = {0, 1, 0};
+    snowball->verticalImpulse = 3;
+    snowball->horizontalImpulse = 2;
+    Entity* other = w.engine->CreateEntity("other");
+    other->SetTag(c.tag);
+    test::Frames(*w.engine, 1, 0.01f);
+    sounds->ClearRecords();
+    Collision hit;
+    hit.otherEntity = other;
+    snowball->OnCollisionEnter(hit);
+    const glm::vec3 v = body->Velocity(), spin = body->AngularVelocity();
+    switch (c.push) {
+      case Push::Kick:
+        EXPECT_EQ(v.y, 0.0f) << "a landing never lifts it";
+        EXPECT_LE(std::abs(v.x), 2.0f);
+        EXPECT_LE(std::abs(v.z), 2.0f);
+        EXPECT_GT(glm::length(v), 0.0f);
+        EXPECT_EQ(spin, glm::vec3(0));
+        break;
+      case Push::Bump:
+        EXPECT_NEAR(glm::distance(v, glm::vec3(-2, 3, 0)), 0, 1e-4f);
+        EXPECT_GT(glm::length(spin), 0.0f);
+        break;
+      case Push::None:
+        EXPECT_EQ(v, glm::vec3(0));
+        EXPECT_EQ(spin, glm::vec3(0));
+        break;
+    }
+    int bumps = 0;
+    for (const auto& r : sounds->Records()) {
+      if (!r.oneShot) continue;
+      ++bumps;
+      EXPECT_EQ(r.clip.rfind("snowball_bump", 0), 0u) << r.clip;
+      EXPECT_NEAR(r.loudness, 0.3f, 1e-6f);
+    }
+    EXPECT_EQ(bumps, 1);
+    w.engine->Destroy(ball);
+    w.engine->Destroy(other);
+  }
+}
+
+// The shadow lies flat on the floor under the ball whatever the ball does.
+TEST(SnowballTest, ShadowLiesFlatUnderTheSpinningBall) {
+  SpawnWorld w;
+  Entity* ball = w.engine->CreateEntity("Snowball");
+  ball->GetTransform().SetPosition({1, 5, 2});
+  auto* body = ball->AddComponent<RigidBody>();
+  body->SetUseGravity(false);
+  ball->AddComponent<SphereCollider>(0.45f);
+  Entity* shadow = w.engine->CreateEntity("shadow", ball);
+  auto* snowball = ball->AddComponent<SnowballController>();
+  snowball->shadow = shadow;
+  body->SetVelocity({1.5f, -0.5f, 0.5f});
+  body->SetAngularVelocity({4, 7, -3});
+  for (int i = 0; i < 30; ++i) {
+    test::Frames(*w.engine, 1, 0.02f);
+    const glm::vec3 p = ball->GetTransform().Position();
+    EXPECT_NEAR(glm::distance(shadow->GetTransform().Position(), glm::vec3(p.x, 0.6f, p.z)), 0, 1e-4f);
+    const glm::quat q = shadow->GetTransform().Rotation();
+    EXPECT_NEAR(std::abs(q.w), 1.0f, 1e-5f);
+  }
 }
 
 TEST(SnowballTest, ShadowBorders) {
