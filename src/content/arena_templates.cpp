@@ -20,7 +20,7 @@ namespace fb {
 
 namespace {
 constexpr float SNOWBALL_RADIUS = 0.45f;
-constexpr float SNOWBALL_SHADOW_SIZE = SNOWBALL_RADIUS * 2.6f;
+constexpr float SNOWBALL_SHADOW_SIZE = SNOWBALL_RADIUS * 3.0f;
 constexpr float SHADOW_LIFT = 0.012f;
 
 TemplateRef EffectTemplate(const char* name, void (*configure)(ParticleSystem&), float selfRelease) {
@@ -40,7 +40,7 @@ std::shared_ptr<Mesh> SnowballShadowMesh() {
 }
 
 std::shared_ptr<Material> SnowballShadowMaterial() {
-  auto m = Material::Unlit(Color(0.05f, 0.08f, 0.15f, 0.45f), BlendMode::Alpha);
+  auto m = Material::Unlit(Color(0.04f, 0.07f, 0.14f, 0.55f), BlendMode::Alpha);
   m->texture = Texture::SoftShadow();
   return m;
 }
@@ -56,6 +56,17 @@ void ConfigureArrivalPuff(ParticleSystem& ps) {
   ps.startSize = {0.45f, 0.8f};
   ps.gravityModifier = -0.12f;
 }
+
+// Chunks of snow thrown out of a cut, big and blue-shaded enough to read against the ice.
+void ConfigureCutBurst(ParticleSystem& ps) {
+  ConfigureSnowballBurst(ps);
+  ps.shapeRadius = 0.3f;
+  ps.bursts = {{0.0f, 48}};
+  ps.maxParticles = 64;
+  ps.startSpeed = {2.0f, 4.5f};
+  ps.startSize = {0.16f, 0.32f};
+  ps.startColor = {Color(0.97f, 0.98f, 1.0f), Color(0.74f, 0.84f, 0.98f)};
+}
 }  // namespace
 
 TemplateRef MakeParryClashTemplate() {
@@ -68,7 +79,7 @@ TemplateRef MakeBloodSplashTemplate() {
   return EffectTemplate("BloodSplashPS", ConfigureBloodSplash, GameObjectPool::BLOOD_SPLASH_PS_DURATION);
 }
 TemplateRef MakeSpawnPuffTemplate() { return EffectTemplate("SpawnPS", ConfigureArrivalPuff, 0); }
-TemplateRef MakeSnowballBurstTemplate() { return EffectTemplate("SnowballSlicePS", ConfigureSnowballBurst, 0); }
+TemplateRef MakeSnowballBurstTemplate() { return EffectTemplate("SnowballSlicePS", ConfigureCutBurst, 0); }
 
 TemplateRef MakeSnowballTemplate() {
   static const std::shared_ptr<Mesh> mesh = Mesh::Create(MakeIcosphere(SNOWBALL_RADIUS, 2));
