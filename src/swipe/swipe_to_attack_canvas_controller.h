@@ -1,6 +1,9 @@
 #pragma once
 // Pulses the swipe-to-attack prompt's button: shrink, grow, shrink..., each half-beat a 0.7 s
-// scale tween with quadratic ease-in-out, until the button is no longer shown.
+// scale tween with quadratic ease-in-out whose completion starts the next, until a half-beat
+// would start while the button is no longer shown.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -19,19 +22,13 @@ class SwipeToAttackCanvasController : public Component {
   glm::vec3 decreasedScale{0.8f, 0.8f, 1.0f};
 
   void Start() override;
-  void Update() override;
-  void OnDisable() override;
 
   void EndlessScaleBounce(bool decrease);
-  bool IsPulsing() const { return tweening; }
+  // A half-beat is under way (it runs to its end even if the prompt is hidden meanwhile).
+  bool IsPulsing() const;
 
  private:
-  bool tweening = false;
-  bool decreasing = false;
-  // Once the prompt has been hidden the pulse is over for the life of the scene.
-  bool ended = false;
-  float elapsed = 0;
-  glm::vec3 fromScale{1}, toScale{1};
+  uint64_t tween_ = 0;
 };
 
 }  // namespace fb

@@ -306,6 +306,8 @@ TEST(MenusScene, FromTheMenuThroughAWonLevelBackToTheMenu) {
   EXPECT_EQ(g.Gc().CurrentGameState, GameController::GameState::Intro);
   EXPECT_FALSE(g.Shown("MenuCanvas"));
   EXPECT_TRUE(g.Shown("SwipeToAttackButton"));
+  g.Seconds(0.7f);  // half a beat: the prompt has shrunk
+  EXPECT_NEAR(g.Named("SwipeToAttackButton")->GetTransform().LocalScale().x, 0.8f, 0.01f);
   // Charged at the start; a full energy's countdown then credits one unit at once.
   EXPECT_EQ(g.Store().GetInt("Energy"), GameController::MAX_ENERGY - g.Gc().LevelEnergyCosts[1] + 1);
   // Slash forward until the charger coming at us falls.

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/tween/tween_module.h"
 #include "swipe/pose_animator.h"
 #include "swipe/stickman_on_swipe_controller.h"
 #include "swipe/swipe_to_attack_canvas_controller.h"
@@ -19,10 +20,12 @@ struct Prompt {
   Entity* button = engine.CreateEntity("Button", canvas);
   SwipeToAttackCanvasController* pulse;
   Prompt() {
+    TweenModule::Install(engine);
     pulse = canvas->AddComponent<SwipeToAttackCanvasController>();
     pulse->swipeToAttackButton = button;
+    engine.Tick(0.01f);  // the first frame starts the pulse
   }
-  // Runs `seconds` of frames of 0.01 s after the first frame (the one that starts the pulse).
+  // Runs `seconds` of frames of 0.01 s.
   void RunFor(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 100 + 0.5f); i < n; ++i) engine.Tick(0.01f);
   }
@@ -31,7 +34,9 @@ struct Prompt {
 
 TEST(SwipePrompt, PulsesDownAndUpWithTheSymmetricEase) {
   struct Case { float at; float xy; };
-  for (const Case& c : {Case{0.35f, 0.9f}, Case{0.7f, 0.8f}, Case{1.05f, 0.9f}, Case{1.4f, 1.0f}, Case{2.1f, 0.8f}}) {
+  // Each half-beat's tween first moves in the frame after the one in which the previous ended,
+  // so the growing half-beat is half-way one frame (0.01 s) after 1.05 s.
+  for (const Case& c : {Case{0.35f, 0.9f}, Case{0.7f, 0.8f}, Case{1.06f, 0.9f}, Case{1.4f, 1.0f}, Case{2.1f, 0.8f}}) {
     Prompt p;
     p.RunFor(c.at);
     SCOPED_TRACE(c.at);
@@ -47,7 +52,9 @@ TEST(SwipePrompt, HidingEndsThePulseForGood) {
   p.canvas->SetActive(false);
   p.RunFor(1.0f);
   p.canvas->SetActive(true);
+  // The half-beat under way when it was hidden ran to its end; none followed.
   const glm::vec3 shownAgain = p.Scale();
+  EXPECT_NEAR(shownAgain.x, 0.8f, 1e-4f);
   p.RunFor(1.0f);
   EXPECT_EQ(p.Scale(), shownAgain);
   EXPECT_FALSE(p.pulse->IsPulsing());
