@@ -239,10 +239,13 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   Entity* barEntity = engine.CreateEntity("SwiperStamina", canvas);
   barEntity->AddComponent<RectTransform>()->SetFixed({0, 0}, {180, 22});
   auto* follow = barEntity->AddComponent<ScreenAnchor>();
-  follow->target = root;
+  // Under the feet in the figure's own units, so the gap keeps with the figure's size.
+  Entity* feet = engine.CreateEntity("SwiperFeet", root);
+  feet->SetLayer(SWIPER_LAYER);
+  feet->GetTransform().SetLocalPosition({0, -0.7f, 0});
+  follow->target = feet;
   follow->camera = cam;
   follow->canvas = canvas->GetComponent<Canvas>();
-  follow->offset = {0, -120};
   Slider* bar = barEntity->AddComponent<Slider>();
   bar->interactable = false;
   bar->showHandle = false;
