@@ -62,6 +62,19 @@ void ScriptedSwipes(test::SceneGame& g, int frame) {
   }
 }
 
+// Times one frame per iteration; the top-up and the scripted input stay outside the timing.
+template <class TopUp>
+void TimeFrames(benchmark::State& state, test::SceneGame& g, TopUp&& topUp) {
+  int frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    topUp();
+    ScriptedSwipes(g, frame++);
+    state.ResumeTiming();
+    g.engine.Tick(test::SceneGame::FRAME);
+  }
+}
+
 int CountSnowballs(Engine& engine) {
   int n = 0;
   for (const auto& e : engine.Entities()) n += e->IsAlive() && e->GetComponent<SnowballController>() != nullptr;
@@ -81,14 +94,7 @@ void BM_IdleFrame40Snowballs(benchmark::State& state) {
   };
   topUp();
   g.Seconds(2);  // let them land and spread
-  int frame = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    topUp();
-    ScriptedSwipes(g, frame++);
-    state.ResumeTiming();
-    g.engine.Tick(test::SceneGame::FRAME);
-  }
+  TimeFrames(state, g, topUp);
   state.counters["snowballs"] = CountSnowballs(g.engine);
 }
 BENCHMARK(BM_IdleFrame40Snowballs)->Unit(benchmark::kMicrosecond);
@@ -120,14 +126,7 @@ void BM_ArenaFrame30Enemies(benchmark::State& state) {
       s->IsPlayer = false;
     }
   };
-  int frame = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    topUp();
-    ScriptedSwipes(g, frame++);
-    state.ResumeTiming();
-    g.engine.Tick(test::SceneGame::FRAME);
-  }
+  TimeFrames(state, g, topUp);
   state.counters["enemies"] = alive();
   state.counters["interval"] = spawner.SpawnInterval();
 }
