@@ -3,27 +3,22 @@
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
-
-#if __has_include("game/game_controller.h")
-#include "game/game_controller.h"
-#define FB_HAS_GAME_CONTROLLER 1
-#endif
 #include "camera/camera_controller.h"
 #include "fx/audio_player.h"
 #include "fx/game_object_pool.h"
+#include "game/game_controller.h"
 #include "platform/render/particle_system.h"
 
 namespace fb {
 
 namespace {
 
-// Reaches the scene's singletons by entity name. Singletons whose classes are not part of the
-// build yet answer with neutral values (no sound, no effect, the state Active).
+// Reaches the scene's singletons by entity name. A scene without one of them (a test arena)
+// gets neutral answers: no sound, no effect, the state Active.
 class SceneFighterServices final : public FighterServices {
  public:
   explicit SceneFighterServices(Engine& engine) : engine_(engine) {}
 
-#ifdef FB_HAS_GAME_CONTROLLER
   GameController* Game() {
     if (!game_) {
       if (Entity* e = engine_.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)) game_ = e->GetComponent<GameController>();
@@ -52,17 +47,6 @@ class SceneFighterServices final : public FighterServices {
     if (GameController* g = Game()) g->SlomoInProgress = on;
   }
   Ref<GameController> game_;
-#else
-  FighterGameState CurrentGameState() override { return FighterGameState::Active; }
-  void SetGameActive() override {}
-  bool SwiperArrowEnabled() override { return true; }
-  bool SwiperStaminaEnabled() override { return true; }
-  void CharacterDead(StickmanGeneralController&) override {}
-  void SnowballDead(Entity&, bool) override {}
-  float SlomoProbability() override { return 0.0f; }
-  bool SlomoInProgress() override { return slomo_; }
-  void SetSlomoInProgress(bool on) override { slomo_ = on; }
-#endif
 
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration) override {
     if (CameraController* cam = CameraController::OfMainCamera(engine_)) cam->SetSlomoMode(enabled, toFollow, duration);
