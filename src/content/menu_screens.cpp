@@ -118,6 +118,9 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   split->first = top;
   split->second = bottom;
   split->topInset = 0;
+  // A dark copy just below keeps the white title readable over the clouds.
+  ui.Label(top, "TitleShadow", "FROSTBLADE", 130, {0.5f, 1}, {1000, 180}, {6, -338}, true,
+           Color(palette::TEXT_DARK.r, palette::TEXT_DARK.g, palette::TEXT_DARK.b, 0.75f));
   ui.Label(top, "Title", "FROSTBLADE", 130, {0.5f, 1}, {1000, 180}, {0, -330}, true);
   Entity* card = ui.Panel(top, "LevelCard", palette::CARD, {0.5f, 1}, {700, 200}, {0, -560}, 36);
   Entity* levelName = ui.Label(card, "LevelName", "", 76, {0, 0.5f}, {420, 120}, {250, 0}, true, palette::TEXT,
