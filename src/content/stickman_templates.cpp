@@ -144,8 +144,8 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   // Legs swing further forwards and backwards than sideways.
   Cone(*ulr, *pelvis, -1, 55, 30, 20);
   Cone(*ull, *pelvis, -1, 55, 30, 20);
-  Hinge(*llr, *ulr, -2, 110);
-  Hinge(*lll, *ull, -2, 110);
+  Hinge(*llr, *ulr, -2, 75);
+  Hinge(*lll, *ull, -2, 75);
   anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
   anim->swordHolder = swordHolder;
 
