@@ -83,9 +83,9 @@ EnemyKind KindNamed(const std::string& kind) {
                              : EnemyKind::StillDummy;
 }
 
-std::vector<TemplateRef> AllEnemyTemplates() {
-  return {EnemyTemplate(EnemyKind::StillDummy), EnemyTemplate(EnemyKind::Charger), EnemyTemplate(EnemyKind::Duelist),
-          EnemyTemplate(EnemyKind::Brawler)};
+// The arena's arrivals all fight back; a still dummy there would be gold for nothing.
+std::vector<TemplateRef> ArenaEnemyTemplates() {
+  return {EnemyTemplate(EnemyKind::Charger), EnemyTemplate(EnemyKind::Duelist), EnemyTemplate(EnemyKind::Brawler)};
 }
 
 // A text label that the session controller and the menus write through MenuLabel.
@@ -336,7 +336,7 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
       sp->maxX = a.maxX;
       sp->stickmanZBounds = a.bandWidth;
       sp->particleSystemHeightOffset = a.particleSystemHeightOffset;
-      sp->characterPrefabs = AllEnemyTemplates();
+      sp->characterPrefabs = ArenaEnemyTemplates();
     }
   });
 }

@@ -190,7 +190,7 @@ TEST(MainScene, IdleAndArenaLevelsCarryTheirSpawners) {
       auto* s = spawner->GetComponent<ArenaSpawner>();
       ASSERT_NE(s, nullptr);
       EXPECT_FLOAT_EQ(s->stickmanZBounds, 2);
-      EXPECT_EQ(s->characterPrefabs.size(), 4u);
+      EXPECT_EQ(s->characterPrefabs.size(), 3u);
     }
   }
 }

@@ -218,9 +218,10 @@ TEST(ArenaRound, EnemiesArriveInFreeBandsAKillPaysAndThePlayersDeathEndsTheRound
   EXPECT_NEAR(puff->GetTransform().Position().y, ArenaSpawner::SPAWN_HEIGHT + spawner.particleSystemHeightOffset,
               1e-4f);
 
-  // Bring it within a forward slash, facing the player, and cut it down.
+  // Bring it within a forward slash with its back turned, so its sword cannot parry, and cut
+  // it down.
   enemy->GetTransform().SetPosition({0, ArenaSpawner::SPAWN_HEIGHT, 2.2f});
-  enemy->GetTransform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+  enemy->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
   r.g.Frames(1);
   r.g.Swipe(SWIPE_FROM, SWIPE_DOWN);
   ASSERT_TRUE(r.FramesUntil([&] { return !enemy || enemy->IsDead; }, 120)) << "the slash kills the enemy";
