@@ -1,6 +1,7 @@
 #pragma once
 // How each of the ten stickman models looks: the colours and proportions that the 3D figure,
 // the shop's portraits and nothing else read.
+#include "fighter/stickman_general_controller.h"
 #include "platform/core/color.h"
 
 namespace fb {
@@ -17,9 +18,8 @@ struct StickmanLook {
 // Model 0-9 (clamped).
 const StickmanLook& StickmanLookFor(int model);
 
-// The model the show figure wears for a shop index: 0, 1, 2 stay, 3 is the golden model 9, and
-// the rest move up one. The player's character of a shop index wears the same model, so that
-// the fighter in the round is the one bought.
-constexpr int ModelForCharacter(int index) { return index <= 2 ? index : (index == 3 ? 9 : index - 1); }
+// The model the show figure wears for a shop index. The player's character of a shop index
+// wears the same model, so that the fighter in the round is the one bought.
+constexpr int ModelForCharacter(int index) { return StickmanGeneralController::ModelForMenuIndex(index); }
 
 }  // namespace fb

@@ -145,7 +145,7 @@ void StickmanGeneralController::Start() {
 
 void StickmanGeneralController::SetCharacterForShow(int index) {
   if (!IsForShowOnly) return;
-  int model = index <= 2 ? index : (index == 3 ? 9 : index - 1);
+  const int model = ModelForMenuIndex(index);
   CharacterIndex = CloakIndex = SwordIndex = model;
   auto show = [model](std::vector<Ref<Entity>>& list, Ref<Entity>& chosen) {
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {

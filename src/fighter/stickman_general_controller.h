@@ -73,6 +73,8 @@ class StickmanGeneralController : public Component {
   static constexpr int LAYER_PLAYER_RAGDOLL_BONE = 12;
   static constexpr int LAYER_ENEMY_RAGDOLL_BONE = 13;
 
+  // The model a menu index shows: 0, 1 and 2 stay, 3 is the golden model 9, the rest move up one.
+  static constexpr int ModelForMenuIndex(int index) { return index <= 2 ? index : (index == 3 ? 9 : index - 1); }
   static constexpr float MIN_SWIPE_LENGTH = 0.0f;
   static constexpr float TwoPiDividedByThreeSixty = 0.01745329238474369f;
   static constexpr const char* ANIMATOR_X_KEY = "x";
