@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "program_runner.h"
+#include "support/program_runner.h"
 #include "platform/store/settings_store.h"
 
 namespace fb::test {

@@ -1,7 +1,7 @@
 // The frostblade program as a player or a tool runs it: options, exit codes, saves, replays.
 #include <gtest/gtest.h>
 
-#include "program_runner.h"
+#include "support/program_runner.h"
 
 namespace fb::test {
 namespace {

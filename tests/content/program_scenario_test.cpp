@@ -2,47 +2,17 @@
 // ahead dies, the round is won and, after CLAIM, the reward is in the store.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <string>
-
 #include "game/game_controller.h"
 #include "platform/store/settings_store.h"
+#include "support/program_runner.h"
 
 namespace fb {
 namespace {
 
+using test::Frostblade;
+using test::RunResult;
+using test::Slurp;
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int code;
-  std::string output;
-};
-
-RunResult Frostblade(const std::string& args) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy " FB_BINARY_DIR "/src/app/frostblade ") + args + " 2>&1";
-  RunResult r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 struct Scenario {
   const char* what;
@@ -60,8 +30,7 @@ TEST(ProgramScenario, OneDownwardSwipeWinsLevelOne) {
        "30 down 270 600\n32 move 270 400\n34 up 270 400\n640 down 270 435\n642 up 270 435\n", true, true},
   };
   for (const Scenario& c : cases) {
-    const fs::path d = fs::temp_directory_path() / ("fb-scenario-" + std::to_string(std::random_device{}()));
-    fs::create_directories(d);
+    const fs::path d = test::TempDir("scenario");
     std::ofstream(d / "in.txt") << c.script;
     RunResult r = Frostblade("--headless --seed 5 --frames 700 --level 0 --start --data-dir " + d.string() +
                              " --input " + (d / "in.txt").string());

@@ -2,43 +2,18 @@
 // checker's answer on a good and a broken levels folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <regex>
-#include <sstream>
 #include <string>
+
+#include "support/program_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using fb::test::RunResult;
+using fb::test::Tool;
 
-struct RunResult {
-  int code;
-  std::string output;
-};
-
-RunResult Tool(const std::string& name, const std::string& args) {
-  const std::string cmd = "SDL_AUDIODRIVER=dummy " FB_BINARY_DIR "/tools/" + name + " " + args + " 2>&1";
-  RunResult r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-fs::path TempDir() {
-  fs::path d = fs::temp_directory_path() / ("fb-tools-" + std::to_string(std::random_device{}()));
-  fs::create_directories(d);
-  return d;
-}
+fs::path TempDir() { return fb::test::TempDir("tools"); }
 
 TEST(ReplayRunner, PrintsTheEndStateAndChecksTheOutcome) {
   const fs::path d = TempDir();

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the built frostblade program the way a player or a tool does, in data directories of
-// the test's own.
+// Runs the built frostblade program and the developer tools the way a player or a reviewer
+// does, in data directories of the test's own.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,8 +19,9 @@ struct RunResult {
   std::string output;  // stdout and stderr
 };
 
-inline RunResult Frostblade(const std::string& args) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy " FB_BINARY_DIR "/src/app/frostblade ") + args + " 2>&1";
+// Runs a shell command line and collects what it printed on both streams.
+inline RunResult RunCommand(const std::string& commandLine) {
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " + commandLine + " 2>&1";
   RunResult r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -30,6 +31,13 @@ inline RunResult Frostblade(const std::string& args) {
   int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+inline RunResult Frostblade(const std::string& args) { return RunCommand(FB_BINARY_DIR "/src/app/frostblade " + args); }
+
+// A program of tools/.
+inline RunResult Tool(const std::string& name, const std::string& args) {
+  return RunCommand(FB_BINARY_DIR "/tools/" + name + " " + args);
 }
 
 inline fs::path TempDir(const std::string& tag) {
