@@ -10,6 +10,7 @@ namespace fb {
 Collider::~Collider() {
   // Normally OnDisable has already left the world; this covers a collider torn down without it.
   if (world_ && record_) world_->UnregisterCollider(*this);
+  if (world_ && parked_) world_->DropParked(*this);
 }
 
 void Collider::OnEnable() {
@@ -18,11 +19,13 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (world_ && record_) world_->UnregisterCollider(*this);
+  if (world_ && record_) world_->UnregisterCollider(*this, true);
 }
 
 void Collider::ShapeChanged() {
   if (world_ && record_) world_->ColliderChanged(*this);
+  // A parked shape is stale now; it is built afresh when the collider comes back.
+  if (parked_) parked_->shapeDirty = true;
 }
 
 void Collider::SetTrigger(bool on) {

@@ -70,6 +70,7 @@ class Collider : public Component {
   virtual glm::vec3 Centroid() const { return glm::vec3(0); }
 
   ColliderRecord* record_ = nullptr;
+  ColliderRecord* parked_ = nullptr;  // kept by the world while the collider is disabled
   PhysicsWorld* world_ = nullptr;
   glm::vec3 center_{0};
   float friction_ = 0.6f;

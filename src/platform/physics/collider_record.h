@@ -1,6 +1,8 @@
 #pragma once
 // The world's side of one Collider (internal to the physics module): its built shape, and
-// for static colliders and triggers the collision object of its own.
+// for static colliders and triggers the collision object of its own. A disabled collider's
+// record is kept (parked) with its shape and object, so switching a collider on again (the
+// slash volume does it on every slash) builds nothing and allocates nothing.
 #include <cstdint>
 #include <memory>
 
@@ -16,6 +18,8 @@ class Collider;
 
 struct ColliderRecord {
   Collider* component = nullptr;  // null once the collider has left the world
+  Collider* keptFor = nullptr;    // the disabled collider this record waits for; null: drop it
+  bool parked = false;            // in the world's parked list rather than its live one
   uint32_t id = 0;                // unique per registration; pairs are keyed by it
   WorldObject object;             // for the standalone object
   BodyRecord* owner = nullptr;    // the body it moves with; null: static
@@ -26,6 +30,7 @@ struct ColliderRecord {
   bool inWorld = false;
   bool shapeDirty = true;
   bool trigger = false;  // what the world built
+  glm::vec3 builtScale{0};  // the entity's |lossy scale| the shape was built for
   glm::vec3 pushedPosition{0};  // last world pose given to the standalone object
   glm::quat pushedRotation{1, 0, 0, 0};
 };

@@ -199,9 +199,18 @@ PhysicsWorld::~PhysicsWorld() {
       c->component->record_ = nullptr;
       c->component->world_ = nullptr;
     }
+    if (c->keptFor) {
+      c->keptFor->parked_ = nullptr;
+      c->keptFor->world_ = nullptr;
+    }
+  }
+  for (auto& c : parked_) {
+    c->keptFor->parked_ = nullptr;
+    c->keptFor->world_ = nullptr;
   }
   bodies_.clear();
   colliders_.clear();
+  parked_.clear();
 }
 
 void PhysicsWorld::SetGravity(glm::vec3 g) {
@@ -249,23 +258,59 @@ void PhysicsWorld::UnregisterBody(RigidBody& rb) {
 
 void PhysicsWorld::RegisterCollider(Collider& c) {
   FB_ASSERT(c.record_ == nullptr, "collider registered twice");
-  auto rec = std::make_unique<ColliderRecord>();
+  ColliderRecord* rec = c.parked_;
+  if (rec) {
+    c.parked_ = nullptr;
+    rec->keptFor = nullptr;
+    if (rec->parked) {
+      auto it = std::find_if(parked_.begin(), parked_.end(), [rec](const auto& p) { return p.get() == rec; });
+      FB_ASSERT(it != parked_.end(), "a parked collider record is missing from the parked list");
+      colliders_.push_back(std::move(*it));
+      *it = std::move(parked_.back());
+      parked_.pop_back();
+      rec->parked = false;
+    }
+    // The shape follows the entity's scale as it is now.
+    if (glm::abs(c.GetTransform().LossyScale()) != rec->builtScale) rec->shapeDirty = true;
+    // A solid collider goes back into its body's compound.
+    if (rec->owner && !rec->trigger) rec->owner->dirty = true;
+  } else {
+    auto fresh = std::make_unique<ColliderRecord>();
+    rec = fresh.get();
+    rec->object.collider = rec;
+    colliders_.push_back(std::move(fresh));
+  }
   rec->component = &c;
+  // A new id even for a kept record: the collider enters every pair afresh.
   rec->id = nextColliderId_++;
-  rec->object.collider = rec.get();
-  c.record_ = rec.get();
-  colliders_.push_back(std::move(rec));
-  // A new collider may belong to any body above it.
+  c.record_ = rec;
+  // The collider may belong to any body above it.
   structureDirty_ = ownersDirty_ = true;
 }
 
-void PhysicsWorld::UnregisterCollider(Collider& c) {
+void PhysicsWorld::UnregisterCollider(Collider& c, bool keep) {
   ColliderRecord* rec = c.record_;
   if (!rec) return;
   ForgetPairsOf(rec->id);
   rec->component = nullptr;
   c.record_ = nullptr;
+  if (keep) {
+    rec->keptFor = &c;
+    c.parked_ = rec;
+  }
   structureDirty_ = true;
+}
+
+void PhysicsWorld::DropParked(Collider& c) {
+  ColliderRecord* rec = c.parked_;
+  c.parked_ = nullptr;
+  rec->keptFor = nullptr;
+  // A record still in the live list goes at the next rebuild.
+  if (!rec->parked) return;
+  auto it = std::find_if(parked_.begin(), parked_.end(), [rec](const auto& p) { return p.get() == rec; });
+  FB_ASSERT(it != parked_.end(), "a parked collider record is missing from the parked list");
+  *it = std::move(parked_.back());
+  parked_.pop_back();
 }
 
 void PhysicsWorld::BodyChanged(RigidBody& rb) {
@@ -357,16 +402,36 @@ void PhysicsWorld::PurgeAndRebuild() {
       c->shapeDirty = false;
       RemoveFromWorld(*c);
       c->standalone.reset();
-      c->shape = c->component->BuildShape(glm::abs(c->component->GetTransform().LossyScale()));
+      c->builtScale = glm::abs(c->component->GetTransform().LossyScale());
+      c->shape = c->component->BuildShape(c->builtScale);
       c->trigger = c->component->IsTrigger();
       if (!c->owner || c->trigger) RebuildStandalone(*c);
+    } else if (c->standalone && !c->inWorld) {
+      // A kept object coming back: only its pose and layer may have changed.
+      ShapePose(*c->component, c->pushedPosition, c->pushedRotation);
+      c->standalone->setWorldTransform(ToBt(c->pushedPosition, c->pushedRotation));
+      c->object.layer = c->component->GetEntity().Layer();
+      AddToWorld(*c);
     }
     if (c->owner && c->owner->dirty && !c->trigger) c->owner->solids.push_back(c.get());
   }
   for (auto& b : bodies_)
     if (b->component && b->dirty) RebuildBody(*b);
 
-  std::erase_if(colliders_, [](const std::unique_ptr<ColliderRecord>& c) { return !c->component; });
+  // Records of disabled colliders wait, out of the world, for their colliders to come back.
+  for (auto& c : colliders_)
+    if (!c->component && c->keptFor) {
+      c->parked = true;
+      parked_.push_back(std::move(c));
+    }
+  std::erase_if(colliders_, [](const std::unique_ptr<ColliderRecord>& c) { return !c || !c->component; });
+  // A waiting record must not keep pointing at a body that is about to go; its object then
+  // changes kind, so it is built afresh.
+  for (auto& c : parked_)
+    if (c->owner && !c->owner->component) {
+      c->owner = nullptr;
+      c->shapeDirty = true;
+    }
   std::erase_if(bodies_, [](const std::unique_ptr<BodyRecord>& b) { return !b->component; });
 }
 
@@ -412,7 +477,12 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
   }
   b.comLocal = weight > 0 ? weighted / weight : glm::vec3(0);
 
-  auto compound = std::make_unique<btCompoundShape>(false, int(b.solids.size()));
+  // The compound is refilled rather than made anew (a body switching kinematic on every
+  // slash would allocate it each time). The body is out of the world here, so no pair still
+  // holds the old children.
+  btCompoundShape* compound = b.compound.get();
+  while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+  compound->recalculateLocalAabb();
   bool identityChild = true;
   for (size_t i = 0; i < b.solids.size(); ++i) {
     ColliderRecord* c = b.solids[i];
@@ -425,7 +495,6 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     compound->addChildShape(ToBt(local, localRot), c->shape.get());
     c->childIndex = int(i);
   }
-  b.compound = std::move(compound);
   // One centred collider needs no compound around it (a compound pair costs a good part of a
   // crowded step); contact points then name that collider without a child index.
   b.direct = b.solids.size() == 1 && identityChild;

@@ -113,7 +113,9 @@ class PhysicsWorld : public EngineModule {
   void RegisterBody(RigidBody& body);
   void UnregisterBody(RigidBody& body);
   void RegisterCollider(Collider& collider);
-  void UnregisterCollider(Collider& collider);
+  // `keep`: the collider is only disabled; its record waits for it to come back.
+  void UnregisterCollider(Collider& collider, bool keep = false);
+  void DropParked(Collider& collider);
   void BodyChanged(RigidBody& body);
   void ColliderChanged(Collider& collider);
   void RegisterJoint(Joint& joint);
@@ -153,6 +155,7 @@ class PhysicsWorld : public EngineModule {
 
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<ColliderRecord>> parked_;  // of disabled colliders, out of the world
   std::vector<std::unique_ptr<JointRecord>> joints_;
   uint32_t nextColliderId_ = 1;
   bool structureDirty_ = false;  // something registered, left or changed since the last build

@@ -1,0 +1,173 @@
+// Switching colliders off and on again: the world keeps a disabled collider's record, so
+// coming back allocates nothing (the slash volume does it on every slash), yet a collider that
+// changed while it was off is built afresh, and one whose body went meanwhile is static.
+#include "physics_fixture.h"
+#include "support/allocation_counter.h"
+
+namespace fb::test {
+namespace {
+
+using ColliderReuseTest = PhysicsTest;
+
+// A slash volume in small: a kinematic body with trigger boxes on child entities, passing
+// over a static post, its boxes switched on one after another and the body switching between
+// kinematic and dynamic.
+TEST_F(ColliderReuseTest, SwitchingTriggersAndKinematicOnAndOffAllocatesNothingAfterTheFirstTime) {
+  Entity* post = StaticBox({0, 0, 0}, glm::vec3(0.5f));
+  Probe* postProbe = AddProbe(post);
+  Entity* volume = engine.CreateEntity("volume");
+  auto* rb = volume->AddComponent<RigidBody>(1.0f);
+  rb->SetKinematic(true);
+  rb->SetUseGravity(false);
+  std::vector<Collider*> boxes;
+  for (int i = 0; i < 3; ++i) {
+    Entity* child = engine.CreateEntity("box", volume);
+    child->GetTransform().SetLocalPosition({0, 0, float(i) - 1});
+    auto* box = child->AddComponent<BoxCollider>(glm::vec3(0.6f));
+    box->SetTrigger(true);
+    box->SetEnabled(false);
+    boxes.push_back(box);
+  }
+  postProbe->enters.reserve(64);
+  postProbe->exits.reserve(64);
+  Step();
+
+  // One slash: each box in turn over the post, then all off and the body still again.
+  auto slash = [&] {
+    rb->SetKinematic(false);
+    for (Collider* box : boxes) {
+      box->SetEnabled(true);
+      Step();
+      box->SetEnabled(false);
+    }
+    rb->SetKinematic(true);
+    Step();
+  };
+  slash();  // the first time builds the records
+  ASSERT_EQ(postProbe->enters.size(), 1u) << "only the middle box reaches the post";
+  postProbe->Clear();
+  EXPECT_EQ(AllocationsDuring([&] {
+              for (int i = 0; i < 3; ++i) slash();
+            }),
+            0);
+  EXPECT_EQ(postProbe->enters.size(), 3u) << "the middle box enters afresh on every slash";
+  EXPECT_TRUE(postProbe->exits.empty()) << "a switched-off trigger leaves silently";
+}
+
+TEST_F(ColliderReuseTest, SolidColliderSwitchedBackOnStopsItsBodyAgainWithoutAllocating) {
+  Floor();
+  Entity* ball = Ball({0, 0.5f, 0});
+  Collider* sphere = ball->GetComponent<Collider>();
+  Run(0.5f);
+  sphere->SetEnabled(false);
+  Step();
+  sphere->SetEnabled(true);
+  Body(ball)->SetVelocity(glm::vec3(0));
+  ball->GetTransform().SetPosition({0, 0.5f, 0});
+  Step();
+  EXPECT_EQ(AllocationsDuring([&] {
+              for (int i = 0; i < 5; ++i) {
+                sphere->SetEnabled(false);
+                Step();
+                sphere->SetEnabled(true);
+                ball->GetTransform().SetPosition({0, 0.5f, 0});
+                Step();
+              }
+            }),
+            0);
+  Run(0.5f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.02f) << "the ball rests on the floor again";
+}
+
+// What may change while a collider is off, and what must show when it comes back: a trigger
+// box at the origin, switched off, changed, switched on beside a static post at x = 1.
+enum class Change { NONE, SIZE, SCALE, CENTER, TO_SOLID };
+struct ChangeCase {
+  const char* name;
+  Change change;
+  bool reachesPost;
+};
+const ChangeCase CHANGE_CASES[] = {
+    {"unchanged", Change::NONE, false},
+    {"size grown", Change::SIZE, true},
+    {"entity scaled up", Change::SCALE, true},
+    {"centre moved", Change::CENTER, true},
+    {"turned solid: no trigger event", Change::TO_SOLID, false},
+};
+
+TEST_F(ColliderReuseTest, AColliderChangedWhileOffComesBackAsItIsNow) {
+  for (const ChangeCase& c : CHANGE_CASES) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld::Install(local);
+    Entity* post = local.CreateEntity("post");
+    post->GetTransform().SetPosition({1.0f, 0, 0});
+    post->AddComponent<BoxCollider>(glm::vec3(0.5f));
+    Entity* zone = local.CreateEntity("zone");
+    auto* box = zone->AddComponent<BoxCollider>(glm::vec3(0.5f));
+    box->SetTrigger(true);
+    Probe* probe = zone->AddComponent<Probe>();
+    local.Tick(local.GetTime().fixedDeltaTime);
+    ASSERT_TRUE(probe->enters.empty());
+    box->SetEnabled(false);
+    local.Tick(local.GetTime().fixedDeltaTime);
+    switch (c.change) {
+      case Change::NONE: break;
+      case Change::SIZE: box->SetSize(glm::vec3(1.5f)); break;
+      case Change::SCALE: zone->GetTransform().SetLocalScale(glm::vec3(3)); break;
+      case Change::CENTER: box->SetCenter({0.8f, 0, 0}); break;
+      case Change::TO_SOLID:
+        box->SetSize(glm::vec3(1.5f));
+        box->SetTrigger(false);
+        break;
+    }
+    box->SetEnabled(true);
+    local.Tick(local.GetTime().fixedDeltaTime);
+    EXPECT_EQ(probe->enters.size(), c.reachesPost ? 1u : 0u);
+  }
+}
+
+// Lifetimes around a kept record: destroyed while off, its body gone while it is off, and
+// the world going first.
+TEST_F(ColliderReuseTest, KeptRecordsOutliveNothingTheyPointAt) {
+  Floor();
+  // A collider destroyed while off.
+  Entity* gone = Ball({3, 0.5f, 0});
+  gone->GetComponent<Collider>()->SetEnabled(false);
+  Step();
+  engine.Destroy(gone);
+  Step();
+
+  // A collider whose body is destroyed while it is off comes back static: a ball dropped on
+  // it lands on it.
+  Entity* holder = engine.CreateEntity("holder");
+  holder->GetTransform().SetPosition({0, 0.5f, 0});
+  holder->AddComponent<RigidBody>(1.0f);
+  auto* block = holder->AddComponent<BoxCollider>(glm::vec3(1));
+  Step();
+  block->SetEnabled(false);
+  Step();
+  engine.Destroy(holder->GetComponent<RigidBody>());
+  Step();
+  const float blockY = holder->GetTransform().Position().y;
+  block->SetEnabled(true);
+  Entity* ball = Ball({0, blockY + 1.5f, 0});
+  Run(1.0f);
+  EXPECT_EQ(block->AttachedBody(), nullptr);
+  EXPECT_EQ(holder->GetTransform().Position().y, blockY) << "the block stays where it was";
+  EXPECT_NEAR(ball->GetTransform().Position().y, blockY + 1.0f, 0.02f) << "the ball lies on the block";
+
+  // The world goes while a collider is off; the collider is destroyed after it.
+  {
+    Engine local;
+    PhysicsWorld::Install(local);
+    Entity* e = local.CreateEntity("e");
+    auto* c = e->AddComponent<SphereCollider>(0.5f);
+    local.Tick(local.GetTime().fixedDeltaTime);
+    c->SetEnabled(false);
+    local.Tick(local.GetTime().fixedDeltaTime);
+  }
+}
+
+}  // namespace
+}  // namespace fb::test
