@@ -1,33 +1,12 @@
 // Counts heap allocations in a fight's frames between moves: braking, stamina recovery, the
 // stamina bar, the player's held swipe turning the arrow and the enemies' decision clock
-// allocate nothing. (A slash is not counted: switching its colliders on makes the physics
-// build their records anew.) Replacing the global allocator covers every test in this
-// program; it only counts while a window is open.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// allocate nothing, and a whole slash, with its colliders switched on and off in turn and its
+// body switching between kinematic and dynamic, allocates only the two blocks of starting its
+// routine (the coroutine frame and the scheduler's state for it).
 #include <gtest/gtest.h>
 
 #include "fighter/stickman_arena.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC sees free() inside a replaced operator delete and takes it for a new/free mismatch;
-// here new is malloc underneath, so the pair is correct.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.h"
 
 namespace fb {
 namespace {
@@ -36,11 +15,9 @@ using S = StickmanGeneralController;
 constexpr float kStep = 0.01f;
 
 int AllocationsOver(test::StickmanArena& a, int frames) {
-  allocations = 0;
-  counting = true;
-  for (int i = 0; i < frames; ++i) a.engine.Tick(kStep);
-  counting = false;
-  return allocations.load();
+  return test::AllocationsDuring([&] {
+    for (int i = 0; i < frames; ++i) a.engine.Tick(kStep);
+  });
 }
 
 TEST(FighterFrame, BrakingStaminaDecisionsAndAHeldSwipeAllocateNothing) {
@@ -57,6 +34,13 @@ TEST(FighterFrame, BrakingStaminaDecisionsAndAHeldSwipeAllocateNothing) {
   // The enemy's next decision is a while away; its clock still runs every frame.
   enemy->enemyDecisionTimer = 5.0f;
   EXPECT_EQ(AllocationsOver(a, 60), 0) << "braking, stamina, the decision clock";
+  // A second slash (the first one built the physics records its colliders come back to).
+  player->stamina = 100;
+  const int slash = test::AllocationsDuring([&] {
+    player->NewComboMoveAdded(WeaponMove(glm::vec2(-1, 0)));
+    a.RunUntil([&] { return !player->IsSlashing(); }, 3.0f, kStep);
+  });
+  EXPECT_LE(slash, 2) << "a slash beyond starting its routine";
   // A held swipe turns the arrow every frame (shown once before, as in play).
   for (int round = 0; round < 2; ++round) {
     a.engine.GetInput().QueuePointerDown({270, 500});
