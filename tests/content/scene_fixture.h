@@ -24,7 +24,7 @@ struct SceneGame {
 
   // `prepare` fills the store before the scene loads (a player's earlier progress).
   explicit SceneGame(AppOptions opt = {}, std::function<void(SettingsStore&)> prepare = {})
-      : dir(TempDir()), engine(Config(dir)) {
+      : dir(TempDir()), engine(Config(dir, opt.seed.value_or(3))) {
     engine.SetSettings(SettingsStore::Open(dir, nullptr));
     engine.screenSize = {SCREEN_W, SCREEN_H};
     if (prepare) prepare(engine.Settings());
@@ -43,9 +43,9 @@ struct SceneGame {
     fs::create_directories(d);
     return d;
   }
-  static EngineConfig Config(const fs::path& d) {
+  static EngineConfig Config(const fs::path& d, uint32_t seed) {
     EngineConfig c;
-    c.seed = 3;
+    c.seed = seed;
     c.dataDir = d;
     c.headless = true;
     return c;

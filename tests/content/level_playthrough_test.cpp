@@ -1,0 +1,118 @@
+// Every numbered level played to the end by a scripted player that aims as a person would: it
+// swipes towards the nearest enemy that must die (down is forward, the way the fighter faces,
+// right is its right), one move at a time, waiting for its sword and its stamina. Each level
+// must be won this way with some seeds, and nobody may be pushed through the walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "fighter/stickman_general_controller.h"
+#include "game/level_settings.h"
+#include "scene_fixture.h"
+
+namespace fb::test {
+namespace {
+
+using State = GameController::GameState;
+
+constexpr float ARENA_HALF_WIDTH = 4.2f, ARENA_HALF_LENGTH = 9.0f;  // every numbered level's floor
+
+struct Outcome {
+  bool won = false;
+  int swipes = 0;
+  // The farthest any living fighter's feet got from the centre, across and along.
+  float maxAbsX = 0, maxAbsZ = 0;
+};
+
+glm::vec3 Feet(const StickmanGeneralController& s) { return s.GetEntity().GetTransform().Position(); }
+
+StickmanGeneralController* NearestTarget(GameController& gc, glm::vec3 from) {
+  StickmanGeneralController* best = nullptr;
+  float bestDistance = 1e9f;
+  for (const auto& ref : gc.CurrentLevelSettings()->enemies) {
+    StickmanGeneralController* e = ref.Get();
+    if (!e || e->IsDead) continue;
+    glm::vec3 d = Feet(*e) - from;
+    d.y = 0;
+    if (glm::length(d) < bestDistance) bestDistance = glm::length(d), best = e;
+  }
+  return best;
+}
+
+// The swipe's screen direction is the move's direction in the fighter's own frame.
+glm::vec2 AimAt(const StickmanGeneralController& player, glm::vec3 target) {
+  const Transform& t = player.GetEntity().GetTransform();
+  const glm::vec3 local = glm::inverse(t.Rotation()) * (target - t.Position());
+  const glm::vec2 d{local.x, -local.z};
+  return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2{0, -1};
+}
+
+void TrackFeet(const StickmanGeneralController& s, Outcome& out) {
+  if (s.IsDead) return;
+  const glm::vec3 p = Feet(s);
+  out.maxAbsX = std::max(out.maxAbsX, std::abs(p.x));
+  out.maxAbsZ = std::max(out.maxAbsZ, std::abs(p.z));
+}
+
+Outcome Play(int level, uint32_t seed, float maxSeconds) {
+  AppOptions o;
+  o.level = level;
+  o.start = true;
+  o.seed = seed;
+  SceneGame g(o, [level](SettingsStore& s) {
+    s.SetInt("MaxAvailableLevel", level);
+    s.SetInt("CurrentLevel", level);
+  });
+  GameController& gc = g.Gc();
+  Outcome out;
+  const glm::vec2 centre{SceneGame::SCREEN_W / 2.0f, SceneGame::SCREEN_H / 2.0f};
+  const int frames = static_cast<int>(maxSeconds / SceneGame::FRAME);
+  for (int f = 0; f < frames && gc.CurrentGameState != State::End; ++f) {
+    StickmanGeneralController* player = gc.Player();
+    if (!player || player->IsDead) break;
+    const bool swordFree = !player->IsSlashing() && !player->IsPrepping() && player->QueuedMoves() == 0;
+    StickmanGeneralController* target = NearestTarget(gc, Feet(*player));
+    if (swordFree && target && player->stamina >= player->staminaConsumptionPerSlash) {
+      g.Swipe(centre, centre + 160.0f * AimAt(*player, Feet(*target)));
+      ++out.swipes;
+    } else {
+      g.Frames(1);
+    }
+    if (gc.Player()) TrackFeet(*gc.Player(), out);
+    for (StickmanGeneralController* s : gc.LevelObject()->GetComponentsInChildren<StickmanGeneralController>())
+      TrackFeet(*s, out);
+  }
+  out.won = gc.CurrentGameState == State::End && gc.CurrentLevelSettings()->enemies.empty() && gc.Player() &&
+            !gc.Player()->IsDead;
+  return out;
+}
+
+TEST(LevelPlaythrough, AimedSwipesWinEveryNumberedLevelInsideTheWalls) {
+  struct Case {
+    int level;
+    int minWins;  // of the seeds below; the later levels are meant to be lost now and then
+  };
+  const Case cases[] = {{0, 8}, {1, 4}, {2, 4}, {3, 2}, {4, 2}};
+  const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (const Case& c : cases) {
+    int wins = 0, winningSwipes = 0;
+    for (uint32_t seed : seeds) {
+      const Outcome r = Play(c.level, seed, 60.0f);
+      SCOPED_TRACE(testing::Message() << "level index " << c.level << ", seed " << seed);
+      EXPECT_LT(r.maxAbsX, ARENA_HALF_WIDTH) << "a fighter crossed a side wall";
+      EXPECT_LT(r.maxAbsZ, ARENA_HALF_LENGTH) << "a fighter crossed an end wall";
+      if (c.level == 0) {
+        EXPECT_EQ(r.swipes, 1) << "the first level's dummy falls to the first swipe";
+      }
+      if (r.won) ++wins, winningSwipes += r.swipes;
+    }
+    EXPECT_GE(wins, c.minWins) << "level index " << c.level;
+    std::printf("level index %d: won %d of %zu, %.1f swipes a win\n", c.level, wins, std::size(seeds),
+                wins ? static_cast<float>(winningSwipes) / static_cast<float>(wins) : 0.0f);
+  }
+}
+
+}  // namespace
+}  // namespace fb::test
