@@ -95,6 +95,8 @@ void Run(benchmark::State& state, Phase phase) {
     ++steps;
   }
   state.counters["stickmen"] = count;
+  // Lying still, bodies fall asleep and cost next to nothing.
+  state.counters["awake"] = field->world->AwakeBodyCount();
 }
 
 void BM_StepStandingAlive(benchmark::State& state) { Run(state, Phase::Alive); }

@@ -95,6 +95,9 @@ void PhysicsWorld::UnregisterJoint(Joint& joint) {
 
 void PhysicsWorld::Detach(JointRecord& j) {
   if (!j.constraint) return;
+  // A limb let go of must not hang in its sleep.
+  j.connected->body->activate(true);
+  j.child->body->activate(true);
   world_->removeConstraint(j.constraint.get());
   j.constraint.reset();
   j.connected = j.child = nullptr;
@@ -151,6 +154,8 @@ void PhysicsWorld::BuildJoints() {
     // A chain of light limbs needs more solver passes than contacts do to stay together.
     j.constraint->setOverrideNumSolverIterations(30);
     world_->addConstraint(j.constraint.get(), true);
+    a.activate(true);
+    b.activate(true);
     j.connected = connected;
     j.child = child;
   }

@@ -138,6 +138,15 @@ void ShapePose(const Collider& c, glm::vec3& p, glm::quat& q) {
   p = t.Position() + q * (c.Center() * t.LossyScale());
 }
 
+// Wakes the bodies touching `o`: what rests on an object that moves or goes must fall.
+void WakeTouching(btDispatcher& d, const btCollisionObject* o) {
+  for (int m = 0; m < d.getNumManifolds(); ++m) {
+    btPersistentManifold* pm = d.getManifoldByIndexInternal(m);
+    const btCollisionObject* other = pm->getBody0() == o ? pm->getBody1() : pm->getBody1() == o ? pm->getBody0() : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
 int Depth(const Entity& e) {
   int d = 0;
   for (const Entity* p = e.Parent(); p; p = p->Parent()) d++;
@@ -213,8 +222,16 @@ PhysicsWorld::~PhysicsWorld() {
   parked_.clear();
 }
 
+int PhysicsWorld::AwakeBodyCount() const {
+  int n = 0;
+  for (auto& b : bodies_) n += b->inWorld && !b->kinematic && b->body->isActive();
+  return n;
+}
+
 void PhysicsWorld::SetGravity(glm::vec3 g) {
   gravity_ = g;
+  // Bullet hands the new gravity only to bodies that are awake.
+  for (auto& b : bodies_) b->body->activate(true);
   world_->setGravity(ToBt(g));
 }
 
@@ -334,6 +351,7 @@ void PhysicsWorld::AddToWorld(BodyRecord& b) {
 void PhysicsWorld::RemoveFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
   DetachJoints(b);
+  WakeTouching(*dispatcher_, b.body.get());
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -346,6 +364,7 @@ void PhysicsWorld::AddToWorld(ColliderRecord& c) {
 
 void PhysicsWorld::RemoveFromWorld(ColliderRecord& c) {
   if (!c.inWorld) return;
+  if (!c.trigger) WakeTouching(*dispatcher_, c.standalone.get());
   world_->removeCollisionObject(c.standalone.get());
   c.inWorld = false;
 }
@@ -445,8 +464,10 @@ void PhysicsWorld::RebuildStandalone(ColliderRecord& c) {
   obj->setCollisionFlags(flags);
   obj->setFriction(col.Friction());
   obj->setRestitution(col.Bounciness());
-  // Statics must count as active, or Bullet skips trigger pairs between two of them.
-  obj->forceActivationState(DISABLE_DEACTIVATION);
+  // Triggers must count as active, or Bullet skips their pairs with static colliders. A solid
+  // static collider counts as asleep, so Bullet leaves its pairs with sleeping bodies alone
+  // (a ragdoll lying on the floor then costs nothing); anything awake still meets it.
+  obj->forceActivationState(c.trigger || c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   ShapePose(col, c.pushedPosition, c.pushedRotation);
   obj->setWorldTransform(ToBt(c.pushedPosition, c.pushedRotation));
   c.object.body = c.owner;
@@ -551,7 +572,10 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 
   AddToWorld(b);
   body.setGravity(rb.UseGravity() && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-  body.forceActivationState(DISABLE_DEACTIVATION);
+  // A dynamic body may sleep once it lies still (see SLEEP_SPEED); a kinematic one stays awake,
+  // both to follow its entity and to wake what it runs into.
+  body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  body.setSleepingThresholds(SLEEP_SPEED, SLEEP_ANGULAR_SPEED);
   body.activate(true);
   b.dirty = false;
 }
@@ -565,6 +589,8 @@ void PhysicsWorld::RefreshLayers() {
       // filter. addRigidBody resets gravity, so it is set again.
       RemoveFromWorld(*b);
       AddToWorld(*b);
+      // Its pairs are found afresh, which needs it awake.
+      b->body->activate(true);
       RigidBody& rb = *b->component;
       b->body->setGravity(rb.UseGravity() && !b->kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
     }
@@ -598,6 +624,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     const bool changed = move || !SamePose(p, q, b.knownPosition, b.knownRotation);
     b.writeBack = false;
     if (changed) {
+      body.activate(true);
       btTransform pose = ToBt(p + q * b.comLocal, q);
       body.setWorldTransform(pose);
       // A kinematic MovePosition keeps the old interpolation pose: Bullet derives the body's
@@ -611,6 +638,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
       rb.pendingAcceleration_ = rb.pendingAngularAcceleration_ = glm::vec3(0);
       continue;
     }
+    if (rb.pendingAcceleration_ != glm::vec3(0) || rb.pendingAngularAcceleration_ != glm::vec3(0)) body.activate(true);
     const glm::vec3 free = FreeAxes(rb.FrozenRotation());
     glm::vec3 v = ToGlm(body.getLinearVelocity()) + rb.pendingAcceleration_ * h;
     glm::vec3 w = ToGlm(body.getAngularVelocity()) + rb.pendingAngularAcceleration_ * h;
@@ -633,6 +661,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     c.pushedPosition = p;
     c.pushedRotation = q;
     c.standalone->setWorldTransform(ToBt(p, q));
+    if (!c.trigger && !c.owner) WakeTouching(*dispatcher_, c.standalone.get());
   }
 }
 

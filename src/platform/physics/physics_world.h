@@ -63,6 +63,12 @@ class PhysicsWorld : public EngineModule {
  public:
   // Contact points separated by at most this many metres count as touching.
   static constexpr float CONTACT_SLOP = 0.001f;
+  // A dynamic body slower than these (m/s, rad/s) for two seconds, together with everything
+  // it rests on or is jointed to, falls asleep: it costs nothing until something wakes it.
+  // Velocity changes, accelerations, teleports, kinematic or joint changes, a body or solid
+  // collider it touches moving or leaving, and anything awake running into it wake it.
+  static constexpr float SLEEP_SPEED = 0.1f;
+  static constexpr float SLEEP_ANGULAR_SPEED = 0.5f;
 
   // Adds the world to the engine (or returns the one already there).
   static PhysicsWorld& Install(Engine& engine, const LayerMatrix& layers = {});
@@ -85,6 +91,8 @@ class PhysicsWorld : public EngineModule {
   int64_t StepCount() const { return stepCount_; }
   // Number of collider pairs touching or overlapping after the last step.
   size_t TouchingPairCount() const { return previous_.size(); }
+  // Number of dynamic bodies not asleep.
+  int AwakeBodyCount() const;
 
  private:
   friend class RigidBody;

@@ -11,8 +11,8 @@
 // MovePosition / MoveRotation move it over the next step with the matching velocity.
 //
 // The centre of mass is the volume-weighted centre of the body's solid colliders, so a
-// ragdoll limb whose entity sits at its joint still swings about its middle. Bodies never
-// fall asleep.
+// ragdoll limb whose entity sits at its joint still swings about its middle. A body lying
+// still falls asleep (PhysicsWorld::SLEEP_SPEED) until something moves it.
 //
 // Accelerations and forces act during the next physics step only (add them from FixedUpdate
 // to act continuously); velocity changes and impulses act at once. The physics world owns
