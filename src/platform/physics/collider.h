@@ -3,7 +3,8 @@
 // the nearest enabled RigidBody on its entity or an ancestor and moves with it; one without
 // such a body is static (floor, walls) — the world still follows it if a script moves its
 // entity. Units are metres; shapes follow the entity's lossy scale as it was when the shape
-// was built (the shape is rebuilt when the collider is added, enabled or changed).
+// was built (the shape is built when the collider is added or changed, and again when it is
+// enabled with a different scale; otherwise enabling reuses what was built before).
 //
 // A trigger (SetTrigger) pushes nothing; it reports OnTriggerEnter / OnTriggerExit for every
 // collider it starts or stops overlapping, including kinematic and static ones. A solid
