@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include "content/stickman_templates.h"
-#include "fighter/fighter_services.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
@@ -16,32 +15,12 @@
 #include "platform/core/math_util.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "quiet_fighter_services.h"
 
 namespace fb {
 namespace {
 
 using S = StickmanGeneralController;
-
-// The round is on; no sound, effects or camera, so only the fight itself is measured.
-class QuietServices final : public FighterServices {
- public:
-  FighterGameState CurrentGameState() override { return FighterGameState::Active; }
-  void SetGameActive() override {}
-  bool SwiperArrowEnabled() override { return true; }
-  bool SwiperStaminaEnabled() override { return true; }
-  void CharacterDead(StickmanGeneralController&) override { ++deaths; }
-  void SnowballDead(Entity&, bool) override {}
-  float SlomoProbability() override { return 0.0f; }
-  bool SlomoInProgress() override { return false; }
-  void SetSlomoInProgress(bool) override {}
-  void SetSlomoMode(bool, Transform*, float) override {}
-  glm::vec3 CameraForward() override { return {0, -0.5f, 1}; }
-  void PlayRandomClip(FighterClipList, float, float, bool, float, float) override {}
-  Entity* TakeEffect(FighterEffect) override { return nullptr; }
-  void PlayEffect(Entity&) override {}
-  void StopEffect(Entity&) override {}
-  int deaths = 0;
-};
 
 struct Fight {
   explicit Fight(int enemies) : engine(Config()) {

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include "content/stickman_templates.h"
-#include "fighter/fighter_services.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
@@ -15,6 +14,7 @@
 #include "platform/core/math_util.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "quiet_fighter_services.h"
 #include "platform/physics/rigid_body.h"
 
 namespace fb {
@@ -23,30 +23,11 @@ namespace {
 using S = StickmanGeneralController;
 constexpr float STEP = 0.01f;
 
-class QuietServices final : public FighterServices {
- public:
-  FighterGameState CurrentGameState() override { return FighterGameState::Active; }
-  void SetGameActive() override {}
-  bool SwiperArrowEnabled() override { return false; }
-  bool SwiperStaminaEnabled() override { return false; }
-  void CharacterDead(StickmanGeneralController&) override {}
-  void SnowballDead(Entity&, bool) override {}
-  float SlomoProbability() override { return 0.0f; }
-  bool SlomoInProgress() override { return false; }
-  void SetSlomoInProgress(bool) override {}
-  void SetSlomoMode(bool, Transform*, float) override {}
-  glm::vec3 CameraForward() override { return {0, -0.5f, 1}; }
-  void PlayRandomClip(FighterClipList, float, float, bool, float, float) override {}
-  Entity* TakeEffect(FighterEffect) override { return nullptr; }
-  void PlayEffect(Entity&) override {}
-  void StopEffect(Entity&) override {}
-};
-
 enum class Phase { Alive, Falling, Lying };
 
 struct Field {
   Field(int count, Phase phase) : engine(Config()) {
-    engine.AddModule<QuietServices>();
+    engine.AddModule<QuietServices>()->swipeAids = false;
     world = &PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     Entity* floor = engine.CreateEntity("Floor");
     floor->SetTag(S::FLOOR_TAG);
