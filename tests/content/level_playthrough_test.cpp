@@ -89,30 +89,43 @@ Outcome Play(int level, uint32_t seed, float maxSeconds) {
   return out;
 }
 
-TEST(LevelPlaythrough, AimedSwipesWinEveryNumberedLevelInsideTheWalls) {
-  struct Case {
-    int level;
-    int minWins;  // of the seeds below; the later levels are meant to be lost now and then
-  };
-  const Case cases[] = {{0, 8}, {1, 4}, {2, 4}, {3, 2}, {4, 2}};
-  const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
-  for (const Case& c : cases) {
-    int wins = 0, winningSwipes = 0;
-    for (uint32_t seed : seeds) {
-      const Outcome r = Play(c.level, seed, 60.0f);
-      SCOPED_TRACE(testing::Message() << "level index " << c.level << ", seed " << seed);
-      EXPECT_LT(r.maxAbsX, ARENA_HALF_WIDTH) << "a fighter crossed a side wall";
-      EXPECT_LT(r.maxAbsZ, ARENA_HALF_LENGTH) << "a fighter crossed an end wall";
-      if (c.level == 0) {
-        EXPECT_EQ(r.swipes, 1) << "the first level's dummy falls to the first swipe";
-      }
-      if (r.won) ++wins, winningSwipes += r.swipes;
-    }
-    EXPECT_GE(wins, c.minWins) << "level index " << c.level;
-    std::printf("level index %d: won %d of %zu, %.1f swipes a win\n", c.level, wins, std::size(seeds),
-                wins ? static_cast<float>(winningSwipes) / static_cast<float>(wins) : 0.0f);
-  }
+struct Case {
+  int level;
+  int minWins;  // of the seeds below; the later levels are meant to be lost now and then
+};
+
+const Case CASES[] = {{0, 8}, {1, 4}, {2, 4}, {3, 2}, {4, 2}};
+
+class LevelPlaythrough : public testing::TestWithParam<Case> {};
+
+TEST(LevelPlaythroughTable, HoldsEveryShippedNumberedLevel) {
+  SceneGame g;
+  EXPECT_EQ(g.Gc().LevelWinBases.size(), std::size(CASES)) << "a level was added or removed: play it below";
 }
+
+TEST_P(LevelPlaythrough, AimedSwipesWinInsideTheWalls) {
+  const Case c = GetParam();
+  const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  int wins = 0, winningSwipes = 0;
+  for (uint32_t seed : seeds) {
+    const Outcome r = Play(c.level, seed, 60.0f);
+    SCOPED_TRACE(testing::Message() << "level index " << c.level << ", seed " << seed);
+    EXPECT_LT(r.maxAbsX, ARENA_HALF_WIDTH) << "a fighter crossed a side wall";
+    EXPECT_LT(r.maxAbsZ, ARENA_HALF_LENGTH) << "a fighter crossed an end wall";
+    if (c.level == 0) {
+      EXPECT_EQ(r.swipes, 1) << "the first level's dummy falls to the first swipe";
+    }
+    if (r.won) ++wins, winningSwipes += r.swipes;
+  }
+  EXPECT_GE(wins, c.minWins);
+  std::printf("level index %d: won %d of %zu, %.1f swipes a win\n", c.level, wins, std::size(seeds),
+              wins ? static_cast<float>(winningSwipes) / static_cast<float>(wins) : 0.0f);
+}
+
+// Every shipped numbered level, each its own test so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlaythrough,
+                         testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<Case>& i) { return "LevelIndex" + std::to_string(i.param.level); });
 
 }  // namespace
 }  // namespace fb::test
