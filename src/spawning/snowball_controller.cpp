@@ -39,7 +39,10 @@ void SnowballController::Start() {
 
 void SnowballController::Update() {
   glm::vec3 p = GetTransform().Position();
-  if (p.y < TRUE_VERTICAL_BORDER) StartRoutine(LifetimeAfterFallingOff());
+  if (p.y < TRUE_VERTICAL_BORDER && !fallingOff_) {
+    fallingOff_ = true;
+    StartRoutine(LifetimeAfterFallingOff());
+  }
   if (MeshRenderer* r = shadowRenderer.Get()) {
     bool visible = ShadowVisible(p.x, p.z, r->Enabled());
     if (visible != r->Enabled()) r->SetEnabled(visible);
@@ -49,6 +52,9 @@ void SnowballController::Update() {
     s->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
   }
 }
+
+// Deactivation ends the routine; a ball that comes back still below the border starts anew.
+void SnowballController::OnDisable() { fallingOff_ = false; }
 
 void SnowballController::OnCollisionEnter(const Collision& collision) {
   Entity* other = collision.otherEntity;

@@ -35,6 +35,7 @@ class SnowballController : public Component {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnCollisionEnter(const Collision& collision) override;
   Routine LifetimeAfterFallingOff();
 
@@ -54,6 +55,10 @@ class SnowballController : public Component {
   Ref<Collider> _collider;
   Ref<AudioPlayer> audioPlayer;
   Ref<GameController> gameController;
+  // A removal is under way. Every frame below the border would start another run, but the
+  // first one started always finishes first and its removal ends the rest, so one run is
+  // enough (and a fallen ball's frames allocate nothing).
+  bool fallingOff_ = false;
 };
 
 }  // namespace fb

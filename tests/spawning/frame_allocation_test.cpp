@@ -1,6 +1,6 @@
 // The spawner's frames and a snowball's allocate nothing: waiting for the next attempt,
 // attempts that find every band taken (the grid is searched each time), and the shadow
-// following a ball in flight.
+// following a ball in flight, and a ball that has fallen off the arena waiting for its removal.
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -50,6 +50,21 @@ TEST(SpawningFrames, FailedAttemptsAndAFlyingSnowballAllocateNothing) {
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(spawner->CurrentlySpawned().size(), 2u) << "every attempt failed";
   EXPECT_LT(ball->GetTransform().Position().y, 6.0f) << "the ball was falling";
+}
+
+TEST(SpawningFrames, AFallenSnowballWaitingForRemovalAllocatesNothing) {
+  Engine engine;
+  PhysicsWorld::Install(engine);
+  Entity* ball = engine.CreateEntity("Snowball");
+  ball->GetTransform().SetPosition({20, -2, 0});
+  ball->AddComponent<RigidBody>()->SetUseGravity(false);
+  ball->AddComponent<SphereCollider>(0.45f);
+  ball->AddComponent<SnowballController>();
+  for (int i = 0; i < 5; ++i) engine.Tick(1.0f / 120.0f);
+  const int allocations = AllocationsDuring([&] {
+    for (int i = 0; i < 240; ++i) engine.Tick(1.0f / 120.0f);
+  });
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
