@@ -454,9 +454,18 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   gc->lostRibbon = Label(engine, normal, "LostRibbon", {0.5f, 0.5f}, {800, 160}, {0, 330}, 110, Color::Hex(0xef476f));
   gc->lostRibbon->GetComponent<MenuLabel>()->SetText("DEFEAT");
   gc->lostRibbon->SetActive(false);
-  gc->baseGold = Label(engine, normal, "BaseGold", {0.5f, 0.5f}, {800, 100}, {0, 150}, 72, TEXT_WHITE);
-  gc->variationGold = Label(engine, normal, "VariationGold", {0.5f, 0.5f}, {800, 100}, {0, 40}, 60, TEXT_WHITE);
-  gc->totalGold = Label(engine, normal, "TotalGold", {0.5f, 0.5f}, {800, 120}, {0, -80}, 90, TEXT_GOLD);
+  gc->baseGold = Label(engine, normal, "BaseGold", {0.5f, 0.5f}, {800, 90}, {0, 175}, 72, TEXT_WHITE);
+  gc->variationGold = Label(engine, normal, "VariationGold", {0.5f, 0.5f}, {800, 80}, {0, 55}, 60, TEXT_WHITE);
+  gc->totalGold = Label(engine, normal, "TotalGold", {0.5f, 0.5f}, {800, 110}, {0, -75}, 90, TEXT_GOLD);
+  // The level's reward, the random part and what is paid: each number gets its caption.
+  const struct {
+    const char* name;
+    const char* text;
+    float y;
+  } rewardCaptions[] = {{"BaseGoldCaption", "REWARD", 240}, {"VariationGoldCaption", "BONUS", 110},
+                        {"TotalGoldCaption", "TOTAL", -5}};
+  for (const auto& c : rewardCaptions)
+    Label(engine, normal, c.name, {0.5f, 0.5f}, {800, 44}, {0, c.y}, 36, TEXT_WHITE)->GetComponent<MenuLabel>()->SetText(c.text);
   Ref<GameController> gcRef = gc;
   gc->claimButton = ResultButton(engine, normal, "ClaimButton", "CLAIM", [gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
