@@ -457,15 +457,22 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   gc->baseGold = Label(engine, normal, "BaseGold", {0.5f, 0.5f}, {800, 90}, {0, 175}, 72, TEXT_WHITE);
   gc->variationGold = Label(engine, normal, "VariationGold", {0.5f, 0.5f}, {800, 80}, {0, 55}, 60, TEXT_WHITE);
   gc->totalGold = Label(engine, normal, "TotalGold", {0.5f, 0.5f}, {800, 110}, {0, -75}, 90, TEXT_GOLD);
-  // The level's reward, the random part and what is paid: each number gets its caption.
-  const struct {
+  // Each number of a result panel gets a caption above it.
+  struct Caption {
     const char* name;
     const char* text;
     float y;
-  } rewardCaptions[] = {{"BaseGoldCaption", "REWARD", 240}, {"VariationGoldCaption", "BONUS", 110},
-                        {"TotalGoldCaption", "TOTAL", -5}};
-  for (const auto& c : rewardCaptions)
-    Label(engine, normal, c.name, {0.5f, 0.5f}, {800, 44}, {0, c.y}, 36, TEXT_WHITE)->GetComponent<MenuLabel>()->SetText(c.text);
+    float size;
+  };
+  auto caption = [&](Entity* panel, const Caption& c) {
+    Label(engine, panel, c.name, {0.5f, 0.5f}, {800, c.size * 1.25f}, {0, c.y}, c.size, TEXT_WHITE)
+        ->GetComponent<MenuLabel>()
+        ->SetText(c.text);
+  };
+  // The level's reward, the random part and what is paid.
+  for (const Caption& c : {Caption{"BaseGoldCaption", "REWARD", 240, 36}, Caption{"VariationGoldCaption", "BONUS", 110, 36},
+                           Caption{"TotalGoldCaption", "TOTAL", -5, 36}})
+    caption(normal, c);
   Ref<GameController> gcRef = gc;
   gc->claimButton = ResultButton(engine, normal, "ClaimButton", "CLAIM", [gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
@@ -478,15 +485,10 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   gc->beforeGold = Label(engine, idleArena, "BeforeGold", {0.5f, 0.5f}, {800, 100}, {0, 170}, 64, TEXT_WHITE);
   gc->sessionGold = Label(engine, idleArena, "SessionGold", {0.5f, 0.5f}, {800, 100}, {0, 30}, 72, TEXT_GOLD);
   gc->afterGold = Label(engine, idleArena, "AfterGold", {0.5f, 0.5f}, {800, 120}, {0, -120}, 90, TEXT_GOLD);
-  // Gold before the round, the round's gold, gold after: each number gets its caption.
-  const struct {
-    const char* name;
-    const char* text;
-    float y;
-  } captions[] = {{"BeforeGoldCaption", "GOLD", 240}, {"SessionGoldCaption", "THIS ROUND", 100},
-                  {"AfterGoldCaption", "TOTAL", -40}};
-  for (const auto& c : captions)
-    Label(engine, idleArena, c.name, {0.5f, 0.5f}, {800, 50}, {0, c.y}, 40, TEXT_WHITE)->GetComponent<MenuLabel>()->SetText(c.text);
+  // Gold before the round, the round's gold, gold after.
+  for (const Caption& c : {Caption{"BeforeGoldCaption", "GOLD", 240, 40}, Caption{"SessionGoldCaption", "THIS ROUND", 100, 40},
+                           Caption{"AfterGoldCaption", "TOTAL", -40, 40}})
+    caption(idleArena, c);
   Label(engine, idleArena, "IdleAndArenaTitle", {0.5f, 0.5f}, {800, 160}, {0, 330}, 100, TEXT_GOLD)
       ->GetComponent<MenuLabel>()
       ->SetText("ROUND OVER");
