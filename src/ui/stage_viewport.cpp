@@ -12,8 +12,11 @@ void StageViewport::LateUpdate() {
   const glm::vec2 screen = GetEngine().screenSize;
   UiRect r;
   if (!ui || screen.x <= 0 || screen.y <= 0 || !ui->ScreenRect(*stage, &r)) return;
-  const glm::vec2 size = r.Size();
-  camera->viewportRect = {r.min.x / screen.x, r.min.y / screen.y, size.x / screen.x, size.y / screen.y};
+  // One pixel more on every side: the stage's edges can fall between pixels, and the camera and
+  // the UI round them differently, which left a seam of the world showing. The frame around the
+  // stage is drawn afterwards and covers the extra pixel.
+  const glm::vec2 min = r.min - glm::vec2(1), size = r.Size() + glm::vec2(2);
+  camera->viewportRect = {min.x / screen.x, min.y / screen.y, size.x / screen.x, size.y / screen.y};
 }
 
 }  // namespace fb

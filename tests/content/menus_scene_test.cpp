@@ -3,6 +3,8 @@
 // window and in a landscape one.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "content/scene_fixture.h"
@@ -181,10 +183,14 @@ TEST(MenusScene, TheShowFigureStandsInsideItsStageOnEveryScreenShape) {
     ASSERT_TRUE(g.engine.GetModule<UiModule>()->ScreenRect(*g.Named("Stage"), &stage));
     Camera* cam = g.Named("CharacterStageCamera")->GetComponent<Camera>();
     const glm::ivec4 px = cam->PixelRect();
-    EXPECT_NEAR(px.x, stage.min.x, 1.5f);
-    EXPECT_NEAR(px.y, stage.min.y, 1.5f);
-    EXPECT_NEAR(px.z, stage.Width(), 1.5f);
-    EXPECT_NEAR(px.w, stage.Height(), 1.5f);
+    // The camera's pixels cover the whole stage, whichever way its edges round (no seam of the
+    // world beside it), and spill at most a pixel or two under the frame.
+    EXPECT_LE(px.x, std::floor(stage.min.x));
+    EXPECT_LE(px.y, std::floor(stage.min.y));
+    EXPECT_GE(px.x + px.z, std::ceil(stage.max.x));
+    EXPECT_GE(px.y + px.w, std::ceil(stage.max.y));
+    EXPECT_NEAR(px.z, stage.Width(), 3.0f);
+    EXPECT_NEAR(px.w, stage.Height(), 3.0f);
     // Feet and head in the window, with room to spare; the arena's cameras never see it.
     const glm::vec3 feet = g.Named("CharacterMenu")->GetComponentInChildren<StickmanGeneralController>()->GetTransform().Position();
     for (glm::vec3 p : {feet, feet + glm::vec3(0, 1.9f, 0)}) {
