@@ -4,6 +4,8 @@
 // must be won this way with some seeds, and nobody may be pushed through the walls.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -93,6 +95,9 @@ struct Case {
   int level;
   int minWins;  // of the seeds below; the later levels are meant to be lost now and then
 };
+
+// gtest names the case in its listing.
+void PrintTo(const Case& c, std::ostream* os) { *os << "level index " << c.level << ", at least " << c.minWins << " wins"; }
 
 const Case CASES[] = {{0, 8}, {1, 4}, {2, 4}, {3, 2}, {4, 2}};
 
