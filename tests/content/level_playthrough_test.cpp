@@ -4,11 +4,10 @@
 // must be won this way with some seeds, and nobody may be pushed through the walls.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
