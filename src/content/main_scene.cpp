@@ -317,25 +317,24 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
         if (auto* s = e->GetComponent<S>()) ls->enemies.push_back(s);
     }
 
-    if (d.spawnArea && spawner == IdleSpawner::IDLE_SPAWNER_OBJECT_NAME) {
+    // The spawn area is the same for both spawners; each calls its band width by its own name.
+    auto place = [&](GridSpawner& sp) {
       const LevelSpawnAreaData& a = *d.spawnArea;
+      sp.minZ = a.minZ;
+      sp.maxZ = a.maxZ;
+      sp.minX = a.minX;
+      sp.maxX = a.maxX;
+      sp.particleSystemHeightOffset = a.particleSystemHeightOffset;
+    };
+    if (d.spawnArea && spawner == IdleSpawner::IDLE_SPAWNER_OBJECT_NAME) {
       auto* sp = engine.CreateEntity(IdleSpawner::IDLE_SPAWNER_OBJECT_NAME, &root)->AddComponent<IdleSpawner>();
-      sp->minZ = a.minZ;
-      sp->maxZ = a.maxZ;
-      sp->minX = a.minX;
-      sp->maxX = a.maxX;
-      sp->snowmanZBounds = a.bandWidth;
-      sp->particleSystemHeightOffset = a.particleSystemHeightOffset;
+      place(*sp);
+      sp->snowmanZBounds = d.spawnArea->bandWidth;
       sp->snowballPrefab = MakeSnowballTemplate();
     } else if (d.spawnArea && spawner == ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME) {
-      const LevelSpawnAreaData& a = *d.spawnArea;
       auto* sp = engine.CreateEntity(ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME, &root)->AddComponent<ArenaSpawner>();
-      sp->minZ = a.minZ;
-      sp->maxZ = a.maxZ;
-      sp->minX = a.minX;
-      sp->maxX = a.maxX;
-      sp->stickmanZBounds = a.bandWidth;
-      sp->particleSystemHeightOffset = a.particleSystemHeightOffset;
+      place(*sp);
+      sp->stickmanZBounds = d.spawnArea->bandWidth;
       sp->characterPrefabs = ArenaEnemyTemplates();
     }
   });
