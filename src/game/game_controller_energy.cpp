@@ -45,7 +45,10 @@ void GameController::CalculateEnergyAndSetTimer() {
   if (last < now) elapsed = (last < 0 && now > INT64_MAX + last) ? INT64_MAX : now - last;
   const int64_t gained = elapsed / ENERGY_RESPAWN_TIME;
   const int64_t remainder = elapsed - gained * ENERGY_RESPAWN_TIME;
-  const int64_t sum = static_cast<int64_t>(energy) + (gained > MAX_ENERGY * 2LL ? MAX_ENERGY * 2LL : gained);
+  // The energy has no lower bound, so the cap on the credit is what brings it to full, not a
+  // fixed number of units.
+  const int64_t toFull = static_cast<int64_t>(MAX_ENERGY) - energy;
+  const int64_t sum = static_cast<int64_t>(energy) + (gained > toFull ? toFull : gained);
   if (sum >= MAX_ENERGY) {
     energy = MAX_ENERGY;
     energyTimer = 0;

@@ -26,6 +26,8 @@ TEST(Energy, StartUpCredit) {
       {"above the cap is capped", 250, 0.0f, "0", 200, 0.0f},
       {"not a number credits nothing", 100, 42.0f, "=12abc", 100, 42.0f},
       {"far past", 10, 0.0f, "=-9223372036854775807", 200, 0.0f},
+      {"a deep debt refilled after a year", -500, 0.0f, std::to_string(kYear), 200, 0.0f},
+      {"a deep debt partly refilled", -500, 10.0f, "180000", 100, 10.0f},
   };
   for (const Case& c : cases) {
     GameFixture f;
