@@ -31,6 +31,11 @@ GameController* FindController(Engine& engine) {
   return e ? e->GetComponent<GameController>() : nullptr;
 }
 
+MenuController* FindMainMenu(Engine& engine) {
+  Entity* e = engine.Find("MenuCanvas");
+  return e ? e->GetComponent<MenuController>() : nullptr;
+}
+
 }  // namespace
 
 GameSetup MakeGameSetup() {
@@ -88,11 +93,13 @@ GameSetup MakeGameSetup() {
                                            : GameController::LEVEL_TYPE_NORMAL);
       gc->SetLevel(opt.level ? *opt.level : gc->CurrentLevelIndex());
       gc->ResetLevelAndCharacter();
+      // The menu showed the stored round when it woke; as on the way back from the level menu,
+      // it shows the new one.
+      if (MenuController* menu = FindMainMenu(engine)) menu->SetLevelNameAndCost();
     }
     if (opt.start) {
       // The same as pressing START: the menu gives way to the swipe prompt.
-      Entity* menuCanvas = engine.Find("MenuCanvas");
-      MenuController* menu = menuCanvas ? menuCanvas->GetComponent<MenuController>() : nullptr;
+      MenuController* menu = FindMainMenu(engine);
       gc->DeductEnergyOnStart();
       if (menu) {
         menu->OnStartButtonClicked();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "camera/camera_controller.h"
@@ -26,6 +27,7 @@
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "swipe/stickman_on_swipe_controller.h"
+#include "ui/menu_widgets.h"
 
 namespace fb {
 namespace {
@@ -192,6 +194,29 @@ TEST(MainScene, IdleAndArenaLevelsCarryTheirSpawners) {
       EXPECT_FLOAT_EQ(s->stickmanZBounds, 2);
       EXPECT_EQ(s->characterPrefabs.size(), 3u);
     }
+  }
+}
+
+// A round chosen on the command line replaces the stored one after the main menu has woken;
+// the menu's card must name the new round and its cost, not the stored one.
+TEST(MainScene, ARoundChosenAtStartIsTheOneTheMainMenuShows) {
+  struct Case {
+    std::optional<int> level;
+    bool idle, arena;
+    const char* name;
+  } cases[] = {{4, false, false, "Level 5"}, {std::nullopt, true, false, "Idle"}, {std::nullopt, false, true, "Arena"}};
+  for (const Case& c : cases) {
+    AppOptions opt;
+    opt.level = c.level;
+    opt.idle = c.idle;
+    opt.arena = c.arena;
+    Game g(opt);
+    SCOPED_TRACE(c.name);
+    const int cost = c.idle    ? g.gc->IdleLevelEnergyCost
+                     : c.arena ? g.gc->ArenaLevelEnergyCost
+                               : g.gc->LevelEnergyCosts[4];
+    EXPECT_EQ(menu::LabelText(g.engine.Find("LevelName")), c.name);
+    EXPECT_EQ(menu::LabelText(g.engine.Find("LevelCost")), std::to_string(cost));
   }
 }
 
