@@ -201,6 +201,37 @@ TEST(StickmanMoves, ATapSlashesOnTheSpotWithoutALunge) {
   EXPECT_EQ(p->AntiInertiaTorque(), glm::vec3(0));
 }
 
+TEST(StickmanMoves, ASlashThatKillsRecoilsAtHalfStrength) {
+  // The end of a slash that cut someone pushes back the other way at half the lunge.
+  struct Case {
+    const char* name;
+    glm::vec2 start, d;
+    float enemyAhead;
+    glm::vec3 recoil;
+    float spin;
+  } cases[] = {
+      {"forward chop", {0, 1}, {0, -1}, 2.2f, {0, 0, -0.5f}, 0},
+      {"right sweep", {-1, 0}, {1, 0}, 1.5f, {-0.5f, 0, 0}, -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arena a(kStep);
+    S* p = a.Player();
+    S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, c.enemyAhead});
+    a.engine.Tick(kStep);
+    p->X = c.start.x;
+    p->Y = c.start.y;
+    p->NewComboMoveAdded(WeaponMove(c.d));
+    ASSERT_TRUE(p->IsSlashing());
+    a.RunUntil([p] { return !p->IsSlashing(); }, 2.0f, kStep);
+    ASSERT_TRUE(enemy->IsDead);
+    ASSERT_EQ(p->GetSlashMeshController()->EnemiesSlashed, 1);
+    ASSERT_TRUE(p->AntiInertiaInProgress());
+    EXPECT_LT(Dist(-p->AntiInertiaForce(), c.recoil), 0.03f);
+    EXPECT_NEAR(-p->AntiInertiaTorque().y, c.spin, kSlashOvershoot);
+  }
+}
+
 TEST(StickmanMoves, ADeadStickmansMovePreparesButNeverSlashes) {
   Arena a(kStep);
   a.Player();
