@@ -11,6 +11,16 @@ int At(const std::vector<int>& v, int i) { return i >= 0 && i < static_cast<int>
 bool ValidCharacter(int i) { return i >= 0 && i < GameController::NUMBER_OF_CHARACTERS; }
 }  // namespace
 
+// The menus pass states and level types through as numbers: they must be the controller's own.
+using GS = GameController::GameState;
+static_assert(MenuSession::GAME_STATE_MENU == static_cast<int>(GS::Menu) &&
+              MenuSession::GAME_STATE_INTRO == static_cast<int>(GS::Intro) &&
+              MenuSession::GAME_STATE_ACTIVE == static_cast<int>(GS::Active) &&
+              MenuSession::GAME_STATE_END == static_cast<int>(GS::End));
+static_assert(MenuSession::LEVEL_TYPE_NORMAL == GameController::LEVEL_TYPE_NORMAL &&
+              MenuSession::LEVEL_TYPE_IDLE == GameController::LEVEL_TYPE_IDLE &&
+              MenuSession::LEVEL_TYPE_ARENA == GameController::LEVEL_TYPE_ARENA);
+
 int GameControllerMenuSession::CurrentGameState() const { return static_cast<int>(gc->CurrentGameState); }
 void GameControllerMenuSession::SetCurrentGameState(int s) {
   gc->CurrentGameState = static_cast<GameController::GameState>(s);

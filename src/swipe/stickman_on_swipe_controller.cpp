@@ -14,7 +14,6 @@
 namespace fb {
 
 namespace {
-constexpr int GAME_STATE_MENU = 0;
 void Enable(const Ref<Component>& c, bool on) {
   if (c) c->SetEnabled(on);
 }
@@ -54,7 +53,7 @@ float StickmanOnSwipeController::ArrowAngle(glm::vec2 n) {
 }
 
 void StickmanOnSwipeController::LateUpdate() {
-  if (!gameController || gameController->CurrentGameState() == GAME_STATE_MENU) return;
+  if (!gameController || gameController->CurrentGameState() == MenuSession::GAME_STATE_MENU) return;
   const Input& input = GetEngine().GetInput();
   const glm::vec2 pointer = input.PointerPosition();
   if (input.GetPointerDown()) {

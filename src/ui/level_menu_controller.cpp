@@ -8,12 +8,6 @@
 
 namespace fb {
 
-namespace {
-constexpr int LEVEL_TYPE_NORMAL = 0;
-constexpr int LEVEL_TYPE_IDLE = 1;
-constexpr int LEVEL_TYPE_ARENA = 2;
-}  // namespace
-
 void LevelMenuController::OnEnable() {
   if (!gameController) gameController = menu::FindSession(GetEngine());
   audioPlayer = menu::FindSounds(GetEngine());
@@ -36,13 +30,13 @@ void LevelMenuController::Start() {
 void LevelMenuController::SetupLevelMenuLayout() {
   if (!gameController) return;
   const MenuSession& gc = *gameController;
-  if (levelTypeSelected == LEVEL_TYPE_IDLE || levelTypeSelected == LEVEL_TYPE_ARENA) {
+  if (levelTypeSelected == MenuSession::LEVEL_TYPE_IDLE || levelTypeSelected == MenuSession::LEVEL_TYPE_ARENA) {
     menu::Show(questPanel, false);
     menu::Show(rightArrowButton, false);
     menu::Show(leftArrowButton, false);
     menu::Show(levelHighlight, false);
-    menu::Show(idleHighlight, levelTypeSelected == LEVEL_TYPE_IDLE);
-    menu::Show(arenaHighlight, levelTypeSelected == LEVEL_TYPE_ARENA);
+    menu::Show(idleHighlight, levelTypeSelected == MenuSession::LEVEL_TYPE_IDLE);
+    menu::Show(arenaHighlight, levelTypeSelected == MenuSession::LEVEL_TYPE_ARENA);
   } else {
     menu::Show(questPanel, true);
     menu::Show(rightArrowButton, levelIndex < maxLevelIndex);
@@ -59,7 +53,7 @@ void LevelMenuController::SetupLevelMenuLayout() {
   bool choose;
   if (levelTypeSelected != gc.LevelTypeSelected())
     choose = true;
-  else if (levelTypeSelected != LEVEL_TYPE_NORMAL)
+  else if (levelTypeSelected != MenuSession::LEVEL_TYPE_NORMAL)
     choose = false;
   else
     choose = levelIndex != gc.CurrentLevelIndex();
@@ -67,15 +61,15 @@ void LevelMenuController::SetupLevelMenuLayout() {
 }
 
 void LevelMenuController::OnLevelButtonClicked() {
-  levelTypeSelected = LEVEL_TYPE_NORMAL;
+  levelTypeSelected = MenuSession::LEVEL_TYPE_NORMAL;
   SetupLevelMenuLayout();
 }
 void LevelMenuController::OnIdleButtonClicked() {
-  levelTypeSelected = LEVEL_TYPE_IDLE;
+  levelTypeSelected = MenuSession::LEVEL_TYPE_IDLE;
   SetupLevelMenuLayout();
 }
 void LevelMenuController::OnArenaButtonClicked() {
-  levelTypeSelected = LEVEL_TYPE_ARENA;
+  levelTypeSelected = MenuSession::LEVEL_TYPE_ARENA;
   SetupLevelMenuLayout();
 }
 

@@ -8,12 +8,6 @@
 
 namespace fb {
 
-namespace {
-constexpr int LEVEL_TYPE_IDLE = 1;
-constexpr int LEVEL_TYPE_ARENA = 2;
-constexpr int GAME_STATE_INTRO = 1;
-}  // namespace
-
 void MenuController::OnEnable() {
   if (!gameController) gameController = menu::FindSession(GetEngine());
   SetLevelNameAndCost();
@@ -28,11 +22,11 @@ void MenuController::SetLevelNameAndCost() {
   if (!gameController) return;
   const MenuSession& gc = *gameController;
   switch (gc.LevelTypeSelected()) {
-    case LEVEL_TYPE_IDLE:
+    case MenuSession::LEVEL_TYPE_IDLE:
       menu::SetLabel(levelName, "Idle");
       menu::SetLabel(levelCost, std::to_string(gc.IdleLevelEnergyCost()));
       break;
-    case LEVEL_TYPE_ARENA:
+    case MenuSession::LEVEL_TYPE_ARENA:
       menu::SetLabel(levelName, "Arena");
       menu::SetLabel(levelCost, std::to_string(gc.ArenaLevelEnergyCost()));
       break;
@@ -46,7 +40,7 @@ void MenuController::SetLevelNameAndCost() {
 void MenuController::OnBackFromLevelSettingsButtonClicked() { SetLevelNameAndCost(); }
 
 void MenuController::OnStartButtonClicked() {
-  if (gameController) gameController->SetCurrentGameState(GAME_STATE_INTRO);
+  if (gameController) gameController->SetCurrentGameState(MenuSession::GAME_STATE_INTRO);
   menu::Show(menuCanvas, false);
   menu::Show(swipeToAttackCanvas, true);
   if (audioPlayer) {

@@ -12,7 +12,10 @@ class MenuSession : public Component {
  public:
   static constexpr const char* GAME_CONTROLLER_OBJECT_NAME = "GameController";
 
-  // Game state: Menu 0, Intro 1, Active 2, End 3.
+  // The session's game states and level types, as plain numbers.
+  static constexpr int GAME_STATE_MENU = 0, GAME_STATE_INTRO = 1, GAME_STATE_ACTIVE = 2, GAME_STATE_END = 3;
+  static constexpr int LEVEL_TYPE_NORMAL = 0, LEVEL_TYPE_IDLE = 1, LEVEL_TYPE_ARENA = 2;
+
   virtual int CurrentGameState() const = 0;
   virtual void SetCurrentGameState(int state) = 0;
 
