@@ -123,7 +123,12 @@ GLuint Compile(GLenum type, const char* src) {
 
 GLuint Link(const char* vs, const char* fs) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-  if (!v || !f) return 0;
+  if (!v || !f) {
+    // glDeleteShader ignores 0, so whichever half compiled is freed.
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return 0;
+  }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
