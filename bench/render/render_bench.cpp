@@ -90,7 +90,9 @@ Scene Build() {
   return s;
 }
 
-void BM_RenderedFrame(benchmark::State& state) {
+// Times `frame(scene)` on an offscreen GL surface, or skips saying why there is none.
+template <class Frame>
+void TimeRenderedFrames(benchmark::State& state, Frame&& frame) {
   std::string err;
   auto surface = GlSurface::Create(540, 1170, &err);
   if (!surface) {
@@ -98,32 +100,28 @@ void BM_RenderedFrame(benchmark::State& state) {
     return;
   }
   Scene s = Build();
-  for (auto _ : state) {
+  for (auto _ : state) frame(s);
+  state.counters["drawCalls"] = s.render->Stats().drawCalls;
+  state.counters["triangles"] = s.render->Stats().triangles;
+  state.counters["particles"] = s.render->Stats().particles;
+}
+
+void BM_RenderedFrame(benchmark::State& state) {
+  TimeRenderedFrames(state, [&](Scene& s) {
     s.engine->Tick(1.0f / 60);
     state.PauseTiming();
     s.render->Finish();
     state.ResumeTiming();
-  }
-  state.counters["drawCalls"] = s.render->Stats().drawCalls;
-  state.counters["triangles"] = s.render->Stats().triangles;
-  state.counters["particles"] = s.render->Stats().particles;
+  });
 }
 BENCHMARK(BM_RenderedFrame)->Unit(benchmark::kMillisecond);
 
 // The same frame with the GL work finished inside the timing (llvmpipe rasterises on the CPU).
 void BM_RenderedFrameWithRaster(benchmark::State& state) {
-  std::string err;
-  auto surface = GlSurface::Create(540, 1170, &err);
-  if (!surface) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
-    return;
-  }
-  Scene s = Build();
-  for (auto _ : state) {
+  TimeRenderedFrames(state, [](Scene& s) {
     s.engine->Tick(1.0f / 60);
     s.render->Finish();
-  }
-  state.counters["drawCalls"] = s.render->Stats().drawCalls;
+  });
 }
 BENCHMARK(BM_RenderedFrameWithRaster)->Unit(benchmark::kMillisecond);
 
