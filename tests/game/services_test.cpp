@@ -1,5 +1,5 @@
 // The social-platform hand-off at every scene load, the game hidden and shown by the
-// platform, and the analytics log's lines.
+// platform (also when the app is paused), and the analytics log's lines.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -64,6 +64,19 @@ TEST(SocialPlatform, HidingTheGameStopsScaledTimeButNotTheRoundsRealDuration) {
   f.Frames(101);
   EXPECT_FALSE(f.Shown("total").empty());
   EXPECT_LT(gc.EnergyTimer(), energyTimer);
+}
+
+// A minimised window pauses the app; the platform hears of it through the engine and hides
+// the game until the app resumes.
+TEST(SocialPlatform, PausingTheAppHidesTheGameUntilItResumes) {
+  GameFixture f;
+  f.engine->AddModule<SocialPlatformSdk>();
+  f.Build();
+  f.Frames(1);
+  f.engine->SendAppPause(true);
+  EXPECT_FLOAT_EQ(f.engine->GetTime().timeScale, 0.0f);
+  f.engine->SendAppPause(false);
+  EXPECT_FLOAT_EQ(f.engine->GetTime().timeScale, 1.0f);
 }
 
 TEST(SocialPlatform, HiddenDuringAnActiveRoundTheRealTimeKeepsCounting) {

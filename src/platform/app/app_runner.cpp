@@ -10,7 +10,7 @@
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
-#include "platform/window/window_loop.h"
+#include "platform/app/window_loop.h"
 
 namespace fb {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's log: one line per message on standard error, prefixed with "[frostblade]".
-// Tests can capture lines with ScopedLogCapture. Logging is the one process-wide facility;
-// it is guarded by a mutex so that engines in parallel tests can log safely.
+// Tests can capture lines with ScopedLogCapture. The log is shared by the whole process (see
+// engine.h for what else is); a mutex guards it so that engines in parallel tests can log.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>

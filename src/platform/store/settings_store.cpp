@@ -1,3 +1,9 @@
+// SettingsStore on SQLite. In order:
+//   helpers          statement use, key binding, error text, the pre-check of a file's header
+//   Impl             the connection, its cached statements, opening once and the checked writes
+//   moving aside     a damaged file and its side files renamed out of the way
+//   Open             open, check, move aside and retry once; the in-memory store
+//   getters, setters, Save
 #include "platform/store/settings_store.h"
 
 #include <fcntl.h>
