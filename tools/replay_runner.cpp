@@ -130,7 +130,7 @@ int Run(std::vector<std::string> args) {
     if (Entity* e = engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)) {
       GameController& gc = *e->GetComponent<GameController>();
       std::printf("state %s, level type %d, level %s (index %d), max level index %d\n", StateName(gc.CurrentGameState),
-                  gc.LevelTypeSelected(), GameController::GetLevelName(gc.CurrentLevelIndex()).c_str(),
+                  static_cast<int>(gc.LevelTypeSelected()), GameController::GetLevelName(gc.CurrentLevelIndex()).c_str(),
                   gc.CurrentLevelIndex(), gc.MaxAvailableLevelIndex());
       std::printf("gold %d, energy %d, round result %d\n", gc.Gold(), gc.Energy(), gc.SessionGoldResultPrePanel());
       if (LevelSettings* ls = gc.CurrentLevelSettings())

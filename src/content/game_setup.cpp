@@ -88,9 +88,7 @@ GameSetup MakeGameSetup() {
     if (choose) {
       // As the level menu's choose button: the type, then the level index (kept as it is
       // for the idle and arena modes).
-      gc->SetLevelTypeSelected(opt.idle ? GameController::LEVEL_TYPE_IDLE
-                               : opt.arena ? GameController::LEVEL_TYPE_ARENA
-                                           : GameController::LEVEL_TYPE_NORMAL);
+      gc->SetLevelTypeSelected(opt.idle ? LevelType::Idle : opt.arena ? LevelType::Arena : LevelType::Normal);
       gc->SetLevel(opt.level ? *opt.level : gc->CurrentLevelIndex());
       gc->ResetLevelAndCharacter();
       // The menu showed the stored round when it woke; as on the way back from the level menu,
@@ -104,7 +102,7 @@ GameSetup MakeGameSetup() {
       if (menu) {
         menu->OnStartButtonClicked();
       } else {
-        gc->CurrentGameState = GameController::GameState::Intro;
+        gc->CurrentGameState = GameState::Intro;
         if (gc->swipeToAttackCanvas) gc->swipeToAttackCanvas->SetActive(true);
       }
     }

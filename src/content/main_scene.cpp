@@ -350,7 +350,7 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   const glm::vec3 camStart = first && !first->cameraTriggers.empty() ? first->cameraTriggers[0].cameraPosition
                                                                       : glm::vec3(0, 10, -5);
   Entity* cam = engine.CreateEntity("Main Camera");
-  cam->SetTag("MainCamera");
+  cam->SetTag(Camera::MAIN_CAMERA_TAG);
   cam->GetTransform().SetLocalPosition(camStart);
   const glm::quat tilt = glm::angleAxis(glm::radians(CAMERA_PITCH), glm::vec3(1, 0, 0));
   cam->GetTransform().SetLocalRotation(tilt);

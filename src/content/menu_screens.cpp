@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/audio_player_menu_sounds.h"
-#include "content/game_controller_menu_session.h"
 #include "content/menu_builder.h"
 #include "content/menu_palette.h"
 #include "content/menu_pictures.h"
@@ -101,8 +100,6 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   MenuScreens out;
   MenuBuilder ui(e);
   const MenuPictures& pics = MenuPictures::Get();
-  auto* session = gc.GetEntity().AddComponent<GameControllerMenuSession>();
-  session->gc = &gc;
   auto* sounds = audio.GetEntity().AddComponent<AudioPlayerMenuSounds>();
   sounds->player = &audio;
 

@@ -69,15 +69,7 @@ void GameController::CalculateEnergyAndSetTimer() {
 }
 
 void GameController::DeductEnergyOnStart() {
-  int cost = IdleLevelEnergyCost;
-  if (levelTypeSelected == LEVEL_TYPE_NORMAL) {
-    cost = (currentLevelIndex >= 0 && currentLevelIndex < static_cast<int>(LevelEnergyCosts.size()))
-               ? LevelEnergyCosts[currentLevelIndex]
-               : 0;
-  } else if (levelTypeSelected == LEVEL_TYPE_ARENA) {
-    cost = ArenaLevelEnergyCost;
-  }
-  SetEnergy(energy - cost);
+  SetEnergy(energy - RoundEnergyCost(levelTypeSelected, currentLevelIndex));
 }
 
 std::string GameController::FormatEnergyTimer(float seconds) {

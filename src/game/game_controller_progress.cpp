@@ -24,7 +24,7 @@ void GameController::ReadStoredProgress() {
   }
   currentCharacterIndex = s.GetInt(CURRENT_CHARACTER_PREF_KEY, 0);
   currentLevelIndex = s.GetInt(CURRENT_LEVEL_PREF_KEY, 0);
-  levelTypeSelected = s.GetInt(LEVEL_TYPE_SELECTED_PREF_KEY, 0);
+  const int storedLevelType = s.GetInt(LEVEL_TYPE_SELECTED_PREF_KEY, 0);
   maxAvailableLevelIndex = s.GetInt(MAX_AVAILABLE_LEVEL_PREF_KEY, 0);
   slomoProbability = s.GetFloat(SLOMO_PROBABILITY_PREF_KEY, DEFAULT_SLOMO_PROBABILITY);
   SlomoInProgress = false;
@@ -42,8 +42,9 @@ void GameController::ReadStoredProgress() {
     Log("stored %s %d is not a character; using 0", CURRENT_CHARACTER_PREF_KEY, currentCharacterIndex);
     currentCharacterIndex = 0;
   }
-  if (levelTypeSelected < LEVEL_TYPE_NORMAL || levelTypeSelected > LEVEL_TYPE_ARENA) {
-    Log("stored %s %d is not a level type; using 0", LEVEL_TYPE_SELECTED_PREF_KEY, levelTypeSelected);
+  levelTypeSelected = static_cast<LevelType>(storedLevelType);
+  if (levelTypeSelected != LEVEL_TYPE_NORMAL && levelTypeSelected != LEVEL_TYPE_IDLE && levelTypeSelected != LEVEL_TYPE_ARENA) {
+    Log("stored %s %d is not a level type; using 0", LEVEL_TYPE_SELECTED_PREF_KEY, storedLevelType);
     levelTypeSelected = LEVEL_TYPE_NORMAL;
   }
   const int levelCount = static_cast<int>(Levels.size());
@@ -106,9 +107,9 @@ void GameController::SetLevel(int index) {
   GetEngine().Settings().SetInt(CURRENT_LEVEL_PREF_KEY, index);
 }
 
-void GameController::SetLevelTypeSelected(int type) {
+void GameController::SetLevelTypeSelected(LevelType type) {
   levelTypeSelected = type;
-  GetEngine().Settings().SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, type);
+  GetEngine().Settings().SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, static_cast<int>(type));
 }
 
 void GameController::SetMaxAbailableLevel(int index) {
@@ -137,15 +138,17 @@ void GameController::Save() {
   s.SetInt(GOLD_PREF_KEY, gold);
   s.SetInt(CURRENT_CHARACTER_PREF_KEY, currentCharacterIndex);
   s.SetInt(CURRENT_LEVEL_PREF_KEY, currentLevelIndex);
-  s.SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, levelTypeSelected);
+  s.SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, static_cast<int>(levelTypeSelected));
   s.SetInt(MAX_AVAILABLE_LEVEL_PREF_KEY, maxAvailableLevelIndex);
   s.SetFloat(SLOMO_PROBABILITY_PREF_KEY, slomoProbability);
   s.SetInt(SWIPER_SILHUETTE_ENABLED_PREF_KEY, swiperSilhuetteEnabled ? 1 : 0);
   s.SetInt(SWIPER_ARROW_ENABLED_PREF_KEY, swiperArrowEnabled ? 1 : 0);
   s.SetInt(SWIPER_STAMINA_ENABLED_PREF_KEY, swiperStaminaEnabled ? 1 : 0);
   // Without a sound player in the scene the stored volumes are kept as they are.
-  s.SetFloat(AUDIO_VOLUME_PREF_KEY, audioPlayer ? audioPlayer->AudioVolume() : s.GetFloat(AUDIO_VOLUME_PREF_KEY, 1.0f));
-  s.SetFloat(MUSIC_VOLUME_PREF_KEY, audioPlayer ? audioPlayer->MusicVolume() : s.GetFloat(MUSIC_VOLUME_PREF_KEY, 1.0f));
+  s.SetFloat(AudioPlayer::AUDIO_VOLUME_PREF_KEY,
+             audioPlayer ? audioPlayer->AudioVolume() : s.GetFloat(AudioPlayer::AUDIO_VOLUME_PREF_KEY, 1.0f));
+  s.SetFloat(AudioPlayer::MUSIC_VOLUME_PREF_KEY,
+             audioPlayer ? audioPlayer->MusicVolume() : s.GetFloat(AudioPlayer::MUSIC_VOLUME_PREF_KEY, 1.0f));
   for (int i = 0; i < NUMBER_OF_CHARACTERS; ++i) {
     s.SetInt(CharacterKey(CHARACTER_SOLD_PREF_KEY_PREFIX, i), characterSold[i] ? 1 : 0);
     s.SetInt(CharacterKey(CHARACTER_AVAILABLE_FOR_SALE_PREF_KEY_PREFIX, i), characterAvailableForSale[i] ? 1 : 0);

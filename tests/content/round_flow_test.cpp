@@ -234,7 +234,7 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
     GameController& fresh = g.Gc();
     EXPECT_EQ(fresh.Gold(), 10 + earned);
     EXPECT_EQ(g.Store().GetInt("Gold"), 10 + earned);
-    EXPECT_EQ(fresh.LevelTypeSelected(), idle ? 1 : 2);
+    EXPECT_EQ(fresh.LevelTypeSelected(), idle ? LevelType::Idle : LevelType::Arena);
     EXPECT_EQ(g.Sent().back().name, "main_menu");
   }
 }
@@ -287,7 +287,7 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
     SceneGame g(c.opt);
     GameController& gc = g.Gc();
     EXPECT_EQ(gc.CurrentGameState, c.state);
-    EXPECT_EQ(gc.LevelTypeSelected(), c.type);
+    EXPECT_EQ(static_cast<int>(gc.LevelTypeSelected()), c.type);
     EXPECT_EQ(gc.CurrentLevelIndex(), c.level);
     EXPECT_EQ(gc.CurrentCharacterIndex(), c.character);
     // A charge from full energy finds the countdown at 0, so the first frame credits a unit.

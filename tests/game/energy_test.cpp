@@ -90,10 +90,11 @@ TEST(Energy, CountdownText) {
 
 TEST(Energy, DeductOnStartChargesTheChosenRound) {
   struct Case {
-    int type;
+    LevelType type;
     int level;
     int expected;
-  } cases[] = {{0, 2, 193}, {1, 2, 197}, {2, 2, 196}, {2, 4, 196}};
+  } cases[] = {{LevelType::Normal, 2, 193}, {LevelType::Idle, 2, 197}, {LevelType::Arena, 2, 196},
+               {LevelType::Arena, 4, 196}};
   for (auto& c : cases) {
     GameFixture f;
     GameController& gc = *f.Build();

@@ -11,7 +11,7 @@ TEST(GameProgress, EmptyStoreGivesFirstLaunchDefaults) {
   EXPECT_EQ(gc.CurrentGameState, GameController::GameState::Menu);
   EXPECT_EQ(gc.CurrentCharacterIndex(), 0);
   EXPECT_EQ(gc.CurrentLevelIndex(), 0);
-  EXPECT_EQ(gc.LevelTypeSelected(), 0);
+  EXPECT_EQ(gc.LevelTypeSelected(), LevelType::Normal);
   EXPECT_EQ(gc.MaxAvailableLevelIndex(), 0);
   EXPECT_FLOAT_EQ(gc.SlomoProbability(), 0.2f);
   EXPECT_FALSE(gc.SwiperSilhuetteEnabled());
@@ -71,7 +71,7 @@ TEST(GameProgress, StoredValuesTheGameNeverWritesFallBackToDefaults) {
     EXPECT_TRUE(log.Contains(c.key)) << c.key;
     EXPECT_EQ(gc.CurrentCharacterIndex(), 0);
     EXPECT_EQ(gc.CurrentLevelIndex(), 0);
-    EXPECT_EQ(gc.LevelTypeSelected(), 0);
+    EXPECT_EQ(gc.LevelTypeSelected(), LevelType::Normal);
     EXPECT_EQ(gc.MaxAvailableLevelIndex(), 0);
     EXPECT_NE(gc.PlayerObject(), nullptr);
     EXPECT_NE(gc.LevelObject(), nullptr);
@@ -108,7 +108,7 @@ TEST(GameProgress, SettersWriteTheirKeyAtOnce) {
   EXPECT_FLOAT_EQ(s.GetFloat("SlomoEnabled"), 0.75f);
   gc.SetCharacter(4);
   gc.SetLevel(3);
-  gc.SetLevelTypeSelected(2);
+  gc.SetLevelTypeSelected(LevelType::Arena);
   gc.SetMaxAbailableLevel(4);
   EXPECT_EQ(s.GetInt("CurrentCharacter"), 4);
   EXPECT_EQ(s.GetInt("CurrentLevel"), 3);

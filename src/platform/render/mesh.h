@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/mesh_data.h"
+#include "platform/slicer/mesh_data.h"
 
 namespace fb {
 
