@@ -40,6 +40,7 @@ MenuController* FindMainMenu(Engine& engine) {
 
 GameSetup MakeGameSetup() {
   GameSetup g;
+  g.startScene = GameController::MAIN_SCENE_NAME;
   g.install = [](Engine& engine, const AppOptions&) {
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());

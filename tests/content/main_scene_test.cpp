@@ -23,6 +23,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
@@ -242,6 +243,17 @@ TEST(MainScene, TheSwipePreviewHidesWholeAfterASwipe) {
     }
   }
   EXPECT_GT(parts, 0);
+}
+
+// Fighters standing behind a result panel must not show through its numbers.
+TEST(MainScene, TheResultPanelsAreSolid) {
+  Game g;
+  for (const Ref<Entity>* panel : {&g.gc->endgameResultPanel_Normal, &g.gc->endgameResultPanel_IdleAndArena}) {
+    ASSERT_TRUE(*panel);
+    const Image* image = (*panel)->GetComponent<Image>();
+    ASSERT_NE(image, nullptr) << (*panel)->Name();
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f) << (*panel)->Name();
+  }
 }
 
 }  // namespace

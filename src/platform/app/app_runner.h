@@ -14,7 +14,8 @@ namespace fb {
 class Engine;
 
 struct GameSetup {
-  std::string startScene = "MainScene";
+  // The scene loaded at start-up (--scene loads another).
+  std::string startScene;
   // Installs modules, scenes and templates into a fresh engine.
   std::function<void(Engine&, const AppOptions&)> install;
   // Runs once the start scene is up (command-line choices such as --start).
