@@ -92,12 +92,12 @@ class GoldenReplay : public ::testing::TestWithParam<Round> {};
 TEST_P(GoldenReplay, StoresAndReportsWhatItDidWhenRecorded) {
   const Round& r = GetParam();
   const fs::path golden = fs::path(FB_SOURCE_DIR) / "tests/app/golden";
-  const fs::path d = TempDir(std::string("golden-") + r.name);
+  const TempDir dir(std::string("golden-") + r.name);
+  const fs::path& d = dir.Path();
   const RunResult run = Frostblade(std::string("--headless ") + r.options + " --frames " + std::to_string(r.frames) +
                                    " --data-dir " + d.string() + " --input " + (golden / (std::string(r.name) + ".txt")).string());
   ASSERT_EQ(run.code, 0) << run.output;
   const json got = {{"store", StoreRows(d / "settings.db")}, {"events", Events(d / "analytics.jsonl")}};
-  fs::remove_all(d);
 
   const fs::path expectedFile = golden / (std::string(r.name) + ".json");
   if (const char* update = std::getenv("FB_UPDATE_GOLDEN"); update && std::string(update) == "1") {

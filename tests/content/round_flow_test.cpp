@@ -8,8 +8,8 @@
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/log.h"
-#include "scene_fixture.h"
 #include "spawning/idle_spawner.h"
+#include "support/scene_fixture.h"
 #include "ui/idle_and_arena_overlay_controller.h"
 
 namespace fb::test {

@@ -4,6 +4,7 @@
 
 #include "game/session_counter.h"
 #include "game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace fb::test {
 namespace {
@@ -209,13 +210,11 @@ TEST(Analytics, LevelEncodingAndRestart) {
 }
 
 TEST(Analytics, LaunchCounterAcrossThreeLaunchesOfOneDataDirectory) {
-  auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "launch_counter";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir("launch-counter");
   for (int launch = 1; launch <= 3; ++launch) {
     Engine engine;
-    engine.SetSettings(SettingsStore::Open(dir, nullptr));
-    auto* analytics = engine.AddModule<AnalyticsClient>(dir);
+    engine.SetSettings(SettingsStore::Open(dir.Path(), nullptr));
+    auto* analytics = engine.AddModule<AnalyticsClient>(dir.Path());
     engine.RegisterScene("S", [](Engine& e) {
       Entity* c = e.CreateEntity("SessionCounter");
       c->SetTag(SessionCounter::SESSION_COUNTER_TAG);

@@ -11,6 +11,7 @@
 #include "platform/services/services_config.h"
 #include "platform/services/social_platform_sdk.h"
 #include "game/ads_manager.h"
+#include "support/temp_dir.h"
 
 namespace fb::test {
 namespace {
@@ -93,11 +94,9 @@ TEST(SocialPlatform, HiddenDuringAnActiveRoundTheRealTimeKeepsCounting) {
 }
 
 TEST(AnalyticsLog, OneJsonObjectPerLineAndAWriteErrorLogsOnce) {
-  const auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "analytics_log";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir("analytics-log");
   {
-    AnalyticsClient a(dir);
+    AnalyticsClient a(dir.Path());
     a.Initialize("key", "secret");
     a.SetSession(4);
     a.SendDesignEvent("level_complete", {{"level", 5}, {"time_spent", 12}});
@@ -128,7 +127,6 @@ TEST(AnalyticsLog, OneJsonObjectPerLineAndAWriteErrorLogsOnce) {
   int lines = 0;
   for (const std::string& l : log.Lines()) lines += l.find("analytics: cannot write") != std::string::npos;
   EXPECT_EQ(lines, 1);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ServicesConfig, ShippedFileAndBrokenOnesFallBackWithOneLine) {
@@ -138,9 +136,7 @@ TEST(ServicesConfig, ShippedFileAndBrokenOnesFallBackWithOneLine) {
   EXPECT_FALSE(shipped.socialInitFails);
   EXPECT_FALSE(shipped.analyticsGameKey.empty());
 
-  const auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "services_config";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir("services-config");
   const struct {
     const char* what;
     const char* text;  // nullptr: no file
@@ -165,7 +161,6 @@ TEST(ServicesConfig, ShippedFileAndBrokenOnesFallBackWithOneLine) {
       EXPECT_TRUE(log.Contains(c.logged)) << c.what;
     }
   }
-  std::filesystem::remove_all(dir);
 
   // The advertising hooks take their id from the shipped file and find the controller by name.
   GameFixture f;
