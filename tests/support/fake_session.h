@@ -50,18 +50,9 @@ class FakeSession : public GameSession {
   }
   int LevelWinBase(int i) const override { return At(bases, i); }
   int LevelWinVariation(int i) const override { return At(variations, i); }
-  void SetLevelTypeSelected(LevelType t) override {
-    levelType = t;
-    calls.push_back("SetLevelTypeSelected " + std::to_string(static_cast<int>(t)));
-  }
-  void SetLevel(int i) override {
-    currentLevel = i;
-    calls.push_back("SetLevel " + std::to_string(i));
-  }
-  void SetMaxAbailableLevel(int i) override {
-    maxLevel = i;
-    calls.push_back("SetMaxAbailableLevel " + std::to_string(i));
-  }
+  void SetLevelTypeSelected(LevelType t) override { Set(levelType, t, "SetLevelTypeSelected"); }
+  void SetLevel(int i) override { Set(currentLevel, i, "SetLevel"); }
+  void SetMaxAbailableLevel(int i) override { Set(maxLevel, i, "SetMaxAbailableLevel"); }
   void ResetLevelAndCharacter() override { calls.push_back("ResetLevelAndCharacter"); }
   void RecalculateMaxAvailableLevelAndCharacter() override { calls.push_back("RecalculateMaxAvailableLevelAndCharacter"); }
 
@@ -69,14 +60,8 @@ class FakeSession : public GameSession {
   bool CharacterAvailableForSale(int i) const override { return forSale[i]; }
   bool CharacterSold(int i) const override { return sold[i]; }
   int Gold() const override { return gold; }
-  void SetGold(int g) override {
-    gold = g;
-    calls.push_back("SetGold " + std::to_string(g));
-  }
-  void SetCharacter(int i) override {
-    currentCharacter = i;
-    calls.push_back("SetCharacter " + std::to_string(i));
-  }
+  void SetGold(int g) override { Set(gold, g, "SetGold"); }
+  void SetCharacter(int i) override { Set(currentCharacter, i, "SetCharacter"); }
   void SetCharacterSold(int i, bool s) override {
     sold[i] = s;
     calls.push_back("SetCharacterSold " + std::to_string(i) + " " + std::to_string(s));
@@ -100,6 +85,12 @@ class FakeSession : public GameSession {
   void SetSwiperStamina(bool e) override { staminaBar = e; }
 
  private:
+  // Keeps `value` in `field` and records the call as "<call> <value>".
+  template <class T>
+  void Set(T& field, T value, const char* call) {
+    field = value;
+    calls.push_back(std::string(call) + " " + std::to_string(static_cast<int>(value)));
+  }
   static int At(const std::vector<int>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0; }
 };
 
