@@ -37,14 +37,6 @@ FighterServices& StickmanGeneralController::Services() const {
   return *services;
 }
 
-GameSession* StickmanGeneralController::Session() {
-  if (!sessionLookedUp) {
-    session = FindGameSession(GetEngine());
-    sessionLookedUp = true;
-  }
-  return session.Get();
-}
-
 void StickmanGeneralController::OnEnable() {
   // The show figure resumes its sword play whenever the character menu shows it again.
   if (IsForShowOnly && setUp) StartIntroMode();

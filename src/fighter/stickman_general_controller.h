@@ -214,8 +214,8 @@ class StickmanGeneralController : public Component, public GameTags {
   void StepColliderCycling();
   void WalkLooks(std::vector<Ref<Entity>>& list, int index, Ref<Entity>& chosen);
   FighterServices& Services() const;
-  // The scene's session, looked up once (null without one).
-  GameSession* Session();
+  // The scene's session (null without one).
+  GameSession* Session() { return session.Get(GetEngine()); }
 
   std::deque<WeaponMove> combo;
   bool isSlashing = false;
@@ -239,8 +239,7 @@ class StickmanGeneralController : public Component, public GameTags {
   bool isSwiping = false;
   FighterClipList swooshesList = FighterClipList::MidPitchSwooshes;
   FighterServices* services = nullptr;
-  Ref<GameSession> session;
-  bool sessionLookedUp = false;
+  SessionHandle session;
   bool setUp = false;
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace fb {
 
@@ -128,5 +129,22 @@ class GameSession : public Component {
 // The session on the scene's entity named GAME_CONTROLLER_OBJECT_NAME, or null when the scene
 // has none (a test arena, the showcase scene).
 GameSession* FindGameSession(Engine& engine);
+
+// A component's hold on the session for its per-frame hooks: looked up on first use and kept
+// (a scene without a session is not searched again every frame).
+class SessionHandle {
+ public:
+  GameSession* Get(Engine& engine) {
+    if (!lookedUp_) {
+      session_ = FindGameSession(engine);
+      lookedUp_ = true;
+    }
+    return session_.Get();
+  }
+
+ private:
+  Ref<GameSession> session_;
+  bool lookedUp_ = false;
+};
 
 }  // namespace fb

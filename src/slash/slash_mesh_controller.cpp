@@ -18,14 +18,6 @@ using SGC = StickmanGeneralController;
 
 FighterServices& SlashMeshController::Services() const { return GetFighterServices(GetEngine()); }
 
-GameSession* SlashMeshController::Session() {
-  if (!sessionLookedUp) {
-    session = FindGameSession(GetEngine());
-    sessionLookedUp = true;
-  }
-  return session.Get();
-}
-
 void SlashMeshController::Awake() {
   slicedPartsQueue.clear();
   StartRoutine(SlicedQueueProcessing());

@@ -72,8 +72,8 @@ class SlashMeshController : public Component {
   void WallHit(Collider& other);
   void PlaceEffectFacingSword(Entity& effect, glm::vec3 at);
   FighterServices& Services() const;
-  // The scene's session, looked up once (null in a test arena: no slow motion, no reports).
-  GameSession* Session();
+  // The scene's session (null in a test arena: no slow motion, no reports).
+  GameSession* Session() { return session.Get(GetEngine()); }
 
   glm::vec3 point{0};
   glm::vec3 normale{0, 1, 0};
@@ -83,8 +83,7 @@ class SlashMeshController : public Component {
   Ref<StickmanGeneralController> owner;
   bool isPLayer = false;
   float slashTime = 0.5f;
-  Ref<GameSession> session;
-  bool sessionLookedUp = false;
+  SessionHandle session;
 };
 
 }  // namespace fb
