@@ -43,7 +43,7 @@ void GameController::ReadStoredProgress() {
     currentCharacterIndex = 0;
   }
   levelTypeSelected = static_cast<LevelType>(storedLevelType);
-  if (levelTypeSelected != LEVEL_TYPE_NORMAL && levelTypeSelected != LEVEL_TYPE_IDLE && levelTypeSelected != LEVEL_TYPE_ARENA) {
+  if (storedLevelType < static_cast<int>(LEVEL_TYPE_NORMAL) || storedLevelType > static_cast<int>(LEVEL_TYPE_ARENA)) {
     Log("stored %s %d is not a level type; using 0", LEVEL_TYPE_SELECTED_PREF_KEY, storedLevelType);
     levelTypeSelected = LEVEL_TYPE_NORMAL;
   }
