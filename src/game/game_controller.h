@@ -246,6 +246,7 @@ class GameController : public Component {
   void SetIntroModeFromLevel();
   void SetPlayerOnSpawner();
   void PlayEndSound(bool win);
+  void PayRoundResultAndRestart();
   void ScalePanelIn(Entity& panel);
 
   int currentCharacterIndex = 0;

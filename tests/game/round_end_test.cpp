@@ -98,6 +98,7 @@ TEST(RoundEnd, WonTotalStaysWithinBasePlusMinusVariation) {
   for (uint32_t seed = 1; seed < 30; ++seed) {
     GameFixture f;
     f.engine->GetRandom().Seed(seed);
+    f.Store().SetInt("MaxAvailableLevel", 2);
     f.Store().SetInt("CurrentLevel", 2);
     GameController& gc = *f.Build();
     gc.SetGameActive();

@@ -446,6 +446,14 @@ float SettingsStore::GetFloat(const std::string& key, float def) const {
   return static_cast<float>(value);
 }
 
+float SettingsStore::GetFloatInRange(const std::string& key, float def, float lo, float hi) const {
+  const float value = GetFloat(key, def);
+  if (std::isfinite(value) && value >= lo && value <= hi) return value;
+  Log("stored %s %g is outside %g to %g; using %g", EscapeForLog(key).c_str(), static_cast<double>(value),
+      static_cast<double>(lo), static_cast<double>(hi), static_cast<double>(def));
+  return def;
+}
+
 std::string SettingsStore::GetString(const std::string& key, const std::string& def) const {
   sqlite3_stmt* stmt = impl_->get;
   StatementUse use(stmt);

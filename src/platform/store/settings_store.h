@@ -61,6 +61,9 @@ class SettingsStore {
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
+  // As GetFloat, but a stored value that is not finite or lies outside [lo, hi] (which the
+  // game never writes) reads as `def`, with one log line naming the key and the value.
+  float GetFloatInRange(const std::string& key, float def, float lo, float hi) const;
 
   void SetInt(const std::string& key, int value);
   // NaN cannot be stored (SQLite would keep it as NULL); it is logged and ignored.
