@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/assets_dir.h"
 #include "platform/core/log.h"
 
 namespace fb {
@@ -335,6 +336,6 @@ bool ParseLevelCatalog(const std::string& text, const std::string& dir, LevelCat
   return true;
 }
 
-std::string DefaultLevelsDir() { return std::string(FB_ASSETS_DIR) + "/levels"; }
+std::string DefaultLevelsDir() { return AssetsDir() + "/levels"; }
 
 }  // namespace fb

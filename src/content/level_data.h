@@ -67,7 +67,7 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error);
 // and one level's text, reported under `path`.
 bool ParseLevelCatalog(const std::string& text, const std::string& dir, LevelCatalog* out, std::string* error);
 bool ParseLevelText(const std::string& text, const std::string& path, LevelData* out, std::string* error);
-// assets/levels of this build.
+// The levels folder of the assets folder (see AssetsDir).
 std::string DefaultLevelsDir();
 
 }  // namespace fb

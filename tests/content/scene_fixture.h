@@ -30,6 +30,7 @@ struct SceneGame {
     if (prepare) prepare(engine.Settings());
     setup = MakeGameSetup();
     setup.install(engine, opt);
+    engine.GetModule<AnalyticsClient>()->onSent = [this](const AnalyticsClient::Event& e) { sent.push_back(e); };
     engine.LoadSceneNow(setup.startScene);
     if (setup.afterStart) setup.afterStart(engine, opt);
     Frames(1);
@@ -55,7 +56,8 @@ struct SceneGame {
     return *engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)->GetComponent<GameController>();
   }
   SettingsStore& Store() { return engine.Settings(); }
-  const std::vector<AnalyticsClient::Event>& Sent() { return engine.GetModule<AnalyticsClient>()->Sent(); }
+  // What the game reported, in order (the client itself keeps nothing once written).
+  const std::vector<AnalyticsClient::Event>& Sent() { return sent; }
   int CountSent(const std::string& name) {
     int n = 0;
     for (const auto& e : Sent()) n += e.name == name;
@@ -94,6 +96,7 @@ struct SceneGame {
   fs::path dir;
   Engine engine;
   GameSetup setup;
+  std::vector<AnalyticsClient::Event> sent;
 };
 
 }  // namespace fb::test
