@@ -24,7 +24,11 @@ struct SceneGame {
 
   // `prepare` fills the store before the scene loads (a player's earlier progress).
   explicit SceneGame(AppOptions opt = {}, std::function<void(SettingsStore&)> prepare = {})
-      : dir(TempDir()), engine(Config(dir, opt.seed.value_or(3))) {
+      : SceneGame(TempDir(), std::move(opt), std::move(prepare)) {}
+  // On a data directory that already holds files (a player's earlier saves, a damaged store);
+  // it is removed afterwards like a fresh one.
+  SceneGame(fs::path dataDir, AppOptions opt, std::function<void(SettingsStore&)> prepare = {})
+      : dir(std::move(dataDir)), engine(Config(dir, opt.seed.value_or(3))) {
     engine.SetSettings(SettingsStore::Open(dir, nullptr));
     engine.screenSize = {SCREEN_W, SCREEN_H};
     if (prepare) prepare(engine.Settings());
