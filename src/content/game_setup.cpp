@@ -41,7 +41,20 @@ MenuController* FindMainMenu(Engine& engine) {
 GameSetup MakeGameSetup() {
   GameSetup g;
   g.startScene = GameController::MAIN_SCENE_NAME;
-  g.install = [](Engine& engine, const AppOptions&) {
+  // The levels, loaded once by loadContent and shared by every load of the main scene.
+  auto catalog = std::make_shared<LevelCatalog>();
+  auto loaded = std::make_shared<bool>(false);
+  g.loadContent = [catalog, loaded](std::string* error) {
+    if (*loaded) return true;
+    if (!LoadLevelCatalog(DefaultLevelsDir(), catalog.get(), error)) return false;
+    *loaded = true;
+    return true;
+  };
+  g.install = [load = g.loadContent, catalog](Engine& engine, const AppOptions&) {
+    std::string error;
+    // The program has loaded the content before it opened the store; an embedder (a test, a
+    // tool) that did not is stopped here rather than run a game without levels.
+    FB_ASSERT(load(&error), ("the game's content must load before install: " + error).c_str());
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     RenderModule::Install(engine);
@@ -59,12 +72,6 @@ GameSetup MakeGameSetup() {
     ServicesConfig services = LoadServicesConfig(DefaultServicesConfigPath());
     engine.AddModule<AnalyticsClient>(engine.Config().dataDir);
     engine.AddModule<SocialPlatformSdk>(services.socialInitFails);
-    auto catalog = std::make_shared<LevelCatalog>();
-    std::string error;
-    if (!LoadLevelCatalog(DefaultLevelsDir(), catalog.get(), &error)) {
-      Log("levels not loaded: %s", error.c_str());
-      *catalog = LevelCatalog{};
-    }
     std::shared_ptr<const LevelCatalog> shared = catalog;
     // Scene construction is held back so every field is set before the components wake.
     engine.RegisterScene("showcase", BuildShowcaseScene);

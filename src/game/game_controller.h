@@ -237,6 +237,7 @@ class GameController : public GameSession {
   void SocialPlatformHandOff();
   void SetIntroModeFromLevel();
   void SetPlayerOnSpawner();
+  void PayRoundResultAndRestart();
   void ScalePanelIn(Entity& panel);
 
   int currentCharacterIndex = 0;

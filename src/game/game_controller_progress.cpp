@@ -1,9 +1,13 @@
 // GameController: the stored progress and settings, their setters and Save.
+#include <algorithm>
+#include <cfloat>
+
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math_util.h"
 #include "platform/store/settings_store.h"
 
 namespace fb {
@@ -26,14 +30,14 @@ void GameController::ReadStoredProgress() {
   currentLevelIndex = s.GetInt(CURRENT_LEVEL_PREF_KEY, 0);
   const int storedLevelType = s.GetInt(LEVEL_TYPE_SELECTED_PREF_KEY, 0);
   maxAvailableLevelIndex = s.GetInt(MAX_AVAILABLE_LEVEL_PREF_KEY, 0);
-  slomoProbability = s.GetFloat(SLOMO_PROBABILITY_PREF_KEY, DEFAULT_SLOMO_PROBABILITY);
+  slomoProbability = s.GetFloatInRange(SLOMO_PROBABILITY_PREF_KEY, DEFAULT_SLOMO_PROBABILITY, 0.0f, 1.0f);
   SlomoInProgress = false;
   swiperSilhuetteEnabled = s.GetInt(SWIPER_SILHUETTE_ENABLED_PREF_KEY, 0) != 0;
   swiperArrowEnabled = s.GetInt(SWIPER_ARROW_ENABLED_PREF_KEY, 1) != 0;
   swiperStaminaEnabled = s.GetInt(SWIPER_STAMINA_ENABLED_PREF_KEY, 1) != 0;
   gold = s.GetInt(GOLD_PREF_KEY, 0);
-  cumulativeWinTime = s.GetFloat(CUMULATIVE_WIN_TIME_PREF_KEY, 0.0f);
-  cumulativeLoseTime = s.GetFloat(CUMULATIVE_LOSE_TIME_PREF_KEY, 0.0f);
+  cumulativeWinTime = s.GetFloatInRange(CUMULATIVE_WIN_TIME_PREF_KEY, 0.0f, 0.0f, FLT_MAX);
+  cumulativeLoseTime = s.GetFloatInRange(CUMULATIVE_LOSE_TIME_PREF_KEY, 0.0f, 0.0f, FLT_MAX);
   cumulativeTimer = 0;
 
   // The game never stores these; a damaged or hand-edited store falls back to the default,
@@ -47,15 +51,21 @@ void GameController::ReadStoredProgress() {
     Log("stored %s %d is not a level type; using 0", LEVEL_TYPE_SELECTED_PREF_KEY, storedLevelType);
     levelTypeSelected = LEVEL_TYPE_NORMAL;
   }
+  // A catalog that shrank since the progress was saved keeps as much of it as it can: the
+  // highest level that still exists, and a current level no higher than that.
   const int levelCount = static_cast<int>(Levels.size());
-  if (currentLevelIndex < 0 || currentLevelIndex >= levelCount) {
-    Log("stored %s %d is not a level (there are %d); using 0", CURRENT_LEVEL_PREF_KEY, currentLevelIndex, levelCount);
-    currentLevelIndex = 0;
+  const int lastLevel = std::max(0, levelCount - 1);
+  if (maxAvailableLevelIndex < 0 || maxAvailableLevelIndex > lastLevel) {
+    const int clamped = std::clamp(maxAvailableLevelIndex, 0, lastLevel);
+    Log("stored %s %d is not a level (there are %d); using %d", MAX_AVAILABLE_LEVEL_PREF_KEY, maxAvailableLevelIndex,
+        levelCount, clamped);
+    maxAvailableLevelIndex = clamped;
   }
-  if (maxAvailableLevelIndex < 0 || maxAvailableLevelIndex >= levelCount) {
-    Log("stored %s %d is not a level (there are %d); using 0", MAX_AVAILABLE_LEVEL_PREF_KEY, maxAvailableLevelIndex,
-        levelCount);
-    maxAvailableLevelIndex = 0;
+  if (currentLevelIndex < 0 || currentLevelIndex > maxAvailableLevelIndex) {
+    const int clamped = std::clamp(currentLevelIndex, 0, maxAvailableLevelIndex);
+    Log("stored %s %d is beyond the levels open to the player (up to %d); using %d", CURRENT_LEVEL_PREF_KEY,
+        currentLevelIndex, maxAvailableLevelIndex, clamped);
+    currentLevelIndex = clamped;
   }
 }
 
@@ -132,6 +142,9 @@ void GameController::SetCharacterSold(int index, bool sold) {
 
 void GameController::Save() {
   SettingsStore& s = GetEngine().Settings();
+  // All of it or none of it: a kill half-way must not leave, say, the gold of a round paid
+  // without the level it unlocked.
+  SettingsStore::Transaction all(s);
   s.SetString(LAST_SAVE_TIME_PREF_KEY, std::to_string(Now()));
   s.SetFloat(ENERGY_TIMER_PREF_KEY, energyTimer);
   s.SetInt(ENERGY_PREF_KEY, energy);

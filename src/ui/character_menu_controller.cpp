@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
 #include "session/game_session.h"
 #include "ui/character_showcase.h"
 #include "ui/menu_sounds.h"
@@ -78,11 +79,16 @@ void CharacterMenuController::OnBuyButtonClicked() {
     if (audioPlayer) audioPlayer->PlayFailedAction();
     return;
   }
-  gameController->SetGold(gold - price);
-  characterSold[characterIndex] = true;
-  characterAvailableForSale[characterIndex] = false;
-  gameController->SetCharacterSold(characterIndex, true);
-  gameController->SetCharacterAvailableForSale(characterIndex, false);
+  {
+    // Gold, owned and for-sale land together: a kill in between must not take the gold
+    // without handing over the character.
+    SettingsStore::Transaction purchase(GetEngine().Settings());
+    gameController->SetGold(gold - price);
+    characterSold[characterIndex] = true;
+    characterAvailableForSale[characterIndex] = false;
+    gameController->SetCharacterSold(characterIndex, true);
+    gameController->SetCharacterAvailableForSale(characterIndex, false);
+  }
   SetupCharacterMenuLayout();
   if (audioPlayer) audioPlayer->PlayCoinsSound();
 }

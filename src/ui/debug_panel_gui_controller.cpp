@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math_util.h"
 #include "platform/debug_gui/debug_gui.h"
 #include "platform/store/settings_store.h"
 #include "session/game_session.h"
@@ -56,26 +57,30 @@ void GUIController::ResetAllSaves() {
 void GUIController::LevelUp() {
   if (!gameController) return;
   GameSession& gc = *gameController;
-  gc.SetGold(gc.Gold() + LEVEL_UP_GOLD);
+  SettingsStore::Transaction together(GetEngine().Settings());
+  gc.SetGold(SaturatingAdd(gc.Gold(), LEVEL_UP_GOLD));
   gc.RecalculateMaxAvailableLevelAndCharacter();
   gc.SaveAndRestart();
 }
 
 void GUIController::TakeGoldAway() {
   if (!gameController) return;
-  gameController->SetGold(gameController->Gold() - GOLD_STEP);
+  SettingsStore::Transaction together(GetEngine().Settings());
+  gameController->SetGold(SaturatingSub(gameController->Gold(), GOLD_STEP));
   gameController->SaveAndRestart();
 }
 
 void GUIController::AddGold() {
   if (!gameController) return;
-  gameController->SetGold(gameController->Gold() + GOLD_STEP);
+  SettingsStore::Transaction together(GetEngine().Settings());
+  gameController->SetGold(SaturatingAdd(gameController->Gold(), GOLD_STEP));
   gameController->SaveAndRestart();
 }
 
 void GUIController::MaxLevel() {
   if (!gameController) return;
   GameSession& gc = *gameController;
+  SettingsStore::Transaction together(GetEngine().Settings());
   gc.SetGold(MAX_LEVEL_GOLD);
   for (int i = 1; i < GameSession::NUMBER_OF_CHARACTERS; ++i) {
     gc.SetCharacterAvailableForSale(i, true);

@@ -110,6 +110,13 @@ TEST_P(GoldenReplay, StoresAndReportsWhatItDidWhenRecorded) {
   EXPECT_EQ(got["events"], want["events"]) << "events now:\n" << got["events"].dump(1);
   for (const auto& [key, value] : want["store"].items()) {
     ASSERT_TRUE(got["store"].contains(key)) << key << " is no longer stored";
+    // The reload after a claim credits the whole seconds of the wall clock since its Save:
+    // 0, or 1 when a second turned in between. That one second is the save clock's too.
+    if (key == "EnergyTimer" && got["store"][key].is_number() && value.is_number()) {
+      const double d = got["store"][key].get<double>() - value.get<double>();
+      EXPECT_TRUE(std::fabs(d) < 1e-3 || std::fabs(d + 1.0) < 1e-3) << key << ": " << got["store"][key] << ", recorded " << value;
+      continue;
+    }
     EXPECT_TRUE(SameValue(got["store"][key], value)) << key << ": " << got["store"][key] << ", recorded " << value;
   }
   for (const auto& [key, value] : got["store"].items())

@@ -319,7 +319,10 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
   }
   // A level the catalog does not have leaves the stored choice, and the round, as they were.
   ScopedLogCapture log;
-  SceneGame g(Start(99), [](SettingsStore& s) { s.SetInt("CurrentLevel", 1); });
+  SceneGame g(Start(99), [](SettingsStore& s) {
+    s.SetInt("MaxAvailableLevel", 1);
+    s.SetInt("CurrentLevel", 1);
+  });
   EXPECT_TRUE(log.Contains("--level 99: there are"));
   EXPECT_EQ(g.Gc().CurrentLevelIndex(), 1);
   EXPECT_EQ(g.Store().GetInt("CurrentLevel"), 1);

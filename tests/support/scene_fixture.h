@@ -35,10 +35,15 @@ struct SceneGame {
     if (prepare) prepare(engine.Settings());
     setup = MakeGameSetup();
     setup.install(engine, opt);
+    engine.GetModule<AnalyticsClient>()->onSent = [this](const AnalyticsClient::Event& e) { sent.push_back(e); };
     engine.LoadSceneNow(setup.startScene);
     if (setup.afterStart) setup.afterStart(engine, opt);
     Frames(1);
   }
+  // On a data directory that already holds files (a player's earlier saves, a damaged store),
+  // kept afterwards for the test to look at.
+  SceneGame(const fs::path& dataDir, AppOptions opt, std::function<void(SettingsStore&)> prepare = {})
+      : SceneGame(std::move(opt), std::move(prepare), dataDir) {}
   static EngineConfig Config(const fs::path& d, uint32_t seed) {
     EngineConfig c;
     c.seed = seed;
@@ -51,7 +56,8 @@ struct SceneGame {
     return *engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)->GetComponent<GameController>();
   }
   SettingsStore& Store() { return engine.Settings(); }
-  const std::vector<AnalyticsClient::Event>& Sent() { return engine.GetModule<AnalyticsClient>()->Sent(); }
+  // What the game reported, in order (the client itself keeps nothing once written).
+  const std::vector<AnalyticsClient::Event>& Sent() { return sent; }
   int CountSent(const std::string& name) {
     int n = 0;
     for (const auto& e : Sent()) n += e.name == name;
@@ -91,6 +97,7 @@ struct SceneGame {
   fs::path dir;
   Engine engine;
   GameSetup setup;
+  std::vector<AnalyticsClient::Event> sent;
 };
 
 }  // namespace fb::test
