@@ -4,6 +4,7 @@
 //   moving aside     a damaged file and its side files renamed out of the way
 //   Open             open, check, move aside and retry once; the in-memory store
 //   getters, setters, Save
+//   listing, replacing and copying the whole store
 #include "platform/store/settings_store.h"
 
 #include <fcntl.h>
@@ -84,6 +85,13 @@ std::string ErrorText(sqlite3* db, int rc) {
 // for its journals but not for the main file.
 void SyncDirectory(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void SyncFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -539,6 +547,85 @@ void SettingsStore::Save() {
     return;
   }
   impl_->Sync();
+}
+
+std::vector<StoredValue> SettingsStore::All() const {
+  std::vector<StoredValue> rows;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(impl_->db, "SELECT key, value FROM settings ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
+    Log("settings store: cannot list the settings: %s", sqlite3_errmsg(impl_->db));
+    return rows;
+  }
+  auto text = [stmt](int col) {
+    const auto* t = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+    return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+  };
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    StoredValue row{text(0), 0};
+    bool usable = true;
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+        usable = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+        row.value = static_cast<int32_t>(v);
+        break;
+      }
+      case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, 1);
+        usable = std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+        row.value = static_cast<float>(v);
+        break;
+      }
+      case SQLITE_TEXT: row.value = text(1); break;
+      default: usable = false;
+    }
+    if (usable) rows.push_back(std::move(row));
+    else Log("settings store: '%s' holds a value the game never writes; it is not listed", EscapeForLog(row.key).c_str());
+  }
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+bool SettingsStore::ReplaceAll(const std::vector<StoredValue>& values, std::string* error) {
+  FB_ASSERT(impl_->txDepth == 0, "settings store: ReplaceAll inside a transaction could not report its outcome");
+  impl_->Begin();
+  DeleteAll();
+  for (const StoredValue& v : values) {
+    if (const auto* i = std::get_if<int32_t>(&v.value)) SetInt(v.key, *i);
+    else if (const auto* f = std::get_if<float>(&v.value)) SetFloat(v.key, *f);
+    else SetString(v.key, std::get<std::string>(v.value));
+  }
+  impl_->End();
+  if (impl_->txBroken) {
+    *error = "the store could not be written (see the log); it is unchanged";
+    return false;
+  }
+  impl_->Sync();
+  return true;
+}
+
+bool SettingsStore::CopyTo(const std::filesystem::path& file, std::string* error) const {
+  FB_ASSERT(impl_->txDepth == 0, "settings store: a copy inside a transaction would miss the group");
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) || ec) {
+    *error = "cannot copy the store to " + file.string() + ": " + (ec ? ec.message() : "it exists already");
+    return false;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(impl_->db, "VACUUM INTO ?1", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    const std::string target = file.string();
+    sqlite3_bind_text(stmt, 1, target.data(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(stmt);
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+    *error = "cannot copy the store to " + file.string() + ": " + sqlite3_errmsg(impl_->db);
+    return false;
+  }
+  SyncFile(file);
+  SyncDirectory(file.parent_path());
+  return true;
 }
 
 SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) { store_.impl_->Begin(); }

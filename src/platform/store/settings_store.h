@@ -23,11 +23,18 @@
 // file. An empty database gets the table. An unwritable or unusable directory, or a locked
 // file, makes Open fail with a readable reason and leaves the file untouched.
 //
+// All() lists every row; ReplaceAll swaps the whole contents for others in one transaction
+// (an imported save); CopyTo writes a consistent copy of the file elsewhere (the store kept
+// aside before an import).
+//
 // The store is owned by the Engine; it is not thread-safe and is used from the main thread.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/store/stored_value.h"
 
 namespace fb {
 
@@ -75,6 +82,16 @@ class SettingsStore {
   void DeleteAll();
   // Makes everything durable against power loss (a full sync of the database file).
   void Save();
+
+  // Every row, ordered by key. A row the game could not have written (a blob, a null, an
+  // integer wider than 32 bits, a number beyond the float range) is left out with a log line.
+  std::vector<StoredValue> All() const;
+  // Deletes every key and writes `values` instead, as one transaction, then makes it durable.
+  // On failure nothing has changed and `error` says why. Not inside another Transaction.
+  bool ReplaceAll(const std::vector<StoredValue>& values, std::string* error);
+  // Writes a consistent copy of the whole store to `file`, which must not exist yet. False
+  // with `error` when it cannot (an in-memory store, an unwritable place).
+  bool CopyTo(const std::filesystem::path& file, std::string* error) const;
 
   // The database file, or an empty path for an in-memory store.
   const std::filesystem::path& Path() const;
