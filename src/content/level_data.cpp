@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "content/json_text.h"
 #include "platform/core/assets_dir.h"
 #include "platform/core/log.h"
 
@@ -89,74 +86,6 @@ struct Reader {
   }
 };
 
-// Where the first syntax error is, found without exceptions: the parser reports it to a SAX
-// handler, whose answer stops the parse.
-struct SyntaxErrorFinder : nlohmann::json_sax<json> {
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    // The library's text reads "[json.exception.parse_error.101] parse error at line 2,
-    // column 5: syntax error ..."; the part from "line" on is what a level author needs.
-    message = ex.what();
-    if (auto at = message.find(" at line "); at != std::string::npos) message = message.substr(at + 4);
-    return false;
-  }
-};
-
-bool ParseText(const std::string& text, const std::string& shownName, json* out, std::string* error) {
-  *out = json::parse(text, nullptr, false);
-  if (out->is_discarded()) {
-    SyntaxErrorFinder finder;
-    json::sax_parse(text, &finder);
-    *error = shownName + ": not valid JSON: " + EscapeForLog(finder.message.empty() ? "unreadable" : finder.message);
-    return false;
-  }
-  if (!out->is_object()) {
-    *error = shownName + ": expected a JSON object";
-    return false;
-  }
-  return true;
-}
-
-// Reads a whole level file. Only a regular file of a sane size is read: a directory, a device
-// or a pipe given as a level is an error, not something to wait on or to read for ever.
-bool ReadLevelText(const std::string& path, std::string* text, std::string* error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) {
-    *error = ShownPath(path) + ": cannot be read (no such file)";
-    return false;
-  }
-  if (!fs::is_regular_file(st)) {
-    *error = ShownPath(path) + ": cannot be read (not a regular file)";
-    return false;
-  }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > MAX_FILE_BYTES) {
-    *error = ShownPath(path) + ": cannot be read (larger than " + std::to_string(MAX_FILE_BYTES) + " bytes)";
-    return false;
-  }
-  std::ifstream f(path, std::ios::binary);
-  text->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  if (f.bad() || text->size() > MAX_FILE_BYTES) {
-    *error = ShownPath(path) + ": cannot be read";
-    return false;
-  }
-  return true;
-}
-
 // A catalog names its level files by plain name, inside the levels folder: a path could
 // reach any file on the machine.
 bool IsPlainFileName(const std::string& name) {
@@ -183,13 +112,13 @@ bool Entry(Reader& r, const json& j, const std::string& field, const std::string
 
 bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) {
   std::string text;
-  if (!ReadLevelText(path, &text, error)) return false;
+  if (!ReadTextFile(path, MAX_FILE_BYTES, &text, error)) return false;
   return ParseLevelText(text, path, out, error);
 }
 
 bool ParseLevelText(const std::string& text, const std::string& path, LevelData* out, std::string* error) {
   json j;
-  if (!ParseText(text, ShownPath(path), &j, error)) return false;
+  if (!ParseJsonObject(text, ShownPath(path), &j, error)) return false;
   Reader r{ShownPath(path), error};
   LevelData d;
   d.file = path;
@@ -298,14 +227,14 @@ bool ParseLevelText(const std::string& text, const std::string& path, LevelData*
 
 bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* error) {
   std::string text;
-  if (!ReadLevelText(dir + "/index.json", &text, error)) return false;
+  if (!ReadTextFile(dir + "/index.json", MAX_FILE_BYTES, &text, error)) return false;
   return ParseLevelCatalog(text, dir, out, error);
 }
 
 bool ParseLevelCatalog(const std::string& text, const std::string& dir, LevelCatalog* out, std::string* error) {
   const std::string path = dir + "/index.json";
   json j;
-  if (!ParseText(text, ShownPath(path), &j, error)) return false;
+  if (!ParseJsonObject(text, ShownPath(path), &j, error)) return false;
   Reader r{ShownPath(path), error};
   LevelCatalog c;
   const json* levels = r.Need(j, "levels");
