@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <variant>
 
 namespace fb {
 
@@ -35,7 +37,79 @@ bool ParseFloat(const std::string& s, float* out) {
   return true;
 }
 
+bool IsPlainByte(unsigned char c) { return c > 0x20 && c < 0x7f && c != '%' && c != '#'; }
+
+// One word of the script for any text: bytes that would split it, end it or start a comment
+// become %XX, and the empty text is a lone %.
+std::string EncodeWord(const std::string& text) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  if (text.empty()) return "%";
+  std::string out;
+  for (unsigned char c : text) {
+    if (IsPlainByte(c)) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += HEX[c >> 4];
+      out += HEX[c & 15];
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool DecodeWord(const std::string& word, std::string* out) {
+  out->clear();
+  if (word == "%") return true;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      *out += word[i];
+      continue;
+    }
+    const int hi = i + 2 < word.size() ? HexDigit(word[i + 1]) : -1;
+    const int lo = hi >= 0 ? HexDigit(word[i + 2]) : -1;
+    if (lo < 0) return false;
+    *out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return true;
+}
+
+// "KEY TYPE VALUE" of a store line.
+bool ParseStored(const std::vector<std::string>& w, StoredValue* out) {
+  if (w.size() != 5 || !DecodeWord(w[2], &out->key)) return false;
+  const std::string& type = w[3];
+  if (type == "int") {
+    int64_t v;
+    if (!ParseInt64(w[4], &v) || v < INT32_MIN || v > INT32_MAX) return false;
+    out->value = static_cast<int32_t>(v);
+  } else if (type == "float") {
+    float v;
+    if (!ParseFloat(w[4], &v)) return false;
+    out->value = v;
+  } else if (type == "text") {
+    std::string v;
+    if (!DecodeWord(w[4], &v)) return false;
+    out->value = std::move(v);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int64_t InputScript::LastFrame() const {
+  int64_t last = events.empty() ? -1 : events.back().frame;
+  if (roundEnd && roundEnd->frame > last) last = roundEnd->frame;
+  return last;
+}
 
 bool InputScript::Parse(const std::string& text, const std::string& fileName, InputScript* out, std::string* error) {
   *out = InputScript{};
@@ -57,7 +131,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
     if (w.empty()) continue;
     ScriptEvent ev;
     if (!ParseInt64(w[0], &ev.frame) || ev.frame < 0) return fail("a frame number (a non-negative integer)");
-    if (w.size() < 2) return fail("an event (down, move, up, key, dt or seed)");
+    if (w.size() < 2) return fail("an event (down, move, up, key, dt, screen or seed)");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {
       float x, y;
@@ -82,8 +156,36 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
         return fail("'seed N' with an integer from 0 to 4294967295");
       out->seed = static_cast<uint32_t>(s);
       continue;
+    } else if (kind == "screen") {
+      int64_t width, height;
+      if (w.size() != 4 || !ParseInt64(w[2], &width) || !ParseInt64(w[3], &height) || width < 1 || height < 1 ||
+          width > 16384 || height > 16384)
+        return fail("'screen W H' with two sizes from 1 to 16384 pixels");
+      ev.kind = ScriptEvent::Kind::Screen;
+      ev.screen = {static_cast<int>(width), static_cast<int>(height)};
+    } else if (kind == "version") {
+      if (ev.frame != 0 || w.size() != 3) return fail("'0 version V' on frame 0");
+      out->version = w[2];
+      continue;
+    } else if (kind == "option") {
+      std::string arg;
+      if (ev.frame != 0 || w.size() != 3 || !DecodeWord(w[2], &arg)) return fail("'0 option ARG' on frame 0");
+      out->options.push_back(std::move(arg));
+      continue;
+    } else if (kind == "store") {
+      StoredValue v;
+      if (ev.frame != 0 || !ParseStored(w, &v)) return fail("'0 store KEY int|float|text VALUE' on frame 0");
+      out->store.push_back(std::move(v));
+      continue;
+    } else if (kind == "end") {
+      std::string name, value;
+      if (w.size() != 4 || !DecodeWord(w[2], &name) || !DecodeWord(w[3], &value)) return fail("'end NAME VALUE'");
+      if (!out->roundEnd) out->roundEnd = RoundEnd{ev.frame, {}};
+      if (out->roundEnd->frame != ev.frame) return fail("every end line on the same frame");
+      out->roundEnd->fields.emplace_back(std::move(name), std::move(value));
+      continue;
     } else {
-      return fail("an event (down, move, up, key, dt or seed)");
+      return fail("an event (down, move, up, key, dt, screen or seed)");
     }
     out->events.push_back(ev);
   }
@@ -121,13 +223,16 @@ bool InputScript::Load(const std::string& path, InputScript* out, std::string* e
   return Parse(text, path, out, error);
 }
 
-float ScriptPlayer::Apply(int64_t frame, Input& input, float currentDt) {
+float ScriptPlayer::Apply(int64_t frame, Input& input, float currentDt, glm::ivec2* screen) {
   while (next_ < script_.events.size() && script_.events[next_].frame <= frame) {
     const ScriptEvent& e = script_.events[next_++];
-    if (e.kind == ScriptEvent::Kind::FrameTime)
-      currentDt = e.dt;
-    else
-      input.Queue(e.input);
+    switch (e.kind) {
+      case ScriptEvent::Kind::FrameTime: currentDt = e.dt; break;
+      case ScriptEvent::Kind::Screen:
+        if (screen) *screen = e.screen;
+        break;
+      default: input.Queue(e.input);
+    }
   }
   return currentDt;
 }
@@ -146,6 +251,39 @@ void ScriptWriter::Event(int64_t frame, const InputEvent& e) {
     }
   }
   text_ += buf;
+}
+
+void ScriptWriter::Screen(int64_t frame, glm::ivec2 size) {
+  text_ += std::to_string(frame) + " screen " + std::to_string(size.x) + " " + std::to_string(size.y) + "\n";
+}
+
+void ScriptWriter::Version(const std::string& version) { text_ += "0 version " + EncodeWord(version) + "\n"; }
+
+void ScriptWriter::Options(const std::vector<std::string>& args) {
+  for (const std::string& a : args) text_ += "0 option " + EncodeWord(a) + "\n";
+}
+
+void ScriptWriter::Store(const std::vector<StoredValue>& values) {
+  for (const StoredValue& v : values) {
+    text_ += "0 store " + EncodeWord(v.key);
+    if (const auto* i = std::get_if<int32_t>(&v.value)) {
+      text_ += " int " + std::to_string(*i);
+    } else if (const auto* f = std::get_if<float>(&v.value)) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(*f));
+      text_ += std::string(" float ") + buf;
+    } else {
+      text_ += " text " + EncodeWord(std::get<std::string>(v.value));
+    }
+    text_ += "\n";
+  }
+}
+
+std::string ScriptWriter::RoundEndText(const InputScript::RoundEnd& end) {
+  std::string text;
+  for (const auto& [name, value] : end.fields)
+    text += std::to_string(end.frame) + " end " + EncodeWord(name) + " " + EncodeWord(value) + "\n";
+  return text;
 }
 
 void ScriptWriter::FrameTime(int64_t frame, float dt) {

@@ -108,6 +108,14 @@ TEST(InputScriptFormat, MalformedLinesNameFileLineAndExpectation) {
       {"3 seed 1", "t.txt:1: expected the seed on frame 0"},
       {"-1 up 1 2", "t.txt:1: expected a frame number"},
       {"1 move 1 2 3", "t.txt:1: expected 'move X Y'"},
+      {"1 screen 0 600", "t.txt:1: expected 'screen W H'"},
+      {"2 version 0.1", "t.txt:1: expected '0 version V' on frame 0"},
+      {"0 option --level 3", "t.txt:1: expected '0 option ARG' on frame 0"},
+      {"0 store Gold int 2147483648", "t.txt:1: expected '0 store KEY int|float|text VALUE'"},
+      {"0 store Gold blob 1", "t.txt:1: expected '0 store KEY int|float|text VALUE'"},
+      {"0 store Name text %4", "t.txt:1: expected '0 store KEY int|float|text VALUE'"},
+      {"7 end outcome", "t.txt:1: expected 'end NAME VALUE'"},
+      {"7 end outcome win\n8 end gold 3", "t.txt:2: expected every end line on the same frame"},
   };
   for (auto [text, expected] : cases) {
     InputScript s;
@@ -125,14 +133,42 @@ TEST(InputScriptFormat, WriterOutputReplaysToTheSameEvents) {
   w.FrameTime(2, 1.0f / 120);  // unchanged: not written again
   w.FrameTime(3, 0.013f);
   w.Event(3, {InputEvent::Type::Key, {}, Key::F11});
+  // What a session recording adds: its build, its choices, its starting store (texts with
+  // spaces, comment marks and the empty text), a resize and the end of its last round.
+  w.Version("0.1");
+  w.Screen(0, {540, 1170});
+  w.Screen(5, {800, 600});
+  const std::vector<std::string> options = {"--level", "3", "--scene", "a # b"};
+  w.Options(options);
+  const std::vector<StoredValue> store = {
+      {"Gold", -5}, {"SlomoEnabled", 0.2f}, {"LastSaveTime", std::string("1700000000")},
+      {"odd key%", std::string("two words #not a comment\n")}, {"empty", std::string()}};
+  w.Store(store);
+  const InputScript::RoundEnd end{9, {{"outcome", "win"}, {"gold", "-3"}, {"best time", "12.3"}}};
+  const std::string text = w.Text() + ScriptWriter::RoundEndText(end);
   InputScript s;
   std::string err;
-  ASSERT_TRUE(InputScript::Parse(w.Text(), "rec", &s, &err)) << err;
+  ASSERT_TRUE(InputScript::Parse(text, "rec", &s, &err)) << err;
   EXPECT_EQ(s.seed, 7u);
-  ASSERT_EQ(s.events.size(), 4u);
+  ASSERT_EQ(s.events.size(), 6u);
   EXPECT_EQ(s.events[0].dt, 1.0f / 120) << "frame times round-trip exactly";
-  EXPECT_EQ(s.events[1].input.position, glm::vec2(100.25f, 200));
-  EXPECT_EQ(s.events[2].dt, 0.013f);
+  EXPECT_EQ(s.events[2].input.position, glm::vec2(100.25f, 200));
+  EXPECT_EQ(s.events[3].dt, 0.013f);
+  EXPECT_EQ(s.version, "0.1");
+  EXPECT_EQ(s.options, options);
+  EXPECT_EQ(s.store, store);
+  EXPECT_EQ(s.roundEnd, end);
+  EXPECT_EQ(s.LastFrame(), 9) << "the end of the round is the last thing the recording says";
+
+  // Screen sizes reach a headless run's screen, in frame order.
+  Engine engine;
+  ScriptPlayer p(s);
+  glm::ivec2 screen{0};
+  float dt = 0;
+  for (int f = 0; f <= 4; ++f) dt = p.Apply(f, engine.GetInput(), dt, &screen);
+  EXPECT_EQ(screen, glm::ivec2(540, 1170));
+  p.Apply(5, engine.GetInput(), dt, &screen);
+  EXPECT_EQ(screen, glm::ivec2(800, 600));
 }
 
 TEST(RandomDraws, IntegersExcludeTheUpperEndAndSeedsReproduce) {

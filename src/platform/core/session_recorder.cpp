@@ -1,0 +1,100 @@
+#include "platform/core/session_recorder.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace fb {
+
+namespace {
+
+// The end record and the file's last lines fit in what is left.
+constexpr size_t ROOM_KEPT = 64u << 10;
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(Engine& engine, const Start& start) : engine_(engine) {
+  writer_.Seed(start.seed);
+  writer_.Version(start.version);
+  writer_.Options(start.options);
+  writer_.Store(start.store);
+  engine_.GetInput().onEventApplied = [this](const InputEvent& e) {
+    if (Room()) writer_.Event(engine_.GetTime().frameCount, e);
+  };
+}
+
+SessionRecorder::~SessionRecorder() { engine_.GetInput().onEventApplied = nullptr; }
+
+bool SessionRecorder::Room() {
+  if (stopped_) return false;
+  if (writer_.Text().size() + ROOM_KEPT <= InputScript::MAX_FILE_BYTES) return true;
+  stopped_ = true;
+  Log("the session recording stopped at frame %lld: a longer one could not be replayed",
+      static_cast<long long>(engine_.GetTime().frameCount));
+  return false;
+}
+
+void SessionRecorder::OnFrameBegin() {
+  if (!Room()) return;
+  const Time& t = engine_.GetTime();
+  if (engine_.screenSize != screen_) {
+    screen_ = engine_.screenSize;
+    writer_.Screen(t.frameCount, screen_);
+  }
+  // The clamped frame time: played again, it clamps to itself.
+  writer_.FrameTime(t.frameCount, t.unscaledDeltaTime);
+}
+
+void SessionRecorder::RoundEnded(std::vector<std::pair<std::string, std::string>> fields) {
+  lastRoundEnd_ = InputScript::RoundEnd{engine_.GetTime().frameCount, std::move(fields)};
+}
+
+std::string SessionRecorder::Text() const {
+  return lastRoundEnd_ ? writer_.Text() + ScriptWriter::RoundEndText(*lastRoundEnd_) : writer_.Text();
+}
+
+bool SessionRecorder::SaveReplay(const std::filesystem::path& dataDir, const std::string& stem,
+                                 std::filesystem::path* written, std::string* error) const {
+  namespace fs = std::filesystem;
+  if (!lastRoundEnd_) {
+    *error = "no round has ended yet";
+    return false;
+  }
+  if (stopped_) {
+    *error = "the session is too long to be replayed";
+    return false;
+  }
+  const fs::path dir = dataDir / REPLAYS_DIR;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    *error = "cannot create " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  fs::path target = dir / (stem + ".txt");
+  for (int n = 2; fs::exists(target, ec); ++n) target = dir / (stem + "-" + std::to_string(n) + ".txt");
+  // Written beside and renamed into place, so a replay file is never seen half written.
+  const fs::path part = target.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << Text();
+    out.close();
+    if (!out) {
+      fs::remove(part, ec);
+      *error = "cannot write " + part.string();
+      return false;
+    }
+  }
+  fs::rename(part, target, ec);
+  if (ec) {
+    *error = "cannot write " + target.string() + ": " + ec.message();
+    fs::remove(part, ec);
+    return false;
+  }
+  *written = target;
+  return true;
+}
+
+}  // namespace fb
