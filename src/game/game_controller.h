@@ -8,6 +8,7 @@
 //   game_controller_energy.cpp     the energy clock
 //   game_controller_round_end.cpp  deaths, the end sequence, rewards and unlocks
 //   game_controller_services.cpp   analytics events and the social-platform hand-off
+//   game_controller_record.cpp     the player's record, personal bests, saved replays
 //   game_controller_session.cpp    what the session offers beyond the above (level tables,
 //                                  character flags by index)
 // The game state, the level types, the controller's entity name, the scene name, the frame
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "session/game_session.h"
+#include "session/personal_bests.h"
+#include "session/player_record.h"
+#include "session/round_result.h"
 
 namespace fb {
 
@@ -61,6 +66,32 @@ class GameController : public GameSession {
   static constexpr const char* CHARACTER_SOLD_PREF_KEY_PREFIX = "CharacterSold_";
   // Save also writes the two volumes, under the sound player's keys (AudioPlayer).
   static constexpr float DEFAULT_SLOMO_PROBABILITY = 0.2f;
+
+  // The player's record and personal bests: keys of the game's own, all beginning with
+  // RECORD_PREF_KEY_PREFIX. Counts are ints, times float seconds (bests to a tenth).
+  static constexpr const char* RECORD_PREF_KEY_PREFIX = "FB_";
+  static constexpr const char* STATS_KILLS_PREF_KEY = "FB_Stats_Kills";
+  static constexpr const char* STATS_PARRIES_PREF_KEY = "FB_Stats_Parries";
+  static constexpr const char* STATS_SLOW_MOTIONS_PREF_KEY = "FB_Stats_SlowMotions";
+  static constexpr const char* STATS_SNOWBALLS_CUT_PREF_KEY = "FB_Stats_SnowballsCut";
+  static constexpr const char* STATS_GOLD_EARNED_PREF_KEY = "FB_Stats_GoldEarned";
+  static constexpr const char* STATS_GOLD_LOST_PREF_KEY = "FB_Stats_GoldLost";
+  static constexpr const char* STATS_GOLD_SPENT_PREF_KEY = "FB_Stats_GoldSpent";
+  static constexpr const char* BEST_ARENA_KILLS_PREF_KEY = "FB_Best_Arena_Kills";
+  static constexpr const char* BEST_ARENA_TIME_PREF_KEY = "FB_Best_Arena_Time";
+  static constexpr const char* BEST_IDLE_GOLD_PREF_KEY = "FB_Best_Idle_Gold";
+  // Rounds of a kind: "FB_Stats_" + Level, Idle or Arena + "_" + one of these.
+  static constexpr const char* ROUNDS_PLAYED = "Played";
+  static constexpr const char* ROUNDS_WON = "Won";
+  static constexpr const char* ROUNDS_LOST = "Lost";
+  static constexpr const char* ROUNDS_PLAY_TIME = "PlayTime";
+  static std::string RoundsKey(LevelType type, const char* what);
+  // Per numbered level, by level index from 0 (as "CurrentLevel"): "FB_Best_Level_" + i +
+  // "_Time", the fastest win, and "FB_Level_" + i + "_Wins".
+  static std::string BestLevelTimeKey(int levelIndex);
+  static std::string LevelWinsKey(int levelIndex);
+  // Best times are stored to a tenth, and no higher than this (their tenths fit an int).
+  static constexpr float MAX_BEST_SECONDS = 2.0e8f;
 
   // Energy -----------------------------------------------------------------
   static constexpr int MAX_ENERGY = 200;
@@ -150,6 +181,9 @@ class GameController : public GameSession {
   float CumulativeLoseTime() const { return cumulativeLoseTime; }
   float CumulativeTimer() const { return cumulativeTimer; }
   float LevelDuration() const { return levelDuration; }
+  const PlayerRecord& Record() const override { return record; }
+  const PersonalBests& Bests() const override { return bests; }
+  const RoundResult* LastRoundResult() const override { return lastRoundResult ? &*lastRoundResult : nullptr; }
   // What a label shows (its MenuLabel's text; empty if it has none).
   static std::string ShownText(const Ref<Entity>& label);
 
@@ -214,6 +248,12 @@ class GameController : public GameSession {
   // The character offered for sale when level index `levelIndex` is won, or -1.
   static int CharacterOfferedForLevel(int levelIndex);
 
+  // The player's record ------------------------------------------------------------
+  void SlashParried() override;
+  void SlowMotionStarted() override;
+  void GoldSpent(int amount) override;
+  bool SaveReplay(std::string* savedFile) override;
+
   // Analytics and outside services ---------------------------------------------
   // The "level" field: numbered levels L+1 (0 stays 0), idle -2, arena -3.
   int EncodedLevel() const;
@@ -239,6 +279,13 @@ class GameController : public GameSession {
   void SetPlayerOnSpawner();
   void PayRoundResultAndRestart();
   void ScalePanelIn(Entity& panel);
+  // The player's record
+  void ReadStoredRecord();
+  void WriteRecord();
+  bool RoundUnderWay() const;
+  void CountRoundStart();
+  void CountRoundEnd(bool win);
+  void CountRoundPayment(int result);
 
   int currentCharacterIndex = 0;
   int currentLevelIndex = 0;
@@ -261,6 +308,10 @@ class GameController : public GameSession {
   float levelDuration = 0;
   int sessionGoldResult_prePanel = 0;
   bool endSequenceStarted = false;
+  PlayerRecord record;
+  PersonalBests bests;
+  std::optional<RoundResult> lastRoundResult;
+  int roundKills = 0, roundSnowballs = 0;
 };
 
 }  // namespace fb

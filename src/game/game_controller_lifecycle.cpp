@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
+#include "platform/store/settings_store.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "swipe/stickman_on_swipe_controller.h"
@@ -177,6 +178,8 @@ void GameController::ResetLevel() {
 }
 
 void GameController::SetGameActive() {
+  // The restart detection's key and the rounds played land together.
+  SettingsStore::Transaction started(GetEngine().Settings());
   CurrentGameState = GameState::Active;
   if (swipeToAttackCanvas) swipeToAttackCanvas->SetActive(false);
   if (levelTypeSelected == LEVEL_TYPE_IDLE && idleSpawner) idleSpawner->StartSpawning();
@@ -187,6 +190,7 @@ void GameController::SetGameActive() {
   }
   SendLevelStartEvent();
   levelDuration = 0;
+  CountRoundStart();
 }
 
 void GameController::Update() {

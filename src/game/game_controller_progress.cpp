@@ -67,6 +67,7 @@ void GameController::ReadStoredProgress() {
         currentLevelIndex, maxAvailableLevelIndex, clamped);
     currentLevelIndex = clamped;
   }
+  ReadStoredRecord();
 }
 
 void GameController::SetGold(int _gold) {
@@ -168,6 +169,7 @@ void GameController::Save() {
   }
   s.SetFloat(CUMULATIVE_WIN_TIME_PREF_KEY, cumulativeWinTime);
   s.SetFloat(CUMULATIVE_LOSE_TIME_PREF_KEY, cumulativeLoseTime);
+  WriteRecord();
   s.Save();
 }
 

@@ -25,6 +25,10 @@ void GameController::CharacterDead(StickmanGeneralController* character) {
     StartRoutine(WaitForEndgame(false, levelTypeSelected == LEVEL_TYPE_NORMAL));
     return;
   }
+  if (RoundUnderWay()) {
+    record.kills = SaturatingAdd(record.kills, 1);
+    roundKills = SaturatingAdd(roundKills, 1);
+  }
   if (levelTypeSelected != LEVEL_TYPE_NORMAL) {
     if (idleAndArenaOverlayController) idleAndArenaOverlayController->IncrementGold();
     if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->SetDead(character);
@@ -42,8 +46,11 @@ void GameController::CharacterDead(StickmanGeneralController* character) {
 
 void GameController::SnowballDead(Entity* snowball, bool byPlayer) {
   if (levelTypeSelected != LEVEL_TYPE_IDLE) return;
-  if (idleSpawner && idleSpawner->SetDead(snowball) && byPlayer && idleAndArenaOverlayController)
+  if (idleSpawner && idleSpawner->SetDead(snowball) && byPlayer && idleAndArenaOverlayController) {
     idleAndArenaOverlayController->IncrementGold();
+    record.snowballsCut = SaturatingAdd(record.snowballsCut, 1);
+    roundSnowballs = SaturatingAdd(roundSnowballs, 1);
+  }
 }
 
 Routine GameController::WaitForEndgame(bool win, bool typeNormal) {
@@ -63,6 +70,8 @@ void GameController::OnReturnToMainMenuButtonClicked() {
 }
 
 void GameController::Endgame(bool win, bool typeNormal) {
+  // What the end stores (a character offered, the record and the bests) lands together.
+  SettingsStore::Transaction ended(GetEngine().Settings());
   if (win || !typeNormal) cumulativeWinTime = SaturatingAdd(cumulativeWinTime, cumulativeTimer);
   else cumulativeLoseTime = SaturatingAdd(cumulativeLoseTime, cumulativeTimer);
   if (audioPlayer) {
@@ -71,6 +80,8 @@ void GameController::Endgame(bool win, bool typeNormal) {
   }
   if (engameCanvas) engameCanvas->SetActive(true);
   CalculateResultsAndSetupEngamePanel(win, typeNormal);
+  // Before the unlocking moves the current level on: the record is of the level played.
+  CountRoundEnd(win);
   if (endgameResultPanel_Normal) endgameResultPanel_Normal->SetActive(typeNormal);
   if (endgameResultPanel_IdleAndArena) endgameResultPanel_IdleAndArena->SetActive(!typeNormal);
   Entity* panel = typeNormal ? endgameResultPanel_Normal.Get() : endgameResultPanel_IdleAndArena.Get();
@@ -134,6 +145,7 @@ void GameController::OnAcceptButtonClicked() { PayRoundResultAndRestart(); }
 void GameController::PayRoundResultAndRestart() {
   // The payment and the Save that records the round's unlocks land together or not at all.
   SettingsStore::Transaction paid(GetEngine().Settings());
+  CountRoundPayment(sessionGoldResult_prePanel);
   SetGold(SaturatingAdd(gold, sessionGoldResult_prePanel));
   SaveAndRestart();
 }

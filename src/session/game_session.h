@@ -8,7 +8,8 @@
 //
 // Game states and level types are stored and reported as their numbers, which are fixed.
 // Character and level indices are plain ints: 0 to NUMBER_OF_CHARACTERS - 1 and 0 to
-// LevelCount() - 1.
+// LevelCount() - 1. The player's record, personal bests and the last round's result are
+// described in session/player_record.h, personal_bests.h and round_result.h.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,9 @@ namespace fb {
 class Engine;
 class Entity;
 class StickmanGeneralController;
+struct PlayerRecord;
+struct PersonalBests;
+struct RoundResult;
 
 enum class GameState : int32_t { Menu = 0, Intro = 1, Active = 2, End = 3 };
 
@@ -124,6 +128,22 @@ class GameSession : public Component {
   virtual void SetSwiperSilhuette(bool enabled) = 0;
   virtual void SetSwiperArrow(bool enabled) = 0;
   virtual void SetSwiperStamina(bool enabled) = 0;
+
+  // The player's record and personal bests ------------------------------------------------
+  virtual const PlayerRecord& Record() const = 0;
+  virtual const PersonalBests& Bests() const = 0;
+  // What the round that ended last came to, with the bests it beat; null until a round of
+  // this scene load has ended.
+  virtual const RoundResult* LastRoundResult() const = 0;
+  // Reports for the record: a slash stopped by a sword in a fight of the player's, and a kill
+  // slow motion begun (each counted while a round is under way); gold paid for a purchase.
+  virtual void SlashParried() = 0;
+  virtual void SlowMotionStarted() = 0;
+  virtual void GoldSpent(int amount) = 0;
+  // The result panel's SAVE REPLAY: writes the session's recording, ending with this round,
+  // under the data directory's replays/. False (with a log line) when there is nothing to
+  // save or it cannot be written; `savedFile` (may be null) gets the file written.
+  virtual bool SaveReplay(std::string* savedFile) = 0;
 };
 
 // The session on the scene's entity named GAME_CONTROLLER_OBJECT_NAME, or null when the scene

@@ -129,6 +129,8 @@ void SlashMeshController::BoneHit(Collider& other) {
 
 void SlashMeshController::Parry(Collider& other, const char* rootTag) {
   ParriedOnCurrentSlash = true;
+  // Every parry has the player's sword on one side or the other.
+  if (GameSession* game = Session()) game->SlashParried();
   Transform* root = RecursiveFindStickmanRoot(0, &other.GetTransform(), rootTag);
   if (!root || !owner) return;
   if (SGC* attacker = root->GetEntity().GetComponent<SGC>()) owner->ParriedOnCurrentSlash(*attacker);
@@ -143,7 +145,10 @@ void SlashMeshController::WallHit(Collider& other) {
 Routine SlashMeshController::SloMo(Ref<Entity> toFollow) {
   FighterServices& svc = Services();
   Time& time = GetEngine().GetTime();
-  if (GameSession* game = Session()) game->SlomoInProgress = true;
+  if (GameSession* game = Session()) {
+    game->SlomoInProgress = true;
+    game->SlowMotionStarted();
+  }
   time.timeScale = SLOMO_TIME_SCALE;
   time.fixedDeltaTime = SLOMO_FIXED_DELTA_TIME;
   svc.SetSlomoMode(true, toFollow ? &toFollow->GetTransform() : nullptr, 1.0f);

@@ -84,6 +84,7 @@ void CharacterMenuController::OnBuyButtonClicked() {
     // without handing over the character.
     SettingsStore::Transaction purchase(GetEngine().Settings());
     gameController->SetGold(gold - price);
+    gameController->GoldSpent(price);
     characterSold[characterIndex] = true;
     characterAvailableForSale[characterIndex] = false;
     gameController->SetCharacterSold(characterIndex, true);

@@ -1,5 +1,5 @@
 // The game killed in the middle of a round, right after purchase-like setters and before any
-// Save: the next launch finds what the setters wrote.
+// Save, or right after a round's end: the next launch finds what the setters and the end wrote.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -45,6 +45,50 @@ TEST(GoldCrash, AKillMidRoundKeepsWhatTheSettersWrote) {
   EXPECT_EQ(store->GetInt("CharacterAvailableForSale_2", -1), 0);
   // No Save ran: the keys only Save writes are absent.
   EXPECT_FALSE(store->HasKey("LastSaveTime"));
+}
+
+// Runs in the child: level 1 won by one swipe down, with its result panel up and nothing
+// claimed; reports "ended" once the end has been stored.
+void WinUntilKilled(const fs::path& dir, int reportFd) {
+  AppOptions opt;
+  opt.level = 0;
+  opt.start = true;
+  SceneGame g(opt, {}, dir);
+  g.Swipe({270, 600}, {270, 400});
+  GameController& gc = g.Gc();
+  for (int i = 0; i < 1200 && !gc.engameCanvas->ActiveSelf(); ++i) g.Frames(1);
+  if (!gc.LastRoundResult()) ::_exit(3);
+  const std::string ended = "ended\n";
+  if (::write(reportFd, ended.data(), ended.size()) != static_cast<ssize_t>(ended.size())) ::_exit(4);
+  for (;;) g.Frames(1);
+}
+
+TEST(GoldCrash, AKillRightAfterTheEndKeepsTheRoundsBest) {
+  TempDir dir("best-crash");
+  const KilledChild child = ForkAndKill([&](int fd) { WinUntilKilled(dir.Path(), fd); },
+                                        [](const std::string& reports) { return reports == "ended\n"; });
+  ASSERT_TRUE(child.killed) << "the child ended with status " << child.status;
+  ASSERT_EQ(child.reports, "ended\n");
+
+  std::string error;
+  auto store = SettingsStore::Open(dir.Path(), &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_TRUE(store->HasKey("FB_Best_Level_0_Time"));
+  EXPECT_GE(store->GetFloat("FB_Best_Level_0_Time", -1), 0.0f);
+  EXPECT_EQ(store->GetInt("FB_Level_0_Wins", -1), 1);
+  EXPECT_EQ(store->GetInt("FB_Stats_Level_Played", -1), 1);
+  EXPECT_EQ(store->GetInt("FB_Stats_Level_Won", -1), 1);
+  EXPECT_EQ(store->GetInt("FB_Stats_Kills", -1), 1);
+  EXPECT_EQ(store->GetInt("CharacterAvailableForSale_1", -1), 1) << "stored with the same end";
+  // Nothing was claimed: the reward and the Save that follows it never happened.
+  EXPECT_EQ(store->GetInt("Gold", 0), 0);
+  EXPECT_FALSE(store->HasKey("LastSaveTime"));
+
+  // The next launch shows the best.
+  store.reset();
+  SceneGame next(dir.Path(), AppOptions{});
+  EXPECT_TRUE(next.Gc().Bests().levels[0].fastestWinTenths.has_value());
+  EXPECT_EQ(next.Gc().Record().Of(LevelType::Normal).won, 1);
 }
 
 }  // namespace

@@ -203,6 +203,9 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
     g.Frames(1);
     EXPECT_EQ(overlay.SessionGold, earned);
     EXPECT_EQ(overlay.GoldText(), std::to_string(earned));
+    // The record counts what paid: the snowball cut (once), the fighters killed.
+    EXPECT_EQ(gc.Record().snowballsCut, idle ? 1 : 0);
+    EXPECT_EQ(gc.Record().kills, idle ? 0 : earned);
 
     // The overlay menu only swaps its layers; the round goes on underneath.
     Tap(g, OVERLAY_PAUSE);
@@ -236,6 +239,14 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
     EXPECT_EQ(g.Store().GetInt("Gold"), 10 + earned);
     EXPECT_EQ(fresh.LevelTypeSelected(), idle ? LevelType::Idle : LevelType::Arena);
     EXPECT_EQ(g.Sent().back().name, "main_menu");
+    // The reloaded scene reads the record back: one round of the mode, won, its gold earned.
+    const PlayerRecord::Rounds& rounds = fresh.Record().Of(fresh.LevelTypeSelected());
+    EXPECT_EQ(rounds.played, 1);
+    EXPECT_EQ(rounds.won, 1);
+    EXPECT_EQ(rounds.lost, 0);
+    EXPECT_GT(rounds.playSeconds, 0.0f);
+    EXPECT_EQ(fresh.Record().goldEarned, earned);
+    EXPECT_EQ(fresh.Record().snowballsCut, idle ? 1 : 0);
   }
 }
 
@@ -254,6 +265,8 @@ TEST(RoundFlow, SlowMotionFromTheKillingSlashStretchesTheWait) {
   }
   ASSERT_TRUE(gc.engameCanvas->ActiveSelf());
   EXPECT_GT(slowFrames, 0);
+  EXPECT_EQ(gc.Record().slowMotions, 1);
+  EXPECT_EQ(gc.Record().kills, 1);
   // Two seconds of scaled time, half a second of which at a quarter speed, take 3.5 s of frames.
   EXPECT_NEAR(frames * SceneGame::FRAME, 3.5f, 0.1f);
 }

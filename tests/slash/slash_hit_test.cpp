@@ -82,6 +82,7 @@ TEST(SlashHits, TheTableDecidesInOrder) {
     smc->OnTriggerEnter(*target);
     EXPECT_EQ(static_cast<int>(a.session->deaths.size()), c.expected.deaths);
     EXPECT_EQ(smc->ParriedOnCurrentSlash, c.expected.parried);
+    EXPECT_EQ(a.session->parries, c.expected.parried && c.flag != Flag::Parried ? 1 : 0) << "a parry is reported once";
     EXPECT_EQ(smc->HitWallOnCurrentSlash, c.expected.hitWall);
     EXPECT_EQ(static_cast<int>(a.session->snowballs.size()), c.expected.snowballs);
     EXPECT_EQ(smc->EnemiesSlashed, c.expected.deaths + c.expected.snowballs);
@@ -152,6 +153,7 @@ TEST(SlashHits, TwoSwordsSwungAtOnceParryAndPushBothBack) {
     EXPECT_NEAR(fx->entity->GetTransform().Position().z, 3.7f * 0.5f, 0.05f);
   }
   EXPECT_EQ(a.fake->CountClips(FighterClipList::Parries), 2u);
+  EXPECT_EQ(a.session->parries, 2) << "each side's slash was stopped";
 
   a.RunUntil([&] { return !player->IsSlashing() && !enemy->IsSlashing(); }, 2.0f, kStep);
   EXPECT_FALSE(player->IsDead);
@@ -204,6 +206,7 @@ TEST(SlashHits, SlowMotionAfterARealKill) {
     Time& time = a.engine.GetTime();
     EXPECT_EQ(time.timeScale, c.starts ? 0.25f : 1.0f);
     EXPECT_EQ(a.fake->slomoModes.size(), c.starts ? 1u : 0u);
+    EXPECT_EQ(a.session->slowMotions, c.starts ? 1 : 0);
     if (!c.starts) continue;
     EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.0025f);
     EXPECT_TRUE(a.session->SlomoInProgress);

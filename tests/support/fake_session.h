@@ -9,6 +9,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "session/game_session.h"
+#include "session/personal_bests.h"
+#include "session/player_record.h"
 
 namespace fb::test {
 
@@ -32,6 +34,9 @@ class FakeSession : public GameSession {
   int setGameActiveCalls = 0;
   std::vector<StickmanGeneralController*> deaths;
   std::vector<Entity*> snowballs;
+  int parries = 0, slowMotions = 0;
+  PlayerRecord record;
+  PersonalBests bests;
 
   void SetGameActive() override {
     ++setGameActiveCalls;
@@ -83,6 +88,14 @@ class FakeSession : public GameSession {
   void SetSwiperSilhuette(bool e) override { silhouette = e; }
   void SetSwiperArrow(bool e) override { arrow = e; }
   void SetSwiperStamina(bool e) override { staminaBar = e; }
+
+  const PlayerRecord& Record() const override { return record; }
+  const PersonalBests& Bests() const override { return bests; }
+  const RoundResult* LastRoundResult() const override { return nullptr; }
+  void SlashParried() override { ++parries; }
+  void SlowMotionStarted() override { ++slowMotions; }
+  void GoldSpent(int amount) override { calls.push_back("GoldSpent " + std::to_string(amount)); }
+  bool SaveReplay(std::string*) override { return false; }
 
  private:
   // Keeps `value` in `field` and records the call as "<call> <value>".
