@@ -5,6 +5,7 @@
 
 #include "content/level_data.h"
 #include "content/main_scene.h"
+#include "content/save_file.h"
 #include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
@@ -115,6 +116,24 @@ GameSetup MakeGameSetup() {
       }
     }
   };
+  // Saves are checked against the levels there are, so the content loads first.
+  auto withLevels = [load = g.loadContent, catalog](auto command) {
+    return [load, catalog, command](const AppOptions& opt) {
+      std::string error;
+      if (!load(&error)) {
+        std::fprintf(stderr, "frostblade: the game's content cannot be loaded: %s\n", error.c_str());
+        return 1;
+      }
+      const std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+      return command(dataDir, opt, static_cast<int>(catalog->levels.size()));
+    };
+  };
+  g.exportSave = withLevels([](const std::string& dir, const AppOptions& opt, int levels) {
+    return ExportSave(dir, opt.exportSave, levels);
+  });
+  g.importSave = withLevels([](const std::string& dir, const AppOptions& opt, int levels) {
+    return ImportSave(dir, opt.importSave, levels);
+  });
   g.checkLevels = [](const AppOptions&) {
     LevelCatalog catalog;
     std::string error;

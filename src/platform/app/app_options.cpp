@@ -48,7 +48,10 @@ std::string AppUsage() {
          "  --idle | --arena       choose the idle or the arena mode\n"
          "  --character INDEX      choose a character (0-9)\n"
          "  --start                press the start button once the scene is up\n"
-         "  --check-levels         validate every level file and exit\n";
+         "  --check-levels         validate every level file and exit\n"
+         "  --export-save FILE     write every stored value to FILE (JSON) and exit\n"
+         "  --import-save FILE     check FILE whole, then replace the stored values with it and exit\n"
+         "  --verify-replay FILE   replay a recording headless; exit 0 only if its last round ends as recorded\n";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o) {
@@ -102,6 +105,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o)
       if (!value(&o->screenshotFile) || o->screenshotFile.empty()) return bad("--screenshot needs a file");
     } else if (a == "--scene") {
       if (!value(&o->scene) || o->scene.empty()) return bad("--scene needs a scene name");
+    } else if (a == "--export-save") {
+      if (!value(&o->exportSave) || o->exportSave.empty()) return bad("--export-save needs a file");
+    } else if (a == "--import-save") {
+      if (!value(&o->importSave) || o->importSave.empty()) return bad("--import-save needs a file");
+    } else if (a == "--verify-replay") {
+      if (!value(&o->verifyReplay) || o->verifyReplay.empty()) return bad("--verify-replay needs a file");
     } else if (a == "--window") {
       int w = 0, h = 0;
       char x = 0, extra = 0;
@@ -115,7 +124,20 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o)
     }
   }
   if ((o->idle && o->arena) || ((o->idle || o->arena) && o->level)) return bad("choose only one of --level, --idle, --arena");
+  if ((!o->exportSave.empty()) + (!o->importSave.empty()) + (!o->verifyReplay.empty()) > 1)
+    return bad("choose only one of --export-save, --import-save, --verify-replay");
   return {};
+}
+
+std::vector<std::string> ChoiceArguments(const AppOptions& o) {
+  std::vector<std::string> args;
+  if (o.level) args.insert(args.end(), {"--level", std::to_string(*o.level)});
+  if (o.idle) args.push_back("--idle");
+  if (o.arena) args.push_back("--arena");
+  if (o.character) args.insert(args.end(), {"--character", std::to_string(*o.character)});
+  if (o.start) args.push_back("--start");
+  if (!o.scene.empty()) args.insert(args.end(), {"--scene", o.scene});
+  return args;
 }
 
 }  // namespace fb

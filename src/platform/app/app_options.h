@@ -27,6 +27,8 @@ struct AppOptions {
   bool start = false;
   bool checkLevels = false;
   bool help = false;
+  // Portable saves and replay checks: each does its work on the file and exits.
+  std::string exportSave, importSave, verifyReplay;
 };
 
 struct ParseResult {
@@ -36,5 +38,8 @@ struct ParseResult {
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* out);
 std::string AppUsage();
+// The arguments that make the game choices of `o` (level, mode, character, start, scene), as a
+// recording keeps them to begin its replay the same way.
+std::vector<std::string> ChoiceArguments(const AppOptions& o);
 
 }  // namespace fb

@@ -8,11 +8,14 @@
 #include <fstream>
 #include <random>
 
+#include "platform/app/headless_loop.h"
+#include "platform/app/replay_verification.h"
+#include "platform/app/window_loop.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
+#include "platform/core/session_recorder.h"
 #include "platform/store/settings_store.h"
-#include "platform/app/window_loop.h"
 
 namespace fb {
 
@@ -23,23 +26,6 @@ std::string DefaultDataDir() {
   SDL_free(p);
   return s;
 }
-
-namespace {
-
-int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
-  float dt = opt.dt;
-  for (int64_t frame = 0;; ++frame) {
-    if (opt.frames && frame >= *opt.frames) break;
-    if (player) dt = player->Apply(frame, engine.GetInput(), dt);
-    if (recorder) recorder->FrameTime(frame, dt);
-    engine.Tick(dt);
-    if (engine.QuitRequested()) break;
-  }
-  engine.SendAppQuit();
-  return 0;
-}
-
-}  // namespace
 
 int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   AppOptions opt;
@@ -53,6 +39,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     return 0;
   }
   if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
+  if (!opt.exportSave.empty()) return game.exportSave ? game.exportSave(opt) : 2;
+  if (!opt.importSave.empty()) return game.importSave ? game.importSave(opt) : 2;
+  if (!opt.verifyReplay.empty()) return VerifyReplay(opt, game);
 
   InputScript script;
   bool haveScript = false;
@@ -106,16 +95,14 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     return 1;
   }
 
+  // Every session is recorded from here on: --record writes it out at the end, and the game
+  // can save it as a replay at the end of a round.
+  const SessionRecorder::Start recorded{FB_VERSION, seed, ChoiceArguments(opt), store->All()};
   Engine engine(cfg);
   engine.SetSettings(std::move(store));
   engine.screenSize = {opt.windowWidth, opt.windowHeight};
+  SessionRecorder* recorder = engine.AddModule<SessionRecorder>(engine, recorded);
   if (game.install) game.install(engine, opt);
-
-  ScriptWriter recorder;
-  if (!opt.recordFile.empty()) {
-    recorder.Seed(seed);
-    engine.GetInput().onEventApplied = [&](const InputEvent& e) { recorder.Event(engine.GetTime().frameCount, e); };
-  }
 
   engine.LoadSceneNow(opt.scene.empty() ? game.startScene : opt.scene);
   if (game.afterStart) game.afterStart(engine, opt);
@@ -123,12 +110,12 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   ScriptPlayer player(script);
   int rc;
   if (!opt.headless)
-    rc = RunWindowed(engine, opt, haveScript ? &player : nullptr, opt.recordFile.empty() ? nullptr : &recorder);
+    rc = RunWindowed(engine, opt, haveScript ? &player : nullptr);
   else
-    rc = RunHeadless(engine, opt, haveScript ? &player : nullptr, opt.recordFile.empty() ? nullptr : &recorder);
+    rc = RunHeadless(engine, opt, haveScript ? &player : nullptr);
 
   if (!opt.recordFile.empty()) {
-    recordOut << recorder.Text();
+    recordOut << recorder->Text();
     recordOut.close();
     if (!recordOut) {
       Log("could not write the recording to '%s'", EscapeForLog(opt.recordFile, 4096).c_str());

@@ -26,11 +26,14 @@ struct GameSetup {
   std::function<void(Engine&, const AppOptions&)> afterStart;
   // --check-levels: returns the exit code.
   std::function<int(const AppOptions&)> checkLevels;
+  // --export-save and --import-save: return the exit code.
+  std::function<int(const AppOptions&)> exportSave, importSave;
 };
 
 // Returns the process exit code: 0 success; 1 the content or the stored settings cannot be
 // used, or the recording could not be written at the end; 2 bad options, an unusable --input
-// or a --record file that cannot be written.
+// or a --record file that cannot be written. --export-save, --import-save and --verify-replay
+// answer with their own codes (replay_verification.h and the game's set-up).
 int RunApp(const std::vector<std::string>& args, const GameSetup& game);
 
 // The per-user data directory for saves (SDL's preference path, under $XDG_DATA_HOME).

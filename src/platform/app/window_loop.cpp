@@ -44,7 +44,7 @@ void Pace(int targetFrameRate, uint64_t frameStart) {
 
 }  // namespace
 
-int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
+int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
   WindowModule& window = WindowModule::Install(engine);
   RenderModule& render = RenderModule::Install(engine);
   WindowSettings ws;
@@ -85,7 +85,6 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
       float s = player->Apply(frame, engine.GetInput(), scriptDt);
       if (s >= 0) scriptDt = dt = s;
     }
-    if (recorder) recorder->FrameTime(frame, dt);
     engine.Tick(dt);
     if (!opt.screenshotFile.empty()) render.ReadPixels(&shotW, &shotH, &shot);
     window.SwapBuffers();

@@ -9,9 +9,8 @@ namespace fb {
 
 class Engine;
 class ScriptPlayer;
-class ScriptWriter;
 struct AppOptions;
 
-int RunWindowed(Engine& engine, const AppOptions& options, ScriptPlayer* player, ScriptWriter* recorder);
+int RunWindowed(Engine& engine, const AppOptions& options, ScriptPlayer* player);
 
 }  // namespace fb
