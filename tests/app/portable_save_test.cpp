@@ -1,0 +1,156 @@
+// The program's portable saves and replay checks as a player runs them: a save exported,
+// imported elsewhere and exported again is the same file; a bad save file changes nothing;
+// a recorded round verifies, and a recording that is not what it claims is refused or shown
+// to differ. What the save file's checks say is in tests/content/save_file_test.cpp.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/program_runner.h"
+
+namespace fb::test {
+namespace {
+
+const std::string GOLDEN = std::string(FB_SOURCE_DIR) + "/tests/app/golden/";
+
+// Level 1 won and claimed, headless, recorded with --record into `recording`.
+void PlayTheFirstLevel(const fs::path& dataDir, const fs::path& recording) {
+  RunResult r = Frostblade("--headless --level 0 --start --seed 5 --frames 700 --data-dir " + dataDir.string() +
+                           " --input " + GOLDEN + "level1_win.txt --record " + recording.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+}
+
+std::vector<fs::path> Listing(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(PortableSave, ExportImportIntoAnEmptyDirectoryAndExportAgainGiveTheSameFile) {
+  const TempDir dir("save-trip");
+  const fs::path& d = dir.Path();
+  PlayTheFirstLevel(d / "played", d / "rec.txt");
+
+  RunResult out = Frostblade("--export-save " + (d / "first.json").string() + " --data-dir " + (d / "played").string());
+  ASSERT_EQ(out.code, 0) << out.output;
+  const std::string first = Slurp(d / "first.json");
+  EXPECT_NE(first.find(R"("Gold": {"int": 109})"), std::string::npos) << first;
+  EXPECT_NE(first.find(R"("FB_Level_0_Wins": {"int": 1})"), std::string::npos) << "our own keys travel too";
+
+  RunResult in = Frostblade("--import-save " + (d / "first.json").string() + " --data-dir " + (d / "fresh").string());
+  ASSERT_EQ(in.code, 0) << in.output;
+  EXPECT_EQ(Listing(d / "fresh"), std::vector<fs::path>{"settings.db"}) << "no store before: nothing kept aside";
+  RunResult again = Frostblade("--export-save " + (d / "second.json").string() + " --data-dir " + (d / "fresh").string());
+  ASSERT_EQ(again.code, 0) << again.output;
+  EXPECT_EQ(Slurp(d / "second.json"), first);
+
+  // Importing over a store keeps that store aside, whole.
+  RunResult over = Frostblade("--import-save " + (d / "first.json").string() + " --data-dir " + (d / "played").string());
+  ASSERT_EQ(over.code, 0) << over.output;
+  std::smatch kept;
+  const std::string said = over.output;
+  ASSERT_TRUE(std::regex_search(said, kept, std::regex("kept as (\\S*settings\\.db\\.before-import-[0-9]+)"))) << said;
+  EXPECT_TRUE(fs::exists(kept[1].str()));
+  fs::create_directories(d / "aside");
+  fs::copy_file(kept[1].str(), d / "aside" / "settings.db");
+  RunResult aside = Frostblade("--export-save " + (d / "aside.json").string() + " --data-dir " + (d / "aside").string());
+  ASSERT_EQ(aside.code, 0) << aside.output;
+  EXPECT_EQ(Slurp(d / "aside.json"), first);
+}
+
+TEST(PortableSave, ABadFileExitsTwoNamingTheFaultAndLeavesTheStoreAlone) {
+  const TempDir dir("save-bad");
+  const fs::path& d = dir.Path();
+  PlayTheFirstLevel(d / "played", d / "rec.txt");
+  ASSERT_EQ(Frostblade("--export-save " + (d / "before.json").string() + " --data-dir " + (d / "played").string()).code, 0);
+  const std::string before = Slurp(d / "before.json");
+  auto edited = [&](const std::string& from, const std::string& to) {
+    std::string text = before;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const struct {
+    const char* name;
+    std::string text;  // empty: no such file
+    std::string said;
+  } cases[] = {
+      {"not JSON", before.substr(0, before.size() / 2), "not valid JSON: line"},
+      {"another format version", edited("\"version\": 1", "\"version\": 7"), "\"version\": expected 1"},
+      {"a key the game does not store", edited("\"Gold\"", "\"Gems\""), "key 'Gems': expected a key this game stores"},
+      {"a value of the wrong type", edited(R"("Gold": {"int": 109})", R"("Gold": {"text": "109"})"),
+       "key 'Gold': expected an integer"},
+      {"character 0 not owned", edited(R"("CharacterSold_0": {"int": 1})", R"("CharacterSold_0": {"int": 0})"),
+       "key 'CharacterSold_0': expected the integer 1 (character 0 is always owned)"},
+      {"no such file", "", "cannot be read (no such file)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = d / "import.json";
+    fs::remove(file);
+    if (!c.text.empty()) std::ofstream(file, std::ios::binary) << c.text;
+    RunResult r = Frostblade("--import-save " + file.string() + " --data-dir " + (d / "played").string());
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("nothing was imported"), std::string::npos) << r.output;
+    EXPECT_EQ(Listing(d / "played"), (std::vector<fs::path>{"analytics.jsonl", "settings.db"})) << "nothing kept aside";
+    ASSERT_EQ(Frostblade("--export-save " + (d / "after.json").string() + " --data-dir " + (d / "played").string()).code, 0);
+    EXPECT_EQ(Slurp(d / "after.json"), before);
+  }
+  // An export that cannot be written says so; the store is not opened for it.
+  RunResult r = Frostblade("--export-save " + (d / "no" / "such" / "dir.json").string() + " --data-dir " +
+                           (d / "untouched").string());
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot be written"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(d / "untouched" / "settings.db"));
+}
+
+TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownToDiffer) {
+  const TempDir dir("verify");
+  const fs::path& d = dir.Path();
+  PlayTheFirstLevel(d / "played", d / "rec.txt");
+  const std::string recording = Slurp(d / "rec.txt");
+  auto edited = [&](const std::string& from, const std::string& to) {
+    std::string text = recording;
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  std::string withoutEnd;
+  {
+    std::istringstream in(recording);
+    for (std::string line; std::getline(in, line);)
+      if (line.find(" end ") == std::string::npos) withoutEnd += line + "\n";
+  }
+  const struct {
+    const char* name;
+    std::string text;
+    int code;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"as recorded", recording, 0,
+       {"outcome win", "gold 109", "best_time 0.4", "previous_best_time none", "the replay matches the recording"}},
+      {"a gold the round never paid", edited(" end gold 109", " end gold 110"), 1,
+       {"the replay differs from the recording: gold 109 (recorded 110)"}},
+      {"an outcome it never had", edited(" end outcome win", " end outcome fail"), 1, {"outcome win (recorded fail)"}},
+      {"the input changed", edited(" down 270 600", " down 20 20"), 1, {"the replay differs from the recording"}},
+      {"another version", edited("0 version ", "0 version 9"), 2, {"recorded by version 9", "not replayed"}},
+      {"no round ended", withoutEnd, 2, {"no round ended in this recording"}},
+      {"not a recording", "{\"format\": \"frostblade-save\"}\n", 2, {"expected a frame number"}},
+      {"a script without a version", "0 seed 3\n5 down 10 10\n", 2, {"not a session recording"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = d / "replay.txt";
+    std::ofstream(file, std::ios::binary) << c.text;
+    // The player's data directory is given and must be left alone.
+    RunResult r = Frostblade("--verify-replay " + file.string() + " --data-dir " + (d / "mine").string());
+    EXPECT_EQ(r.code, c.code) << r.output;
+    for (const std::string& s : c.said) EXPECT_NE(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+    EXPECT_FALSE(fs::exists(d / "mine"));
+  }
+}
+
+}  // namespace
+}  // namespace fb::test
