@@ -66,10 +66,11 @@ Entity* BuildLevelMenu(MenuScreenContext& c) {
   lm->questPanel = ui.Element(sub.second, "QuestPanel", {0.5f, 0.5f}, {800, 480}, {0, 95});
   Entity* quest = lm->questPanel.Get();
   Entity* browser = ui.Panel(quest, "LevelBrowser", palette::CARD, {0.5f, 0.5f}, {600, 260}, {0, 105}, 40);
-  lm->levelNumberText = ui.Label(browser, "LevelNumber", "", 80, {0.5f, 0.5f}, {560, 110}, {0, 45}, true);
-  ui.Picture(browser, "LevelCostBolt", pics.bolt, {0.5f, 0.5f}, {56, 56}, {-40, -60});
-  lm->levelCostText = ui.Label(browser, "LevelCostText", "", 52, {0.5f, 0.5f}, {140, 80}, {45, -60}, true,
+  lm->levelNumberText = ui.Label(browser, "LevelNumber", "", 80, {0.5f, 0.5f}, {560, 100}, {0, 62}, true);
+  ui.Picture(browser, "LevelCostBolt", pics.bolt, {0.5f, 0.5f}, {56, 56}, {-40, -28});
+  lm->levelCostText = ui.Label(browser, "LevelCostText", "", 52, {0.5f, 0.5f}, {140, 70}, {45, -28}, true,
                                palette::ENERGY, TextAlign::Left);
+  lm->levelBestText = ui.Label(browser, "LevelBest", "", 38, {0.5f, 0.5f}, {560, 50}, {0, -93}, true, palette::GOLD);
   struct Arrow {
     const char* name;
     float x;

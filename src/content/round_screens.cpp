@@ -8,6 +8,7 @@
 #include "platform/core/entity.h"
 #include "platform/ui/button.h"
 #include "ui/idle_and_arena_overlay_controller.h"
+#include "ui/round_result_panel_controller.h"
 
 namespace fb {
 
@@ -50,11 +51,33 @@ void AddCaptions(MenuBuilder& ui, Entity* panel, std::initializer_list<Caption> 
   for (const Caption& c : captions) PanelLine(ui, panel, c.name, c.text, c.y, c.size * 1.25f, c.size);
 }
 
+// The panels are taller below their CLAIM than their content above it needs: the personal
+// bests and SAVE REPLAY sit there, under a button whose place the recorded rounds press.
+constexpr glm::vec2 RESULT_PANEL_SIZE{900, 1060};
+
 Entity* ResultPanel(MenuBuilder& ui, Entity* canvas, const std::string& name) {
-  Entity* panel = ui.Panel(canvas, name, palette::PANEL, {0.5f, 0.5f}, {900, 900}, {0, 0}, CORNER);
+  Entity* panel = ui.Panel(canvas, name, palette::PANEL, {0.5f, 0.5f}, RESULT_PANEL_SIZE, {0, 0}, CORNER);
   panel->SetActive(false);
   panel->GetTransform().SetLocalScale(glm::vec3(RESULT_PANEL_START_SCALE));
   return panel;
+}
+
+// Below CLAIM: the bests the round competed for and the button that saves its replay.
+void AddBestsAndReplay(MenuBuilder& ui, Entity* panel, const std::string& name) {
+  auto* c = panel->AddComponent<RoundResultPanelController>();
+  const float lineY[RoundResultPanelController::BEST_LINES] = {-396, -432};
+  for (int i = 0; i < RoundResultPanelController::BEST_LINES; ++i)
+    c->bestLines[i] = PanelLine(ui, panel, name + "Best" + std::to_string(i + 1), "", lineY[i], 36, 32, palette::GOLD);
+  const glm::vec2 size{380, 66};
+  Entity* button = ui.Panel(panel, name + "SaveReplayButton", palette::ACCENT, {0.5f, 0.5f}, size, {0, -487}, CORNER);
+  Button* save = button->AddComponent<Button>();
+  c->saveReplayButton = button;
+  c->saveReplayCaption = ui.Label(button, name + "SaveReplayText", RoundResultPanelController::SAVE_CAPTION, 34,
+                                  {0.5f, 0.5f}, size - glm::vec2(20), {0, 0}, true);
+  Ref<RoundResultPanelController> ref = c;
+  save->onClick.AddListener([ref] {
+    if (ref) ref->OnSaveReplayButtonClicked();
+  });
 }
 
 // A numbered level's result: the ribbon, the reward, its random part and what is paid, and
@@ -82,6 +105,7 @@ void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) 
   });
   gc.acceptButton = &accept->GetEntity();
   gc.acceptButton->SetActive(false);
+  AddBestsAndReplay(ui, panel, "Normal");
 }
 
 // An idle or arena round's result: the gold before, the round's gold and the gold after.
@@ -99,6 +123,7 @@ void BuildIdleAndArenaResultPanel(MenuBuilder& ui, Entity* canvas, GameControlle
   WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300)->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
+  AddBestsAndReplay(ui, panel, "IdleAndArena");
 }
 
 }  // namespace

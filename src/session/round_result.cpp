@@ -26,6 +26,25 @@ std::string RoundResult::TenthsText(int tenths) {
   return sign + std::to_string(t / 10) + "." + std::to_string(t % 10);
 }
 
+std::vector<std::string> RoundResult::BestLines() const {
+  std::vector<std::string> lines;
+  for (const Best& b : bests) {
+    auto text = [&](int v) {
+      switch (b.kind) {
+        case BestKind::LevelTime: return TenthsText(v) + " s";
+        case BestKind::ArenaTime: return TenthsText(v) + " s SURVIVED";
+        case BestKind::ArenaKills: return std::to_string(v) + (v == 1 ? " KILL" : " KILLS");
+        case BestKind::IdleGold: return std::to_string(v) + " GOLD";
+      }
+      return std::to_string(v);
+    };
+    if (!b.improved) lines.push_back("BEST " + text(b.Now()));
+    else if (!b.previous) lines.push_back("NEW BEST " + text(b.value));
+    else lines.push_back("NEW BEST " + text(b.value) + " (was " + text(*b.previous) + ")");
+  }
+  return lines;
+}
+
 std::vector<std::pair<std::string, std::string>> RoundResult::RecordFields() const {
   std::vector<std::pair<std::string, std::string>> f;
   const char* mode = type == LevelType::Idle ? "idle" : type == LevelType::Arena ? "arena" : "level";

@@ -1,9 +1,12 @@
 #include "ui/level_menu_controller.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "session/game_session.h"
+#include "session/personal_bests.h"
+#include "session/round_result.h"
 #include "ui/menu_lookup.h"
 #include "ui/menu_widgets.h"
 
@@ -50,6 +53,9 @@ void LevelMenuController::SetupLevelMenuLayout() {
   }
   menu::SetLabel(levelNumberText, gc.GetLevelName(levelIndex));
   menu::SetLabel(levelCostText, std::to_string(gc.RoundEnergyCost(LevelType::Normal, levelIndex)));
+  const std::vector<PersonalBests::Level>& bests = gc.Bests().levels;
+  const bool won = levelIndex >= 0 && levelIndex < static_cast<int>(bests.size()) && bests[levelIndex].fastestWinTenths;
+  menu::SetLabel(levelBestText, won ? "BEST " + RoundResult::TenthsText(*bests[levelIndex].fastestWinTenths) + " s" : "");
 
   bool choose;
   if (levelTypeSelected != gc.LevelTypeSelected())

@@ -18,6 +18,8 @@ class LevelMenuController : public Component {
 
   Ref<GameSession> gameController;
   Ref<Entity> levelNumberText, levelCostText;
+  // The browsed level's fastest win ("BEST 12.3 s"), empty before its first win.
+  Ref<Entity> levelBestText;
   Ref<Entity> rightArrowButton, leftArrowButton;
   Ref<Entity> levelHighlight, idleHighlight, arenaHighlight;
   Ref<Entity> questPanel;
