@@ -28,5 +28,6 @@ struct MenuScreenContext {
 Entity* BuildLevelMenu(MenuScreenContext& c);
 Entity* BuildCharacterMenu(MenuScreenContext& c);
 Entity* BuildSettingsMenu(MenuScreenContext& c);
+Entity* BuildStatsMenu(MenuScreenContext& c);
 
 }  // namespace fb

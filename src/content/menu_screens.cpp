@@ -133,16 +133,20 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   Entity* levelMenu = BuildLevelMenu(ctx);
   Entity* characterMenu = BuildCharacterMenu(ctx);
   Entity* settingsMenu = BuildSettingsMenu(ctx);
+  Entity* statsMenu = BuildStatsMenu(ctx);
 
   struct Opener {
     const char* caption;
     Entity* target;
     float x;
   };
-  const Opener openers[] = {{"LEVELS", levelMenu, -345}, {"HEROES", characterMenu, 0}, {"SETTINGS", settingsMenu, 345}};
+  const Opener openers[] = {{"LEVELS", levelMenu, -390},
+                            {"HEROES", characterMenu, -130},
+                            {"SETTINGS", settingsMenu, 130},
+                            {"STATS", statsMenu, 390}};
   for (const Opener& o : openers) {
     Button* b = ui.MakeButton(bottom, std::string(o.caption) + "Button", o.caption, palette::ACCENT, {0.5f, 0},
-                              {320, 160}, {o.x, 490}, 50);
+                              {250, 160}, {o.x, 490}, 44);
     Ref<Entity> t = o.target, m = main;
     b->onClick.AddListener([t, m, s = Ref<MenuSounds>(sounds)] {
       if (s) s->PlayButtonSound();
@@ -157,6 +161,7 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   out.levelMenu = levelMenu;
   out.characterMenu = characterMenu;
   out.settingsMenu = settingsMenu;
+  out.statsMenu = statsMenu;
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the menus' canvases into the scene: the main menu with the wallet, the level,
-// character and settings screens, and the swipe-to-attack prompt. Also puts the adapter that
+// character, settings and stats screens, and the swipe-to-attack prompt. Also puts the adapter that
 // lets the menus talk to the sound player on its entity (they reach the session controller as
 // every component does, as the scene's GameSession).
 #include <array>
@@ -22,7 +22,7 @@ inline constexpr std::array<int, 10> CHARACTER_PRICES{0, 150, 300, 600, 1000, 15
 inline constexpr int SHOWCASE_LAYER = 21;
 
 struct MenuScreens {
-  Ref<Entity> menuCanvas, mainPanel, levelMenu, characterMenu, settingsMenu, swipeToAttackCanvas;
+  Ref<Entity> menuCanvas, mainPanel, levelMenu, characterMenu, settingsMenu, statsMenu, swipeToAttackCanvas;
 };
 
 MenuScreens BuildMenuScreens(Engine& engine, GameController& gameController, AudioPlayer& audioPlayer);
