@@ -260,6 +260,7 @@ GameController& BuildGameController(Engine& engine, const ArenaMaterials& materi
   gc->wallMaterial = materials.wall;
   gc->playerShadowMaterial = materials.playerShadow;
   gc->enemyShadowMaterial = materials.enemyShadow;
+  gc->fighterMarkMaterials = AllFighterMarkMaterials();
   gc->audioPlayer = &audio;
   return *gc;
 }

@@ -1,5 +1,6 @@
 // The settings menu: the slow-motion probability and the two volumes as sliders on one half,
-// the three swipe aids as on/off buttons on the other.
+// the three swipe aids and the two accessibility options as buttons on the other.
+#include <functional>
 #include <string>
 
 #include "content/menu_builder.h"
@@ -14,6 +15,7 @@
 #include "ui/menu_open_hook.h"
 #include "ui/percent_label.h"
 #include "ui/menu_sounds.h"
+#include "ui/accessibility_menu_controller.h"
 #include "ui/settings_menu_controller.h"
 
 namespace fb {
@@ -69,39 +71,54 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     if (audioRef) audioRef->SetMusicVolume(v);
   });
 
+  auto* am = sub.screen->AddComponent<AccessibilityMenuController>();
+  Ref<AccessibilityMenuController> amRef = am;
   struct Option {
     const char* name;
     const char* caption;
     const char* hint;
     float y;
-    void (SettingsMenuController::*fn)();
-    Ref<Entity>* on;
+    std::function<void()> fn;
+    Ref<Entity>* on;   // with `off`: an on/off button; without: a button showing a value
     Ref<Entity>* off;
+    Ref<Entity>* value;
   };
+  // Five rows 165 apart: they fit the half of a landscape window below the header.
   const Option options[] = {
-      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 230, &SettingsMenuController::OnSwiperSilhuetteButtonClicked,
-       &sm->swiperSilhuetteToggleOn, &sm->swiperSilhuetteToggleOff},
-      {"Arrow", "ARROW", "direction arrow at your feet", 0, &SettingsMenuController::OnSwiperArrowButtonClicked,
-       &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff},
-      {"Stamina", "STAMINA", "stamina bar over your head", -230, &SettingsMenuController::OnSwiperStaminaButtonClicked,
-       &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff}};
+      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 330,
+       [smRef] { if (smRef) smRef->OnSwiperSilhuetteButtonClicked(); }, &sm->swiperSilhuetteToggleOn,
+       &sm->swiperSilhuetteToggleOff, nullptr},
+      {"Arrow", "ARROW", "direction arrow at your feet", 165, [smRef] { if (smRef) smRef->OnSwiperArrowButtonClicked(); },
+       &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff, nullptr},
+      {"Stamina", "STAMINA", "stamina bar over your head", 0, [smRef] { if (smRef) smRef->OnSwiperStaminaButtonClicked(); },
+       &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff, nullptr},
+      {"ColourMarks", "COLOUR MARKS", "shapes under fighters, safe colours", -165,
+       [amRef] { if (amRef) amRef->OnColourMarksButtonClicked(); }, &am->colourMarksToggleOn, &am->colourMarksToggleOff,
+       nullptr},
+      {"TextSize", "TEXT SIZE", "menus' text: 100, 125 or 150 %", -330,
+       [amRef] { if (amRef) amRef->OnTextSizeButtonClicked(); }, nullptr, nullptr, &am->textSizeText},
+  };
   for (const Option& o : options) {
     const std::string n = o.name;
     ui.Label(sub.second, n + "Label", o.caption, 52, {0.5f, 0.5f}, {540, 70}, {-140, o.y + 25}, true, palette::TEXT,
              TextAlign::Left);
     ui.Label(sub.second, n + "Hint", o.hint, 34, {0.5f, 0.5f}, {540, 50}, {-140, o.y - 35}, false, palette::TEXT_DIM,
              TextAlign::Left);
-    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 140}, {300, o.y});
-    Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
-    ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true);
-    Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
-    ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true, palette::TEXT_DIM);
-    *o.on = on;
-    *o.off = off;
-    auto fn = o.fn;
-    b->onClick.AddListener([smRef, fn, s = Ref<MenuSounds>(&c.sounds)] {
+    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 130}, {300, o.y});
+    if (o.on) {
+      Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
+      ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 110}, {0, 0}, true);
+      Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
+      ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 110}, {0, 0}, true, palette::TEXT_DIM);
+      *o.on = on;
+      *o.off = off;
+    } else {
+      Entity* face = ui.Panel(&b->GetEntity(), "Value", palette::ACCENT, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
+      *o.value = ui.Label(face, "ValueText", "", 52, {0.5f, 0.5f}, {220, 110}, {0, 0}, true);
+    }
+    b->onClick.AddListener([fn = o.fn, s = Ref<MenuSounds>(&c.sounds)] {
       if (s) s->PlayToggleSound();
-      if (smRef) ((*smRef).*fn)();
+      fn();
     });
   }
   return sub.screen;

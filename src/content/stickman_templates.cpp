@@ -267,6 +267,23 @@ void AddLook(Built& b, int model) {
 
 }  // namespace
 
+namespace {
+std::shared_ptr<Material> MarkMaterial(Texture::MarkShape shape, Color color) {
+  color.a = 0;  // shown by the option
+  auto m = Material::Create(color, false, BlendMode::Alpha);
+  m->texture = Texture::Mark(shape);
+  return m;
+}
+
+// A flat mark on the ice, under the shadow's parent so that it goes when the shadow goes.
+void AddMark(Entity& shadow, const std::shared_ptr<Material>& material, float scale) {
+  Entity* mark = shadow.GetEngine().CreateEntity("kindMark", &shadow);
+  mark->GetTransform().SetLocalPosition(glm::vec3(0, 0.004f, 0));
+  mark->GetTransform().SetLocalScale(glm::vec3(scale, 1.0f, scale));
+  mark->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Plane), material);
+}
+}  // namespace
+
 const CharacterTuning& CharacterTuningFor(int model) { return TUNING[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)]; }
 
 TemplateRef PlayerCharacterTemplate(int model) {
@@ -276,6 +293,8 @@ TemplateRef PlayerCharacterTemplate(int model) {
     for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i);
     b.controller->CharacterIndex = b.controller->CloakIndex = b.controller->SwordIndex = model;
     b.controller->IsPlayer = true;
+    // The player's outline stays with the player; its mark with it.
+    if (b.controller->playerShadowOutline) AddMark(*b.controller->playerShadowOutline, PlayerMarkMaterial(), 0.5f);
   });
 }
 
@@ -295,6 +314,32 @@ std::shared_ptr<Material> ShadowMaterial(Color color) {
 }
 }  // namespace
 
+
+// Colours of the Okabe-Ito palette, told apart with any of the common colour-vision deficiencies.
+const std::shared_ptr<Material>& PlayerMarkMaterial() {
+  static const std::shared_ptr<Material> m = MarkMaterial(Texture::MarkShape::Ring, Color::Hex(0x0072b2));
+  return m;
+}
+
+const std::shared_ptr<Material>& EnemyMarkMaterial(EnemyKind kind) {
+  static const std::shared_ptr<Material> dummy = MarkMaterial(Texture::MarkShape::Square, Color::Hex(0xf0e442));
+  static const std::shared_ptr<Material> charger = MarkMaterial(Texture::MarkShape::Triangle, Color::Hex(0xd55e00));
+  static const std::shared_ptr<Material> duelist = MarkMaterial(Texture::MarkShape::Diamond, Color::Hex(0xcc79a7));
+  static const std::shared_ptr<Material> brawler = MarkMaterial(Texture::MarkShape::Cross, Color::Hex(0xe69f00));
+  switch (kind) {
+    case EnemyKind::StillDummy: return dummy;
+    case EnemyKind::Charger: return charger;
+    case EnemyKind::Duelist: return duelist;
+    case EnemyKind::Brawler: break;
+  }
+  return brawler;
+}
+
+std::vector<std::shared_ptr<Material>> AllFighterMarkMaterials() {
+  return {PlayerMarkMaterial(), EnemyMarkMaterial(EnemyKind::StillDummy), EnemyMarkMaterial(EnemyKind::Charger),
+          EnemyMarkMaterial(EnemyKind::Duelist), EnemyMarkMaterial(EnemyKind::Brawler)};
+}
+
 const std::shared_ptr<Material>& PlayerShadowMaterial() {
   static const std::shared_ptr<Material> m = ShadowMaterial(Color(0.1f, 0.3f, 1.0f, 0.6f));
   return m;
@@ -311,6 +356,7 @@ TemplateRef EnemyTemplate(EnemyKind kind) {
     Built b = BuildStickman(root, TUNING[0]);
     AddLook(b, model);
     SGC* c = b.controller;
+    if (c->shadow) AddMark(*c->shadow, EnemyMarkMaterial(kind), 0.65f);
     c->CharacterIndex = c->CloakIndex = c->SwordIndex = 0;
     c->IntroMode = SGC::IntroModeType::Random;
     switch (kind) {

@@ -2,6 +2,7 @@
 // The stickman templates: the ten player characters (each with its look, cloak, sword and
 // tuning), the character menu's show figure, and the enemy kinds of the levels and the arena.
 #include <memory>
+#include <vector>
 
 #include "platform/core/entity_template.h"
 
@@ -39,5 +40,11 @@ TemplateRef EnemyTemplate(EnemyKind kind);
 // so the session controller can tint them for each level.
 const std::shared_ptr<Material>& PlayerShadowMaterial();
 const std::shared_ptr<Material>& EnemyShadowMaterial();
+// The colour-vision option's marks: a shape under the player (a ring) and one per enemy kind,
+// each in its own colour of a palette safe for colour-vision deficiencies. Hidden (clear) until
+// the session controller shows them; every mark of the game is in AllFighterMarkMaterials.
+const std::shared_ptr<Material>& PlayerMarkMaterial();
+const std::shared_ptr<Material>& EnemyMarkMaterial(EnemyKind kind);
+std::vector<std::shared_ptr<Material>> AllFighterMarkMaterials();
 
 }  // namespace fb

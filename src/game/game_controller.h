@@ -9,6 +9,7 @@
 //   game_controller_round_end.cpp  deaths, the end sequence, rewards and unlocks
 //   game_controller_services.cpp   analytics events and the social-platform hand-off
 //   game_controller_record.cpp     the player's record, personal bests, saved replays
+//   game_controller_accessibility.cpp  colour-vision marks and the text size
 //   game_controller_session.cpp    what the session offers beyond the above (level tables,
 //                                  character flags by index)
 // The game state, the level types, the controller's entity name, the scene name, the frame
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/entity_template.h"
+#include "platform/core/color.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "session/game_session.h"
@@ -92,6 +94,13 @@ class GameController : public GameSession {
   static std::string LevelWinsKey(int levelIndex);
   // Best times are stored to a tenth, and no higher than this (their tenths fit an int).
   static constexpr float MAX_BEST_SECONDS = 2.0e8f;
+  // Accessibility settings, stored like the others: 0 or 1, and 100, 125 or 150.
+  static constexpr const char* COLOUR_VISION_MARKS_PREF_KEY = "FB_ColourVisionMarks";
+  static constexpr const char* TEXT_SIZE_PREF_KEY = "FB_TextSize";
+  // The shadows with the colour-vision option: a blue and an orange that protanopia,
+  // deuteranopia and tritanopia all still tell apart (they differ in lightness as well).
+  static constexpr Color SAFE_PLAYER_SHADOW_COLOR = Color(0.0f, 0.447f, 0.698f, 0.7f);
+  static constexpr Color SAFE_ENEMY_SHADOW_COLOR = Color(0.835f, 0.369f, 0.0f, 0.6f);
 
   // Energy -----------------------------------------------------------------
   static constexpr int MAX_ENERGY = 200;
@@ -123,6 +132,8 @@ class GameController : public GameSession {
   TemplateRef IdleLevel, ArenaLevel;
   int IdleLevelEnergyCost = 0, ArenaLevelEnergyCost = 0;
   std::shared_ptr<Material> iceMaterial, wallMaterial, playerShadowMaterial, enemyShadowMaterial;
+  // The shape marks under the player and each enemy kind, shown with the colour-vision option.
+  std::vector<std::shared_ptr<Material>> fighterMarkMaterials;
   Ref<AudioPlayer> audioPlayer;
   Ref<StickmanOnSwipeController> swiper;
   Ref<Entity> IdleAndArenaOverlayCanvas;
@@ -177,8 +188,8 @@ class GameController : public GameSession {
   LevelSettings* CurrentLevelSettings() const { return currentLevelSettings.Get(); }
   IdleAndArenaOverlayController* Overlay() const { return idleAndArenaOverlayController.Get(); }
   int SessionGoldResultPrePanel() const { return sessionGoldResult_prePanel; }
-  float CumulativeWinTime() const { return cumulativeWinTime; }
-  float CumulativeLoseTime() const { return cumulativeLoseTime; }
+  float CumulativeWinTime() const override { return cumulativeWinTime; }
+  float CumulativeLoseTime() const override { return cumulativeLoseTime; }
   float CumulativeTimer() const { return cumulativeTimer; }
   float LevelDuration() const { return levelDuration; }
   const PlayerRecord& Record() const override { return record; }
@@ -254,6 +265,12 @@ class GameController : public GameSession {
   void GoldSpent(int amount) override;
   bool SaveReplay(std::string* savedFile) override;
 
+  // Accessibility -------------------------------------------------------------------------
+  bool ColourVisionMarks() const override { return colourVisionMarks; }
+  void SetColourVisionMarks(bool enabled) override;
+  int TextSizePercent() const override { return textSizePercent; }
+  void SetTextSizePercent(int percent) override;
+
   // Analytics and outside services ---------------------------------------------
   // The "level" field: numbered levels L+1 (0 stays 0), idle -2, arena -3.
   int EncodedLevel() const;
@@ -286,6 +303,10 @@ class GameController : public GameSession {
   void CountRoundStart();
   void CountRoundEnd(bool win);
   void CountRoundPayment(int result);
+  // Accessibility
+  void ReadStoredAccessibility();
+  // The marks' visibility and, with them, the safe shadow colours over the level's own.
+  void ApplyAccessibility();
 
   int currentCharacterIndex = 0;
   int currentLevelIndex = 0;
@@ -312,6 +333,8 @@ class GameController : public GameSession {
   PersonalBests bests;
   std::optional<RoundResult> lastRoundResult;
   int roundKills = 0, roundSnowballs = 0;
+  bool colourVisionMarks = false;
+  int textSizePercent = 100;
 };
 
 }  // namespace fb

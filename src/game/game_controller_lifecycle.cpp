@@ -85,6 +85,7 @@ void GameController::ApplyLevelLook() {
   if (enemyShadowMaterial) enemyShadowMaterial->color = ls.enemyShadowColor;
   if (ls.skyboxMaterial)
     if (RenderModule* render = GetEngine().GetModule<RenderModule>()) render->SetSky(ls.skyboxMaterial);
+  ApplyAccessibility();
 }
 
 void GameController::SetIntroModeFromLevel() {

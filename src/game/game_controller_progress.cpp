@@ -68,6 +68,7 @@ void GameController::ReadStoredProgress() {
     currentLevelIndex = clamped;
   }
   ReadStoredRecord();
+  ReadStoredAccessibility();
 }
 
 void GameController::SetGold(int _gold) {

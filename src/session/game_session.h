@@ -144,6 +144,19 @@ class GameSession : public Component {
   // under the data directory's replays/. False (with a log line) when there is nothing to
   // save or it cannot be written; `savedFile` (may be null) gets the file written.
   virtual bool SaveReplay(std::string* savedFile) = 0;
+  // The stored "CumulativeWinTime" and "CumulativeLostTime" as they stand (scaled seconds).
+  virtual float CumulativeWinTime() const = 0;
+  virtual float CumulativeLoseTime() const = 0;
+
+  // Accessibility ---------------------------------------------------------------------------
+  // Marks that tell the player and each enemy kind apart by shape, with shadows in colours
+  // that the common colour-vision deficiencies still tell apart.
+  virtual bool ColourVisionMarks() const = 0;
+  virtual void SetColourVisionMarks(bool enabled) = 0;
+  // The menus' text size in percent: one of TEXT_SIZES; anything else is taken as 100.
+  static constexpr int TEXT_SIZES[] = {100, 125, 150};
+  virtual int TextSizePercent() const = 0;
+  virtual void SetTextSizePercent(int percent) = 0;
 };
 
 // The session on the scene's entity named GAME_CONTROLLER_OBJECT_NAME, or null when the scene

@@ -1,0 +1,57 @@
+// GameController: the accessibility settings. The colour-vision marks show a shape under the
+// player and under each enemy kind (their materials are shared, so one change reaches every
+// fighter, present or to come) and swap the level's shadow colours for a safe pair. The text
+// size is kept for the menus' layout, which grows every block up to it.
+#include <algorithm>
+#include <iterator>
+
+#include "game/game_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/material.h"
+#include "platform/store/settings_store.h"
+
+namespace fb {
+
+namespace {
+
+bool IsTextSize(int percent) {
+  return std::find(std::begin(GameSession::TEXT_SIZES), std::end(GameSession::TEXT_SIZES), percent) !=
+         std::end(GameSession::TEXT_SIZES);
+}
+
+}  // namespace
+
+void GameController::ReadStoredAccessibility() {
+  const SettingsStore& s = GetEngine().Settings();
+  colourVisionMarks = s.GetInt(COLOUR_VISION_MARKS_PREF_KEY, 0) == 1;
+  const int percent = s.GetInt(TEXT_SIZE_PREF_KEY, 100);
+  if (!IsTextSize(percent)) Log("stored %s %d is not a text size; using 100", TEXT_SIZE_PREF_KEY, percent);
+  textSizePercent = IsTextSize(percent) ? percent : 100;
+  ApplyAccessibility();
+}
+
+void GameController::SetColourVisionMarks(bool enabled) {
+  colourVisionMarks = enabled;
+  GetEngine().Settings().SetInt(COLOUR_VISION_MARKS_PREF_KEY, enabled ? 1 : 0);
+  // Back to the level's own shadows when the marks go.
+  ApplyLevelLook();
+  ApplyAccessibility();
+}
+
+void GameController::SetTextSizePercent(int percent) {
+  if (!IsTextSize(percent)) percent = 100;
+  textSizePercent = percent;
+  GetEngine().Settings().SetInt(TEXT_SIZE_PREF_KEY, percent);
+  ApplyAccessibility();
+}
+
+void GameController::ApplyAccessibility() {
+  for (const std::shared_ptr<Material>& m : fighterMarkMaterials)
+    if (m) m->color.a = colourVisionMarks ? 1.0f : 0.0f;
+  if (!colourVisionMarks) return;
+  if (playerShadowMaterial) playerShadowMaterial->color = SAFE_PLAYER_SHADOW_COLOR;
+  if (enemyShadowMaterial) enemyShadowMaterial->color = SAFE_ENEMY_SHADOW_COLOR;
+}
+
+}  // namespace fb
