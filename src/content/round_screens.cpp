@@ -7,6 +7,7 @@
 #include "game/game_controller.h"
 #include "platform/core/entity.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "ui/idle_and_arena_overlay_controller.h"
 #include "ui/round_result_panel_controller.h"
 
@@ -51,9 +52,10 @@ void AddCaptions(MenuBuilder& ui, Entity* panel, std::initializer_list<Caption> 
   for (const Caption& c : captions) PanelLine(ui, panel, c.name, c.text, c.y, c.size * 1.25f, c.size);
 }
 
-// The panels are taller below their CLAIM than their content above it needs: the personal
-// bests and SAVE REPLAY sit there, under a button whose place the recorded rounds press.
-constexpr glm::vec2 RESULT_PANEL_SIZE{900, 1060};
+// The panels are a little taller below their CLAIM than their content above it needs: the
+// personal bests sit there. CLAIM keeps its place (the recorded rounds press it there), and
+// SAVE REPLAY stands beside it, a thumb's size.
+constexpr glm::vec2 RESULT_PANEL_SIZE{900, 980};
 
 Entity* ResultPanel(MenuBuilder& ui, Entity* canvas, const std::string& name) {
   Entity* panel = ui.Panel(canvas, name, palette::PANEL, {0.5f, 0.5f}, RESULT_PANEL_SIZE, {0, 0}, CORNER);
@@ -62,18 +64,19 @@ Entity* ResultPanel(MenuBuilder& ui, Entity* canvas, const std::string& name) {
   return panel;
 }
 
-// Below CLAIM: the bests the round competed for and the button that saves its replay.
+// The bests the round competed for, below CLAIM, and the button that saves its replay.
 void AddBestsAndReplay(MenuBuilder& ui, Entity* panel, const std::string& name) {
   auto* c = panel->AddComponent<RoundResultPanelController>();
-  const float lineY[RoundResultPanelController::BEST_LINES] = {-396, -432};
+  const float lineY[RoundResultPanelController::BEST_LINES] = {-410, -452};
   for (int i = 0; i < RoundResultPanelController::BEST_LINES; ++i)
-    c->bestLines[i] = PanelLine(ui, panel, name + "Best" + std::to_string(i + 1), "", lineY[i], 36, 32, palette::GOLD);
-  const glm::vec2 size{380, 66};
-  Entity* button = ui.Panel(panel, name + "SaveReplayButton", palette::ACCENT, {0.5f, 0.5f}, size, {0, -487}, CORNER);
+    c->bestLines[i] = PanelLine(ui, panel, name + "Best" + std::to_string(i + 1), "", lineY[i], 40, 34, palette::GOLD);
+  const glm::vec2 size{160, 150};
+  Entity* button = ui.Panel(panel, name + "SaveReplayButton", palette::ACCENT, {0.5f, 0.5f}, size, {345, -300}, CORNER);
   Button* save = button->AddComponent<Button>();
   c->saveReplayButton = button;
   c->saveReplayCaption = ui.Label(button, name + "SaveReplayText", RoundResultPanelController::SAVE_CAPTION, 34,
-                                  {0.5f, 0.5f}, size - glm::vec2(20), {0, 0}, true);
+                                  {0.5f, 0.5f}, size - glm::vec2(16), {0, 0}, true);
+  c->saveReplayCaption->GetComponent<Text>()->wrap = true;
   Ref<RoundResultPanelController> ref = c;
   save->onClick.AddListener([ref] {
     if (ref) ref->OnSaveReplayButtonClicked();

@@ -8,11 +8,15 @@
 #include <string>
 
 #include "content/menu_screens.h"
+#include "content/stickman_templates.h"
+#include "game/level_settings.h"
 #include "content/stickman_look.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "platform/audio/silent_audio_device.h"
+#include "platform/core/session_recorder.h"
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_module.h"
 #include "support/scene_fixture.h"
@@ -94,7 +98,8 @@ TEST(MenusScene, EveryMenuOpensFromTheMainMenuAndLeadsBack) {
   const struct {
     const char* opener;
     const char* screen;
-  } cases[] = {{"LEVELSButton", "LevelMenu"}, {"HEROESButton", "CharacterMenu"}, {"SETTINGSButton", "SettingsMenu"}};
+  } cases[] = {{"LEVELSButton", "LevelMenu"}, {"HEROESButton", "CharacterMenu"}, {"SETTINGSButton", "SettingsMenu"},
+                 {"STATSButton", "StatsMenu"}};
   for (glm::vec2 screen : {PORTRAIT, LANDSCAPE}) {
     Menus g({}, screen);
     for (const auto& c : cases) {
@@ -342,6 +347,109 @@ TEST(MenusScene, FromTheMenuThroughAWonLevelBackToTheMenu) {
   for (const auto& e : g.Sent()) events.push_back(e.name);
   const std::vector<std::string> expected{"game_start", "level_start", "level_complete", "main_menu"};
   EXPECT_EQ(events, expected);
+}
+
+TEST(MenusScene, AWonLevelShowsItsBestAndSavesItsReplayAndTheMenusShowTheRecord) {
+  const struct {
+    const char* name;
+    float before;  // the stored best time of level 1, or below 0 for none
+    bool recording;  // the program records every session; this scene records only when asked
+    std::string line, card;  // the panel's best line, the level card's once claimed ("" for the won time)
+  } cases[] = {
+      {"a first win", -1, true, "NEW BEST ", ""},
+      {"a faster win", 99.0f, false, "(was 99.0 s)", ""},
+      {"a slower win", 0.1f, false, "BEST 0.1 s", "BEST 0.1 s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menus g([&](SettingsStore& s) {
+      if (c.before >= 0) s.SetFloat("FB_Best_Level_0_Time", c.before);
+    });
+    if (c.recording) g.engine.AddModule<SessionRecorder>(g.engine, SessionRecorder::Start{"test", 3, {}, {}});
+    g.Click("StartButton");
+    for (int i = 0; i < 20 && g.Gc().CurrentGameState != GameController::GameState::End; ++i) {
+      g.Swipe({270, 600}, {270, 400});
+      g.Seconds(0.4f);
+    }
+    ASSERT_EQ(g.Gc().CurrentGameState, GameController::GameState::End);
+    g.Seconds(3.0f);
+    ASSERT_TRUE(g.Shown("ClaimButton"));
+    const std::string line = g.Text("NormalBest1");
+    EXPECT_NE(line.find(c.line), std::string::npos) << line;
+    EXPECT_EQ(line.find("NEW BEST") != std::string::npos, c.card.empty()) << line;
+    EXPECT_EQ(g.Text("NormalBest2"), "") << "a level has one best";
+    const std::string won = "BEST " + RoundResult::TenthsText(*g.Gc().Bests().levels[0].fastestWinTenths) + " s";
+
+    g.Click("NormalSaveReplayButton");
+    EXPECT_EQ(g.Text("NormalSaveReplayText"), c.recording ? "REPLAY SAVED" : "NOT SAVED");
+    const fs::path replays = g.dir / "replays";
+    if (c.recording) {
+      std::vector<fs::path> files;
+      for (const auto& e : fs::directory_iterator(replays)) files.push_back(e.path());
+      ASSERT_EQ(files.size(), 1u);
+      EXPECT_EQ(files[0].filename().string().rfind("replay-", 0), 0u) << files[0];
+      EXPECT_EQ(files[0].extension(), ".txt");
+      g.Click("NormalSaveReplayButton");  // once per round
+      EXPECT_EQ(std::distance(fs::directory_iterator(replays), fs::directory_iterator()), 1);
+    } else {
+      EXPECT_FALSE(fs::exists(replays));
+    }
+
+    g.Click("ClaimButton");
+    g.Frames(2);
+    g.Click("LEVELSButton");
+    EXPECT_EQ(g.Text("LevelBest"), "") << "level 2 was never won";
+    g.Click("PreviousArrow");
+    EXPECT_EQ(g.Text("LevelBest"), c.card.empty() ? won : c.card);
+    g.Click("LevelMenuBack");
+    g.Click("STATSButton");
+    EXPECT_EQ(g.Text("Stats0Value"), "1 / 1 / 0") << "levels played, won, lost";
+    EXPECT_EQ(g.Text("Stats1Value"), "0 / 0 / 0");
+    EXPECT_EQ(g.Text("Stats6Value"), "1") << "kills";
+    EXPECT_EQ(g.Text("Stats12Value"), "1 / 10") << "characters owned";
+  }
+}
+
+TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
+  Menus g;
+  GameController& gc = g.Gc();
+  const Color levelShadow = gc.enemyShadowMaterial->color;
+  ASSERT_FALSE(gc.fighterMarkMaterials.empty());
+  for (const auto& m : gc.fighterMarkMaterials) EXPECT_EQ(m->color.a, 0.0f) << "marks are off by default";
+  // Every fighter carries the mark of its kind under the shadow it keeps.
+  ASSERT_FALSE(gc.CurrentLevelSettings()->enemies.empty());
+  StickmanGeneralController* enemy = gc.CurrentLevelSettings()->enemies[0].Get();
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_NE(Menus::Under(&enemy->GetEntity(), "kindMark"), nullptr);
+  EXPECT_NE(Menus::Under(&gc.Player()->GetEntity(), "kindMark"), nullptr);
+
+  g.Click("SETTINGSButton");
+  EXPECT_EQ(g.Text("ValueText"), "100 %");
+  g.Click("ColourMarksToggle");
+  EXPECT_EQ(g.Store().GetInt("FB_ColourVisionMarks", -1), 1);
+  for (const auto& m : gc.fighterMarkMaterials) EXPECT_EQ(m->color.a, 1.0f);
+  EXPECT_EQ(gc.enemyShadowMaterial->color, GameController::SAFE_ENEMY_SHADOW_COLOR);
+  EXPECT_EQ(gc.playerShadowMaterial->color, GameController::SAFE_PLAYER_SHADOW_COLOR);
+  EXPECT_TRUE(g.Named("ColourMarksToggle")->FindChild("On")->ActiveSelf());
+  const char* sizes[] = {"125 %", "150 %", "100 %"};
+  for (const char* size : sizes) {
+    g.Click("TextSizeToggle");
+    EXPECT_EQ(g.Text("ValueText"), size);
+    EXPECT_EQ(g.Store().GetInt("FB_TextSize", -1), std::stoi(size));
+  }
+  g.Click("ColourMarksToggle");
+  EXPECT_EQ(g.Store().GetInt("FB_ColourVisionMarks", -1), 0);
+  EXPECT_EQ(gc.enemyShadowMaterial->color, levelShadow) << "the level's own shadows come back";
+  for (const auto& m : gc.fighterMarkMaterials) EXPECT_EQ(m->color.a, 0.0f);
+
+  // A later launch starts with them; a stored size the game never writes reads as 100.
+  Menus next([](SettingsStore& s) {
+    s.SetInt("FB_ColourVisionMarks", 1);
+    s.SetInt("FB_TextSize", 175);
+  });
+  EXPECT_TRUE(next.Gc().ColourVisionMarks());
+  EXPECT_EQ(next.Gc().TextSizePercent(), 100);
+  EXPECT_EQ(next.Gc().enemyShadowMaterial->color, GameController::SAFE_ENEMY_SHADOW_COLOR);
 }
 
 }  // namespace

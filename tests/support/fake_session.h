@@ -96,6 +96,14 @@ class FakeSession : public GameSession {
   void SlowMotionStarted() override { ++slowMotions; }
   void GoldSpent(int amount) override { calls.push_back("GoldSpent " + std::to_string(amount)); }
   bool SaveReplay(std::string*) override { return false; }
+  float CumulativeWinTime() const override { return 0; }
+  float CumulativeLoseTime() const override { return 0; }
+  bool ColourVisionMarks() const override { return marks; }
+  void SetColourVisionMarks(bool e) override { marks = e; }
+  int TextSizePercent() const override { return textSize; }
+  void SetTextSizePercent(int p) override { textSize = p; }
+  bool marks = false;
+  int textSize = 100;
 
  private:
   // Keeps `value` in `field` and records the call as "<call> <value>".
