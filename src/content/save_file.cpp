@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -38,9 +39,12 @@ constexpr const char* STORE_FILE = "settings.db";
 const char* TYPE_NAMES[] = {"int", "float", "text"};
 
 SaveKey Int(std::string key, double lo, double hi, std::string note = {}) {
-  return {std::move(key), SaveKey::Type::Int, lo, hi, std::move(note)};
+  return {std::move(key), SaveKey::Type::Int, lo, hi, {}, std::move(note)};
 }
-SaveKey Float(std::string key, double lo, double hi) { return {std::move(key), SaveKey::Type::Float, lo, hi, {}}; }
+SaveKey OneOf(std::string key, std::vector<int> values) {
+  return {std::move(key), SaveKey::Type::Int, 0, 0, std::move(values), {}};
+}
+SaveKey Float(std::string key, double lo, double hi) { return {std::move(key), SaveKey::Type::Float, lo, hi, {}, {}}; }
 SaveKey Flag(std::string key) { return Int(std::move(key), 0, 1, "a flag"); }
 SaveKey Count(std::string key) { return Int(std::move(key), 0, INT_MAX); }
 SaveKey Seconds(std::string key) { return Float(std::move(key), 0, FLT_MAX); }
@@ -58,7 +62,12 @@ std::string Expected(const SaveKey& k) {
   std::string what;
   switch (k.type) {
     case SaveKey::Type::Int:
-      what = k.lo == k.hi ? "the integer " + Number(k.lo) : "an integer from " + Number(k.lo) + " to " + Number(k.hi);
+      if (!k.only.empty()) {
+        what = "one of";
+        for (size_t i = 0; i < k.only.size(); ++i) what += (i ? ", " : " ") + std::to_string(k.only[i]);
+      } else {
+        what = k.lo == k.hi ? "the integer " + Number(k.lo) : "an integer from " + Number(k.lo) + " to " + Number(k.hi);
+      }
       break;
     case SaveKey::Type::Float: what = "a number from " + Number(k.lo) + " to " + Number(k.hi); break;
     case SaveKey::Type::Text: what = "a text of decimal digits (whole seconds since 1970)"; break;
@@ -86,7 +95,8 @@ bool ReadValue(const SaveKey& k, const ReadJson& j, StoredValue* out) {
       // An unsigned number above the signed range would wrap round when read as signed.
       if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return false;
       const int64_t n = v.get<int64_t>();
-      if (n < k.lo || n > k.hi) return false;
+      if (!k.only.empty() ? std::find(k.only.begin(), k.only.end(), n) == k.only.end() : n < k.lo || n > k.hi)
+        return false;
       out->value = static_cast<int32_t>(n);
       return true;
     }
@@ -131,7 +141,7 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
       // Starting a round may take the energy below 0; it refills up to the maximum only.
       Int(GC::ENERGY_PREF_KEY, INT_MIN, GC::MAX_ENERGY),
       Float(GC::ENERGY_TIMER_PREF_KEY, 0, GC::ENERGY_RESPAWN_TIME),
-      {GC::LAST_SAVE_TIME_PREF_KEY, SaveKey::Type::Text, 0, 0, {}},
+      {GC::LAST_SAVE_TIME_PREF_KEY, SaveKey::Type::Text, 0, 0, {}, {}},
       Seconds(GC::CUMULATIVE_WIN_TIME_PREF_KEY),
       Seconds(GC::CUMULATIVE_LOSE_TIME_PREF_KEY),
       Float(AudioPlayer::AUDIO_VOLUME_PREF_KEY, 0, 1),
@@ -149,6 +159,8 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
       Count(GC::BEST_ARENA_KILLS_PREF_KEY),
       Float(GC::BEST_ARENA_TIME_PREF_KEY, 0, GC::MAX_BEST_SECONDS),
       Count(GC::BEST_IDLE_GOLD_PREF_KEY),
+      Flag(GC::COLOUR_VISION_MARKS_PREF_KEY),
+      OneOf(GC::TEXT_SIZE_PREF_KEY, {std::begin(GameSession::TEXT_SIZES), std::end(GameSession::TEXT_SIZES)}),
   };
   // Character 0 is owned from the start and never for sale.
   keys.push_back(Int(std::string(GC::CHARACTER_SOLD_PREF_KEY_PREFIX) + "0", 1, 1, "character 0 is always owned"));

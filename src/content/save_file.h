@@ -34,6 +34,7 @@ struct SaveKey {
   std::string key;
   Type type = Type::Int;
   double lo = 0, hi = 0;  // numbers: the range the game writes
+  std::vector<int> only;  // ints: when not empty, the only values the game writes
   std::string note;       // why the range is what it is, for the error ("character 0 is always owned")
 };
 

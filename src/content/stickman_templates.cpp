@@ -268,10 +268,10 @@ void AddLook(Built& b, int model) {
 }  // namespace
 
 namespace {
-std::shared_ptr<Material> MarkMaterial(Texture::MarkShape shape, Color color) {
+std::shared_ptr<Material> MarkMaterial(int sides, bool hollow, Color color) {
   color.a = 0;  // shown by the option
   auto m = Material::Create(color, false, BlendMode::Alpha);
-  m->texture = Texture::Mark(shape);
+  m->texture = Texture::Mark(sides, hollow);
   return m;
 }
 
@@ -315,29 +315,40 @@ std::shared_ptr<Material> ShadowMaterial(Color color) {
 }  // namespace
 
 
-// Colours of the Okabe-Ito palette, told apart with any of the common colour-vision deficiencies.
+// Colours of the Okabe-Ito palette, told apart with any of the common colour-vision
+// deficiencies: blue for the player, the other six for the enemies.
 const std::shared_ptr<Material>& PlayerMarkMaterial() {
-  static const std::shared_ptr<Material> m = MarkMaterial(Texture::MarkShape::Ring, Color::Hex(0x0072b2));
+  static const std::shared_ptr<Material> m = MarkMaterial(0, false, Color::Hex(0x0072b2));
   return m;
 }
 
+namespace {
+constexpr int MARKED_KINDS = 16;
+constexpr uint32_t ENEMY_MARK_COLOURS[] = {0xd55e00, 0xe69f00, 0xf0e442, 0x009e73, 0x56b4e9, 0xcc79a7};
+
+const std::vector<std::shared_ptr<Material>>& EnemyMarkMaterials() {
+  static const std::vector<std::shared_ptr<Material>> marks = [] {
+    std::vector<std::shared_ptr<Material>> m;
+    for (int k = 0; k < MARKED_KINDS; ++k) {
+      // Kinds six apart share a polygon, one solid and one hollow, and never a colour.
+      const int colour = (k + k / 6) % 6;
+      m.push_back(MarkMaterial(3 + k % 6, (k / 6) % 2 == 1, Color::Hex(ENEMY_MARK_COLOURS[colour])));
+    }
+    return m;
+  }();
+  return marks;
+}
+}  // namespace
+
 const std::shared_ptr<Material>& EnemyMarkMaterial(EnemyKind kind) {
-  static const std::shared_ptr<Material> dummy = MarkMaterial(Texture::MarkShape::Square, Color::Hex(0xf0e442));
-  static const std::shared_ptr<Material> charger = MarkMaterial(Texture::MarkShape::Triangle, Color::Hex(0xd55e00));
-  static const std::shared_ptr<Material> duelist = MarkMaterial(Texture::MarkShape::Diamond, Color::Hex(0xcc79a7));
-  static const std::shared_ptr<Material> brawler = MarkMaterial(Texture::MarkShape::Cross, Color::Hex(0xe69f00));
-  switch (kind) {
-    case EnemyKind::StillDummy: return dummy;
-    case EnemyKind::Charger: return charger;
-    case EnemyKind::Duelist: return duelist;
-    case EnemyKind::Brawler: break;
-  }
-  return brawler;
+  const auto& marks = EnemyMarkMaterials();
+  return marks[static_cast<size_t>(kind) % marks.size()];
 }
 
 std::vector<std::shared_ptr<Material>> AllFighterMarkMaterials() {
-  return {PlayerMarkMaterial(), EnemyMarkMaterial(EnemyKind::StillDummy), EnemyMarkMaterial(EnemyKind::Charger),
-          EnemyMarkMaterial(EnemyKind::Duelist), EnemyMarkMaterial(EnemyKind::Brawler)};
+  std::vector<std::shared_ptr<Material>> all = EnemyMarkMaterials();
+  all.insert(all.begin(), PlayerMarkMaterial());
+  return all;
 }
 
 const std::shared_ptr<Material>& PlayerShadowMaterial() {

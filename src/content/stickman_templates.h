@@ -40,9 +40,10 @@ TemplateRef EnemyTemplate(EnemyKind kind);
 // so the session controller can tint them for each level.
 const std::shared_ptr<Material>& PlayerShadowMaterial();
 const std::shared_ptr<Material>& EnemyShadowMaterial();
-// The colour-vision option's marks: a shape under the player (a ring) and one per enemy kind,
-// each in its own colour of a palette safe for colour-vision deficiencies. Hidden (clear) until
-// the session controller shows them; every mark of the game is in AllFighterMarkMaterials.
+// The colour-vision option's marks: a shape under the player (a disc) and one per enemy
+// kind (a polygon of 3 to 8 corners, solid, then hollow for the kinds after the sixth), each in
+// a colour of a palette safe for colour-vision deficiencies. Hidden (clear) until the session
+// controller shows them; every mark of the game is in AllFighterMarkMaterials.
 const std::shared_ptr<Material>& PlayerMarkMaterial();
 const std::shared_ptr<Material>& EnemyMarkMaterial(EnemyKind kind);
 std::vector<std::shared_ptr<Material>> AllFighterMarkMaterials();

@@ -68,6 +68,7 @@ TEST(SaveFile, AFaultyFileNamesTheKeyAndWhatWasExpected) {
       {File(R"("CharacterSold_0": {"int": 0})"),
        "key 'CharacterSold_0': expected the integer 1 (character 0 is always owned)"},
       {File(R"("FB_Stats_Kills": {"int": -1})"), "key 'FB_Stats_Kills': expected an integer from 0"},
+      {File(R"("FB_TextSize": {"int": 110})"), "key 'FB_TextSize': expected one of 100, 125, 150"},
       {File(R"("LastSaveTime": {"text": "yesterday"})"), "key 'LastSaveTime': expected a text of decimal digits"},
       {File(R"("Gold": {"int": 3}, "Energy": {"int": 201})"), "key 'Energy': expected an integer from -2147483648 to 200"},
   };

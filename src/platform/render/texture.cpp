@@ -140,28 +140,24 @@ std::shared_ptr<Texture> Texture::SoftShadow(int size) {
   }));
 }
 
-std::shared_ptr<Texture> Texture::Mark(MarkShape shape, int size) {
-  // Signed distance to the shape's edge in units of the texture's half width (negative inside).
-  auto distance = [shape](float x, float y) {
-    const float ax = std::fabs(x), ay = std::fabs(y);
-    switch (shape) {
-      case MarkShape::Ring: return std::fabs(std::hypot(x, y) - 0.72f) - 0.16f;
-      case MarkShape::Square: return std::max(ax, ay) - 0.7f;
-      case MarkShape::Diamond: return (ax + ay) * 0.7071f - 0.62f;
-      case MarkShape::Cross: return std::min(std::max(ax, ay * 0.28f), std::max(ay, ax * 0.28f)) - 0.22f;
-      case MarkShape::Triangle: {
-        // Pointing up (+v, which faces away from the camera on the ice), its centroid at the middle.
-        const float edge = std::max(ax * 0.866f + y * 0.5f, -y);
-        return edge - 0.42f;
-      }
+std::shared_ptr<Texture> Texture::Mark(int sides, bool hollow, int size) {
+  constexpr float PI = 3.14159265f, RADIUS = 0.78f, BAND = 0.2f, RIM = 0.1f;
+  // Signed distance to the shape's edge, in units of the texture's half width (negative
+  // inside); a polygon's distance to its nearest side, one corner pointing up (+v).
+  auto distance = [&](float x, float y) {
+    const float r = std::hypot(x, y);
+    float d = r - RADIUS;
+    if (sides >= 3) {
+      const float sector = 2 * PI / sides, a = std::atan2(x, y);
+      d = std::cos(std::floor(0.5f + a / sector) * sector - a) * r - RADIUS * std::cos(PI / sides);
     }
-    return 1.0f;
+    return hollow ? std::fabs(d + BAND / 2) - BAND / 2 : d;
   };
+  const float soft = 2.5f / size;
   return FromRgba(size, size, Paint(size, size, [&](float u, float v) {
     const float d = distance(u * 2 - 1, v * 2 - 1);
-    const float rim = 0.1f, soft = 2.5f / size;
     const float alpha = 1 - Smooth(-soft, soft, d);
-    const float light = Smooth(-soft, soft, -(d + rim));
+    const float light = Smooth(-soft, soft, -(d + RIM));
     return glm::vec4(light, light, light, alpha);
   }));
 }

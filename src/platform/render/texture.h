@@ -29,9 +29,9 @@ class Texture {
   static std::shared_ptr<Texture> Arrow(int size = 128);
   // A black disc whose alpha falls off smoothly to the rim (a blob shadow).
   static std::shared_ptr<Texture> SoftShadow(int size = 64);
-  // A flat emblem: a white shape with a dark rim on a clear ground, for a material to tint.
-  enum class MarkShape { Ring, Square, Triangle, Diamond, Cross };
-  static std::shared_ptr<Texture> Mark(MarkShape shape, int size = 64);
+  // A flat emblem for a material to tint: a white regular polygon of `sides` corners (0: a
+  // circle), solid or `hollow`, with a dark rim, on a clear ground.
+  static std::shared_ptr<Texture> Mark(int sides, bool hollow, int size = 64);
   // A white round dot with a soft rim (the default particle).
   static std::shared_ptr<Texture> ParticleDot(int size = 32);
   // Tiling bluish-white ice: gentle noise with thin brighter cracks. Same seed, same ice.
