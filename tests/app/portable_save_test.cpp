@@ -152,5 +152,28 @@ TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownTo
   }
 }
 
+// The result panel's SAVE REPLAY, pressed in a headless run: the replay it wrote verifies, and
+// the press inside the replay saves nothing more.
+TEST(ReplayVerification, AReplaySavedFromTheResultPanelVerifies) {
+  const TempDir dir("saved-replay");
+  const fs::path& d = dir.Path();
+  // The level 1 win of the recorded rounds, then SAVE REPLAY (beside CLAIM) instead of CLAIM.
+  std::ofstream(d / "in.txt") << "30 down 270 600\n32 move 270 500\n34 move 270 400\n36 up 270 400\n"
+                                 "640 down 442 435\n642 up 442 435\n";
+  RunResult r = Frostblade("--headless --level 0 --start --seed 5 --frames 700 --data-dir " + (d / "played").string() +
+                           " --input " + (d / "in.txt").string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  ASSERT_NE(r.output.find("replay saved to"), std::string::npos) << r.output;
+  std::vector<fs::path> saved;
+  for (const auto& e : fs::directory_iterator(d / "played" / "replays")) saved.push_back(e.path());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_NE(saved[0].filename().string().find("-level1-win"), std::string::npos) << saved[0];
+
+  RunResult v = Frostblade("--verify-replay " + saved[0].string());
+  EXPECT_EQ(v.code, 0) << v.output;
+  EXPECT_NE(v.output.find("the replay matches the recording"), std::string::npos) << v.output;
+  EXPECT_EQ(v.output.find("replay saved to"), std::string::npos) << v.output;
+}
+
 }  // namespace
 }  // namespace fb::test

@@ -116,7 +116,7 @@ int VerifyReplay(const AppOptions& opt, const GameSetup& game) {
   engine.SetSettings(std::move(store));
   engine.screenSize = {recorded.windowWidth, recorded.windowHeight};
   SessionRecorder* replay =
-      engine.AddModule<SessionRecorder>(engine, SessionRecorder::Start{FB_VERSION, *script.seed, script.options, script.store});
+      engine.AddModule<SessionRecorder>(engine, SessionRecorder::Start{FB_VERSION, *script.seed, script.options, script.store, false});
   if (game.install) game.install(engine, recorded);
   engine.LoadSceneNow(recorded.scene.empty() ? game.startScene : recorded.scene);
   if (game.afterStart) game.afterStart(engine, recorded);

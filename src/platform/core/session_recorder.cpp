@@ -15,7 +15,7 @@ constexpr size_t ROOM_KEPT = 64u << 10;
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(Engine& engine, const Start& start) : engine_(engine) {
+SessionRecorder::SessionRecorder(Engine& engine, const Start& start) : engine_(engine), savesReplays_(start.savesReplays) {
   writer_.Seed(start.seed);
   writer_.Version(start.version);
   writer_.Options(start.options);
@@ -58,6 +58,10 @@ std::string SessionRecorder::Text() const {
 bool SessionRecorder::SaveReplay(const std::filesystem::path& dataDir, const std::string& stem,
                                  std::filesystem::path* written, std::string* error) const {
   namespace fs = std::filesystem;
+  if (!savesReplays_) {
+    *error = "a recording being verified saves no replays";
+    return false;
+  }
   if (!lastRoundEnd_) {
     *error = "no round has ended yet";
     return false;

@@ -35,6 +35,8 @@ class SessionRecorder : public EngineModule {
     uint32_t seed = 0;
     std::vector<std::string> options;
     std::vector<StoredValue> store;
+    // False while a recording is being verified: a SAVE REPLAY pressed in it saves nothing.
+    bool savesReplays = true;
   };
   static constexpr const char* REPLAYS_DIR = "replays";
 
@@ -66,6 +68,7 @@ class SessionRecorder : public EngineModule {
   glm::ivec2 screen_{0};
   std::optional<InputScript::RoundEnd> lastRoundEnd_;
   bool stopped_ = false;
+  bool savesReplays_ = true;
 };
 
 }  // namespace fb
