@@ -38,6 +38,9 @@ std::vector<std::string> RoundResult::BestLines() const {
       }
       return std::to_string(v);
     };
+    // A first count of nothing (no kill, no gold) is set, but is no feat to announce.
+    const bool count = b.kind == BestKind::ArenaKills || b.kind == BestKind::IdleGold;
+    if (count && !b.previous && b.value == 0) continue;
     if (!b.improved) lines.push_back("BEST " + text(b.Now()));
     else if (!b.previous) lines.push_back("NEW BEST " + text(b.value));
     else lines.push_back("NEW BEST " + text(b.value) + " (was " + text(*b.previous) + ")");

@@ -40,7 +40,8 @@ struct RoundResult {
   // previous one ("best_time", "previous_best_time"; "none" where there was none).
   std::vector<std::pair<std::string, std::string>> RecordFields() const;
   // The result panel's lines, one per best: "NEW BEST 12.3 s (was 14.0 s)", "NEW BEST 7 KILLS"
-  // for a first best, "BEST 10.0 s" when the round did not beat it.
+  // for a first best, "BEST 10.0 s" when the round did not beat it; nothing for a first count
+  // of 0 (an arena round without a kill, an idle round without gold).
   std::vector<std::string> BestLines() const;
   // "12.3" for 123.
   static std::string TenthsText(int tenths);

@@ -1,5 +1,5 @@
 // What the result panel and the STATS screen write for a player's numbers: a best's line with
-// and without the one it beat, singular and plural, times to a tenth, durations past an hour,
+// and without the one it beat, singular and plural, none for a first count of nothing, times to a tenth, durations past an hour,
 // and numbers no clock should show (negative, not finite).
 #include <gtest/gtest.h>
 
@@ -26,11 +26,14 @@ TEST(RecordTexts, BestLinesSayWhatWasBeatenOrWhatStands) {
       {{Kind::ArenaKills, 9, 2, false}, "BEST 9 KILLS"},
       {{Kind::ArenaTime, 5, 612, true}, "NEW BEST 61.2 s SURVIVED (was 0.5 s SURVIVED)"},
       {{Kind::IdleGold, std::nullopt, 7, true}, "NEW BEST 7 GOLD"},
+      {{Kind::IdleGold, std::nullopt, 0, true}, nullptr},
+      {{Kind::ArenaKills, std::nullopt, 0, true}, nullptr},
+      {{Kind::ArenaKills, 0, 0, false}, "BEST 0 KILLS"},
   };
   for (const auto& c : cases) {
     RoundResult r;
     r.bests = {c.best};
-    EXPECT_EQ(r.BestLines(), std::vector<std::string>{c.line});
+    EXPECT_EQ(r.BestLines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
   }
 }
 
