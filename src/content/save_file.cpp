@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "content/json_text.h"
@@ -119,6 +120,40 @@ bool ReadValue(const SaveKey& k, const ReadJson& j, StoredValue* out) {
   return false;
 }
 
+// The first key that an object of the text holds twice (a JSON reader keeps only one of the
+// two values, so the file would say two things), or empty. The text is valid JSON.
+std::string DuplicateKey(const std::string& text) {
+  struct Finder : nlohmann::json_sax<ReadJson> {
+    std::vector<std::set<std::string>> open;
+    std::string duplicate;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override {
+      open.emplace_back();
+      return true;
+    }
+    bool key(string_t& k) override {
+      if (open.back().insert(k).second) return true;
+      duplicate = k;
+      return false;
+    }
+    bool end_object() override {
+      open.pop_back();
+      return true;
+    }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+  } finder;
+  ReadJson::sax_parse(text, &finder);
+  return finder.duplicate;
+}
+
 int Fail(const std::string& message, int code) {
   std::fprintf(stderr, "frostblade: %s\n", message.c_str());
   return code;
@@ -207,6 +242,8 @@ bool ReadSaveFile(const std::string& text, const std::string& shownName, int lev
     *error = shownName + ": " + what;
     return false;
   };
+  if (const std::string twice = DuplicateKey(text); !twice.empty())
+    return fail("key '" + EscapeForLog(twice) + "': expected once, found twice");
   for (const auto& [member, unused] : file.items())
     if (member != "format" && member != "version" && member != "values")
       return fail("'" + EscapeForLog(member) + "': expected only \"format\", \"version\" and \"values\"");

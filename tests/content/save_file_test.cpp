@@ -71,6 +71,8 @@ TEST(SaveFile, AFaultyFileNamesTheKeyAndWhatWasExpected) {
       {File(R"("FB_TextSize": {"int": 110})"), "key 'FB_TextSize': expected one of 100, 125, 150"},
       {File(R"("LastSaveTime": {"text": "yesterday"})"), "key 'LastSaveTime': expected a text of decimal digits"},
       {File(R"("Gold": {"int": 3}, "Energy": {"int": 201})"), "key 'Energy': expected an integer from -2147483648 to 200"},
+      {File(R"("Gold": {"int": 3}, "Gold": {"int": 900})"), "key 'Gold': expected once, found twice"},
+      {File(R"("Gold": {"int": 3, "int": 4})"), "key 'int': expected once, found twice"},
   };
   for (const auto& [text, expected] : cases) {
     std::vector<StoredValue> read;
