@@ -181,6 +181,11 @@ PhysicsWorld::PhysicsWorld(const LayerMatrix& layers) : layers_(layers) {
   world_->setGravity(ToBt(gravity_));
   filter_ = std::make_unique<PairFilter>(layers_);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Bullet solves contacts in turn, so its result depends on their order. By default that is
+  // the order of its pair cache, which any unrelated pair coming or going reshuffles (a trigger
+  // overlapping a pile of snowballs changed how the pile settled). Ordered by the objects' ids
+  // instead, the same bodies in the same contacts always come out the same.
+  world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
   current_.reserve(256);
   previous_.reserve(256);
   events_.reserve(64);
