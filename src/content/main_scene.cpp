@@ -15,6 +15,7 @@
 #include "content/menu_screens.h"
 #include "content/stickman_look.h"
 #include "content/stickman_templates.h"
+#include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
 #include "game/ads_manager.h"
@@ -300,6 +301,7 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     for (size_t i = 0; i < d.cameraTriggers.size(); ++i) {
       const LevelCameraTriggerData& c = d.cameraTriggers[i];
       Entity* te = engine.CreateEntity("CameraTrigger" + std::to_string(i), &root);
+      te->SetLayer(LAYER_CAMERA_TRIGGER);
       te->GetTransform().SetLocalPosition(c.center);
       auto* box = te->AddComponent<BoxCollider>(c.size);
       box->SetTrigger(true);
