@@ -99,6 +99,7 @@ class PhysicsWorld : public EngineModule {
   friend class Collider;
   friend class Joint;
   friend struct PairFilter;
+  friend class BareBulletMirror;
 
   // A collider pair touching after a step; `a` has the lower id, normals point towards a.
   struct Touch {
