@@ -85,6 +85,8 @@ class Engine {
   // How many destructions have been requested since the engine started; a system that must
   // notice destroyed objects before their OnDisable checks them only when this has moved.
   uint64_t DestroyRequestCount() const { return destroyRequests_; }
+  // Likewise for entities moved to another layer.
+  uint64_t LayerChangeCount() const { return layerChanges_; }
 
   // First active entity with that name or tag, in creation order.
   Entity* Find(const std::string& name) const;
@@ -156,6 +158,7 @@ class Engine {
   int constructionDepth_ = 0;
   bool destructionPending_ = false;
   uint64_t destroyRequests_ = 0;
+  uint64_t layerChanges_ = 0;
   double accumulator_ = 0;
 
   std::map<std::string, std::function<void(Engine&)>> scenes_;

@@ -654,6 +654,9 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::RefreshLayers() {
+  // Records take their layers when they are built; only a later layer change can differ.
+  if (!refilterAll_ && engine_ && engine_->LayerChangeCount() == seenLayerChanges_) return;
+  if (engine_) seenLayerChanges_ = engine_->LayerChangeCount();
   for (auto& b : bodies_) {
     int layer = b->component->GetEntity().Layer();
     if ((layer != b->object.layer || refilterAll_) && b->inWorld) {

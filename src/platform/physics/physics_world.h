@@ -159,8 +159,9 @@ class PhysicsWorld : public EngineModule {
   void ForgetPairsOf(uint32_t colliderId);
 
   LayerMatrix layers_;
-  Engine* engine_ = nullptr;  // of the components registered; its destruction requests are counted
+  Engine* engine_ = nullptr;  // of the components registered; it counts destructions and layer changes
   uint64_t seenDestroyRequests_ = 0;
+  uint64_t seenLayerChanges_ = 0;
   glm::vec3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
