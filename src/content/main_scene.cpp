@@ -380,10 +380,10 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   AudioPlayer* audio = engine.Find(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->GetComponent<AudioPlayer>();
 
   auto ice = Material::Create(Color::White());
-  ice->texture = Texture::IcePattern();
+  ice->texture = FloorIceTexture();
   // The walls are packed ice too, a coarser grain of the same pattern in the level's colour.
   auto wall = Material::Create(Color::White());
-  wall->texture = Texture::IcePattern(128, 11);
+  wall->texture = WallIceTexture();
   wall->textureScale = {1.0f, 4.0f};
   ArenaMaterials materials{ice, wall, PlayerShadowMaterial(), EnemyShadowMaterial()};
 
