@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
+#include "content/arena_scenery.h"
 #include "content/level_data.h"
 #include "content/main_scene.h"
+#include "content/menu_pictures.h"
 #include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
@@ -36,12 +39,30 @@ MenuController* FindMainMenu(Engine& engine) {
   return e ? e->GetComponent<MenuController>() : nullptr;
 }
 
+// Paints the pictures every scene shares (the ice, the menus' pictures) on a thread of its own
+// while the program opens its window; the scene's build takes them as they are, or waits for
+// the one still being painted. Painted once per program: a second engine finds them done.
+class PaintAhead : public EngineModule {
+ public:
+  PaintAhead()
+      : thread_([] {
+          FloorIceTexture();
+          WallIceTexture();
+          MenuPictures::Get();
+        }) {}
+  ~PaintAhead() override { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
 }  // namespace
 
 GameSetup MakeGameSetup() {
   GameSetup g;
   g.install = [](Engine& engine, const AppOptions&) {
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
+    engine.AddModule<PaintAhead>();
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     RenderModule::Install(engine);
     UiModule::Install(engine);
