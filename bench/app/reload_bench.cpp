@@ -15,6 +15,9 @@
 #include "game/game_controller.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_module.h"
+#include "platform/ui/font_cache.h"
+#include "platform/ui/gui_host.h"
+#include "platform/ui/ui_module.h"
 
 namespace fb {
 namespace {
@@ -43,8 +46,9 @@ void Frame(test::SceneGame& g) {
 }
 
 // Plays the started level 1 until its result panel is up (one downward swipe kills the
-// dummy), or gives up after eight seconds and claims anyway.
-void PlayToThePanel(test::SceneGame& g) {
+// dummy), or gives up after eight seconds and claims anyway. Returns the slowest frame while
+// the panel scales in.
+double PlayToThePanel(test::SceneGame& g) {
   for (int i = 0; i < 30; ++i) Frame(g);
   Input& in = g.engine.GetInput();
   in.QueuePointerDown({270, 600});
@@ -59,8 +63,14 @@ void PlayToThePanel(test::SceneGame& g) {
     GameController& gc = g.Gc();
     if (gc.engameCanvas && gc.engameCanvas->ActiveSelf() && gc.CurrentGameState == GameController::GameState::End) break;
   }
-  // Let the panel finish scaling in.
-  for (int i = 0; i < 60; ++i) Frame(g);
+  // The panel scales in over these frames.
+  double worst = 0;
+  for (int i = 0; i < 60; ++i) {
+    const auto f0 = Clock::now();
+    Frame(g);
+    worst = std::max(worst, Ms(f0, Clock::now()));
+  }
+  return worst;
 }
 
 void RunReloads(benchmark::State& state, bool rendered) {
@@ -74,10 +84,12 @@ void RunReloads(benchmark::State& state, bool rendered) {
     }
   }
   test::SceneGame g(LevelOne());
-  std::vector<double> reloads, worstAfter;
+  const FontCache& fonts = UiModule::Install(g.engine)->Gui().Fonts();
+  const int buildsAtStart = fonts.BuildCount();
+  std::vector<double> reloads, worstAfter, worstPanel;
   for (auto _ : state) {
     state.PauseTiming();
-    PlayToThePanel(g);
+    worstPanel.push_back(PlayToThePanel(g));
     state.ResumeTiming();
     const auto t0 = Clock::now();
     g.Gc().OnClaimButtonClicked();
@@ -99,6 +111,9 @@ void RunReloads(benchmark::State& state, bool rendered) {
   }
   state.counters["reload_ms"] = Median(reloads);
   state.counters["worst_frame_after_ms"] = Median(worstAfter);
+  state.counters["worst_panel_frame_ms"] = Median(worstPanel);
+  // Font atlas builds after the first frame of the first scene: each one is a frame's hitch.
+  state.counters["atlas_builds"] = fonts.BuildCount() - buildsAtStart;
 }
 
 void BM_ReloadHeadless(benchmark::State& state) { RunReloads(state, false); }

@@ -39,6 +39,8 @@ class GuiHost {
   // True when the frames reach the screen: a GL context was current when a frame began
   // (the game window's, or an offscreen surface's).
   bool Drawing() const;
+  // Drawing, or about to be at the next frame (a GL context is current).
+  bool WillDraw() const;
   // The GL name of a renderer texture, uploaded on first use and after its pixels change;
   // 0 when not drawing. Only inside the frame.
   uint32_t TextureName(const std::shared_ptr<Texture>& texture);
