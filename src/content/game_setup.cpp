@@ -8,6 +8,7 @@
 #include "content/level_data.h"
 #include "content/main_scene.h"
 #include "content/menu_pictures.h"
+#include "content/render_scale_setting.h"
 #include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
@@ -65,6 +66,7 @@ GameSetup MakeGameSetup() {
     engine.AddModule<PaintAhead>();
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     RenderModule::Install(engine);
+    ApplyStoredRenderScale(engine);
     UiModule::Install(engine);
     TweenModule::Install(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.

@@ -97,6 +97,8 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
     engine.Tick(dt);
     if (!opt.screenshotFile.empty()) render.ReadPixels(&shotW, &shotH, &shot);
     window.SwapBuffers();
+    render.ReportFrameTime(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                              static_cast<double>(freq)));
     if (frame == 0 && opt.timing) {
       render.Finish();
       ReportFirstFrame(opt);
