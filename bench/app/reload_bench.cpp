@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "game/game_controller.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_module.h"

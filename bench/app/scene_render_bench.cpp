@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "platform/core/random.h"

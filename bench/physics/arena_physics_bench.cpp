@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/entity.h"
 #include "platform/physics/bare_bullet_mirror.h"

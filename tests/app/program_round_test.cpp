@@ -39,7 +39,8 @@ std::unique_ptr<SettingsStore> OpenStore(const fs::path& dir) {
 }
 
 TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
-  const fs::path d = TempDir("first");
+  const TempDir dir("first");
+  const fs::path& d = dir.Path();
   RunResult r = Frostblade("--headless --frames 2 --data-dir " + d.string());
   ASSERT_EQ(r.code, 0) << r.output;
   {
@@ -78,7 +79,6 @@ TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
     EXPECT_EQ(last["session"], launch);
     EXPECT_EQ(last["fields"], json({{"count", launch}}));
   }
-  fs::remove_all(d);
 }
 
 // Four swipes down and to the left at level index 2 kill its Duelist (seed 1), leaving the
@@ -91,7 +91,8 @@ constexpr const char* WIN_LEVEL_3 =
     "800 down 270 435\n802 up 270 435\n";
 
 TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext) {
-  const fs::path d = TempDir("level3");
+  const TempDir dir("level3");
+  const fs::path& d = dir.Path();
   {
     // A player who has reached level index 2 and holds 40 gold.
     auto store = OpenStore(d);
@@ -131,7 +132,6 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
   EXPECT_EQ(store->GetInt("Energy", -1), 200 - 7 + 1);
   EXPECT_GT(store->GetFloat("CumulativeWinTime", 0), 1.0f);
   store.reset();
-  fs::remove_all(d);
 }
 
 }  // namespace

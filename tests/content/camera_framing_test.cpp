@@ -16,7 +16,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace fb {
 namespace {

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "content/scene_fixture.h"
 #include "content/menu_screens.h"
 #include "content/render_scale_setting.h"
 #include "content/stickman_look.h"
@@ -18,6 +17,7 @@
 #include "platform/render/render_module.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_module.h"
+#include "support/scene_fixture.h"
 #include "ui/character_menu_controller.h"
 #include "ui/level_menu_controller.h"
 #include "ui/menu_label.h"

@@ -12,6 +12,7 @@ namespace {
 using test::Frostblade;
 using test::RunResult;
 using test::Slurp;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 struct Scenario {
@@ -30,7 +31,8 @@ TEST(ProgramScenario, OneDownwardSwipeWinsLevelOne) {
        "30 down 270 600\n32 move 270 400\n34 up 270 400\n640 down 270 435\n642 up 270 435\n", true, true},
   };
   for (const Scenario& c : cases) {
-    const fs::path d = test::TempDir("scenario");
+    const TempDir dir("scenario");
+    const fs::path& d = dir.Path();
     std::ofstream(d / "in.txt") << c.script;
     RunResult r = Frostblade("--headless --seed 5 --frames 700 --level 0 --start --data-dir " + d.string() +
                              " --input " + (d / "in.txt").string());
@@ -52,7 +54,6 @@ TEST(ProgramScenario, OneDownwardSwipeWinsLevelOne) {
       EXPECT_EQ(gold, 0) << c.what;
     }
     store.reset();
-    fs::remove_all(d);
   }
 }
 

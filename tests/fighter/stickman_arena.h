@@ -1,6 +1,7 @@
 #pragma once
 // A flat arena on the real physics with the game's layer table, the session, sound, effect and
-// camera singletons faked, and the real stickman templates.
+// camera singletons faked, and the real stickman templates. The round is on (Active) and slow
+// motion never starts unless a test asks for it.
 #include <algorithm>
 
 #include "content/stickman_templates.h"
@@ -12,6 +13,7 @@
 #include "platform/core/math_util.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "support/fake_session.h"
 
 namespace fb::test {
 
@@ -21,6 +23,9 @@ struct StickmanArena {
   explicit StickmanArena(float step = 0.02f) : engine(Config(step)) {
     fake = engine.AddModule<FakeFighterServices>();
     fake->effectsFrom = &engine;
+    session = FakeSession::Install(engine);
+    session->CurrentGameState = GameState::Active;
+    session->slomoProbability = 0.0f;
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     // The floor's top is at y = 0.6, where stickmen stand.
     Entity* floor = engine.CreateEntity("Floor");
@@ -78,6 +83,7 @@ struct StickmanArena {
   }
   Engine engine;
   FakeFighterServices* fake = nullptr;
+  FakeSession* session = nullptr;
   S* player = nullptr;
 };
 
