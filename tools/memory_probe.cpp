@@ -12,6 +12,8 @@
 // in a fresh temporary data directory that it removes afterwards. Exit code 0; 1 when the arena
 // round ended or emptied before its time (its figure would not be the busiest); 2 for bad
 // arguments.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,10 @@ double StatusMb(const char* field) {
     if (line.rfind(prefix, 0) == 0) return std::strtod(line.c_str() + prefix.size(), nullptr) / 1024.0;
   return 0;
 }
+
+// What the program's heap holds in live blocks, in megabytes: unlike the resident size, it
+// does not keep what the allocator took once and holds on to.
+double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 struct Game {
   Game(const AppOptions& opt, bool gl) : dir(fs::temp_directory_path() / ("memory-" + std::to_string(std::random_device{}()))) {
@@ -99,17 +105,20 @@ int Reloads(int count, bool gl) {
   AppOptions opt;
   Game g(opt, gl);
   g.Frames(2);
-  double first = 0;
+  double first = 0, firstHeap = 0;
   for (int i = 1; i <= count; ++i) {
     // As CLAIM does: save, report, and load the scene again at the end of the frame.
     g.Gc().SaveAndRestart();
     g.Frames(3);
-    if (i == 1) first = StatusMb("VmRSS");
-    if (i == 10 || i == 100 || (i % 250 == 0 && i < count)) std::printf("  after %4d: %.1f MB\n", i, StatusMb("VmRSS"));
+    if (i == 1) first = StatusMb("VmRSS"), firstHeap = HeapInUseMb();
+    if (i == 10 || i == 100 || (i % 250 == 0 && i < count))
+      std::printf("  after %4d: resident %.1f MB, heap in use %.2f MB\n", i, StatusMb("VmRSS"), HeapInUseMb());
   }
-  const double last = StatusMb("VmRSS");
-  std::printf("%d reloads%s: resident %.1f MB after the first, %.1f MB after the last (%+.1f MB); peak %.1f MB\n", count,
-              g.surface ? " (rendered)" : "", first, last, last - first, StatusMb("VmHWM"));
+  const double last = StatusMb("VmRSS"), lastHeap = HeapInUseMb();
+  std::printf("%d reloads%s: resident %.1f MB after the first, %.1f MB after the last (%+.1f MB); peak %.1f MB; "
+              "heap in use %.2f MB, then %.2f MB (%+.2f MB)\n",
+              count, g.surface ? " (rendered)" : "", first, last, last - first, StatusMb("VmHWM"), firstHeap, lastHeap,
+              lastHeap - firstHeap);
   return 0;
 }
 

@@ -2,7 +2,8 @@
 // or to 30, fighting a player their swords pass through, under the round's result panel,
 // drawn offscreen at the phone's size by the software renderer when that is what the machine
 // has. Each frame is timed with the GL finished, as the window loop's swap waits for it.
-// Counters: the median frame, the share of frames over the 8.33 ms of 120 Hz, draw calls.
+// Counters: the median frame, the share of frames over the 8.33 ms of 120 Hz, the most draw
+// calls of a frame (all of it, and the cameras' alone).
 // With the render scale at full size, and chosen automatically from the frame times as the
 // window loop reports them (settled for three seconds first; the counter shows the scale).
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "platform/core/random.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_module.h"
+#include "platform/ui/gui_host.h"
+#include "platform/ui/ui_module.h"
 #include "spawning/arena_spawner.h"
 
 namespace fb {
@@ -91,20 +94,24 @@ void BusiestFrames(benchmark::State& state, bool automatic) {
   if (automatic)
     for (int i = 0; i < 360; ++i) render.ReportFrameTime(static_cast<float>(arena.Frame() / 1000.0));
   std::vector<double> frames;
-  int drawCalls = 0;
+  // The whole frame's draw calls: the cameras' and the UI's over them.
+  const GuiHost& ui = arena.game.engine.GetModule<UiModule>()->Gui();
+  int drawCalls = 0, sceneDrawCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     arena.TopUp();
     state.ResumeTiming();
     frames.push_back(arena.Frame());
     if (automatic) render.ReportFrameTime(static_cast<float>(frames.back() / 1000.0));
-    drawCalls = std::max(drawCalls, render.Stats().drawCalls);
+    drawCalls = std::max(drawCalls, render.Stats().drawCalls + ui.LastDrawCalls());
+    sceneDrawCalls = std::max(sceneDrawCalls, render.Stats().drawCalls);
   }
   std::sort(frames.begin(), frames.end());
   const auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > BUDGET_MS; });
   state.counters["frame_ms"] = frames[frames.size() / 2];
   state.counters["over_8.3ms_pct"] = 100.0 * static_cast<double>(over) / static_cast<double>(frames.size());
   state.counters["draw_calls"] = drawCalls;
+  state.counters["scene_draw_calls"] = sceneDrawCalls;
   state.counters["triangles"] = render.Stats().triangles;
   state.counters["enemies"] = arena.Alive();
   state.counters["render_scale"] = render.RenderScale();

@@ -230,7 +230,12 @@ void GuiHost::EndFrame() {
     debug.fontPushed = false;
   }
   ImGui::Render();
+  lastDrawCalls_ = 0;
   if (impl_->drawing) {
+    const ImDrawData* data = ImGui::GetDrawData();
+    // The backend issues one draw per command that is not a callback.
+    for (int l = 0; l < data->CmdListsCount; ++l)
+      for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) lastDrawCalls_ += cmd.UserCallback == nullptr;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     impl_->glFrames++;
   }
