@@ -60,12 +60,13 @@ double HeapInUseMb() { return static_cast<double>(mallinfo2().uordblks) / (1024.
 struct Game {
   Game(const AppOptions& opt, bool gl) : dir(fs::temp_directory_path() / ("memory-" + std::to_string(std::random_device{}()))) {
     if (gl) {
+      const double before = StatusMb("VmRSS");
       std::string err;
       surface = GlSurface::Create(opt.windowWidth, opt.windowHeight, &err);
       if (!surface)
         std::fprintf(stderr, "memory_probe: no OpenGL context (%s); running headless\n", err.c_str());
       else
-        std::printf("resident with the GL context alone: %.1f MB\n", StatusMb("VmRSS"));
+        std::printf("resident before the GL context: %.1f MB, with it alone: %.1f MB\n", before, StatusMb("VmRSS"));
     }
     EngineConfig cfg;
     cfg.headless = true;
