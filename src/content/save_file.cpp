@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "content/json_text.h"
+#include "content/render_scale_setting.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
 #include "platform/core/log.h"
@@ -195,6 +196,8 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
       Float(GC::BEST_ARENA_TIME_PREF_KEY, 0, GC::MAX_BEST_SECONDS),
       Count(GC::BEST_IDLE_GOLD_PREF_KEY),
       Flag(GC::COLOUR_VISION_MARKS_PREF_KEY),
+      // 0 automatic, else the share of the screen's size the scene is drawn at.
+      Float(RENDER_SCALE_PREF_KEY, 0, 1),
       OneOf(GC::TEXT_SIZE_PREF_KEY, {std::begin(GameSession::TEXT_SIZES), std::end(GameSession::TEXT_SIZES)}),
   };
   // Character 0 is owned from the start and never for sale.

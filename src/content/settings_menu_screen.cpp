@@ -1,17 +1,20 @@
 // The settings menu: the slow-motion probability and the two volumes as sliders on one half,
-// the three swipe aids and the two accessibility options as buttons on the other.
+// the three swipe aids, the two accessibility options and the render scale as buttons on the
+// other.
 #include <functional>
 #include <string>
 
 #include "content/menu_builder.h"
 #include "content/menu_palette.h"
 #include "content/menu_screen_context.h"
+#include "content/render_scale_setting.h"
 #include "content/sub_menu.h"
 #include "fx/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/menu_label.h"
 #include "ui/menu_open_hook.h"
 #include "ui/percent_label.h"
 #include "ui/menu_sounds.h"
@@ -83,19 +86,20 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     Ref<Entity>* off;
     Ref<Entity>* value;
   };
-  // Five rows 165 apart: they fit the half of a landscape window below the header.
+  // Six rows 140 apart (the render scale's last): they fit the half of a landscape window below
+  // the header.
   const Option options[] = {
-      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 330,
+      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 350,
        [smRef] { if (smRef) smRef->OnSwiperSilhuetteButtonClicked(); }, &sm->swiperSilhuetteToggleOn,
        &sm->swiperSilhuetteToggleOff, nullptr},
-      {"Arrow", "ARROW", "direction arrow at your feet", 165, [smRef] { if (smRef) smRef->OnSwiperArrowButtonClicked(); },
+      {"Arrow", "ARROW", "direction arrow at your feet", 210, [smRef] { if (smRef) smRef->OnSwiperArrowButtonClicked(); },
        &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff, nullptr},
-      {"Stamina", "STAMINA", "stamina bar over your head", 0, [smRef] { if (smRef) smRef->OnSwiperStaminaButtonClicked(); },
+      {"Stamina", "STAMINA", "stamina bar over your head", 70, [smRef] { if (smRef) smRef->OnSwiperStaminaButtonClicked(); },
        &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff, nullptr},
-      {"ColourMarks", "COLOUR MARKS", "shapes under fighters, safe colours", -165,
+      {"ColourMarks", "COLOUR MARKS", "shapes under fighters, safe colours", -70,
        [amRef] { if (amRef) amRef->OnColourMarksButtonClicked(); }, &am->colourMarksToggleOn, &am->colourMarksToggleOff,
        nullptr},
-      {"TextSize", "TEXT SIZE", "menus' text: 100, 125 or 150 %", -330,
+      {"TextSize", "TEXT SIZE", "menus' text: 100, 125 or 150 %", -210,
        [amRef] { if (amRef) amRef->OnTextSizeButtonClicked(); }, nullptr, nullptr, &am->textSizeText},
   };
   for (const Option& o : options) {
@@ -104,23 +108,40 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
              TextAlign::Left);
     ui.Label(sub.second, n + "Hint", o.hint, 34, {0.5f, 0.5f}, {540, 50}, {-140, o.y - 35}, false, palette::TEXT_DIM,
              TextAlign::Left);
-    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 130}, {300, o.y});
+    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 120}, {300, o.y});
     if (o.on) {
-      Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
-      ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 110}, {0, 0}, true);
-      Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
-      ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 110}, {0, 0}, true, palette::TEXT_DIM);
+      Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 120}, {0, 0}, 42);
+      ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 100}, {0, 0}, true);
+      Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 120}, {0, 0}, 42);
+      ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 100}, {0, 0}, true, palette::TEXT_DIM);
       *o.on = on;
       *o.off = off;
     } else {
-      Entity* face = ui.Panel(&b->GetEntity(), "Value", palette::ACCENT, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
-      *o.value = ui.Label(face, "ValueText", "", 52, {0.5f, 0.5f}, {220, 110}, {0, 0}, true);
+      Entity* face = ui.Panel(&b->GetEntity(), "Value", palette::ACCENT, {0.5f, 0.5f}, {240, 120}, {0, 0}, 42);
+      *o.value = ui.Label(face, "ValueText", "", 52, {0.5f, 0.5f}, {220, 100}, {0, 0}, true);
     }
     b->onClick.AddListener([fn = o.fn, s = Ref<MenuSounds>(&c.sounds)] {
       if (s) s->PlayToggleSound();
       fn();
     });
   }
+
+  // The render scale, a row like the aids under them; each press takes the next choice.
+  constexpr float SCALE_ROW = -350;
+  Engine& engine = ui.GetEngine();
+  ui.Label(sub.second, "RenderScaleLabel", "RENDER SCALE", 52, {0.5f, 0.5f}, {540, 70}, {-140, SCALE_ROW + 25}, true,
+           palette::TEXT, TextAlign::Left);
+  ui.Label(sub.second, "RenderScaleHint", "3D detail; AUTO keeps the pace", 34, {0.5f, 0.5f}, {540, 50}, {-140, SCALE_ROW - 35},
+           false, palette::TEXT_DIM, TextAlign::Left);
+  Button* scale = ui.MakeButton(sub.second, "RenderScaleButton", RenderScaleCaption(StoredRenderScale(engine)),
+                                palette::CARD_LIGHT, {0.5f, 0.5f}, {240, 120}, {300, SCALE_ROW}, 56);
+  auto* caption = scale->GetEntity().GetComponentInChildren<MenuLabel>(true);
+  scale->onClick.AddListener([&engine, caption = Ref<MenuLabel>(caption), s = Ref<MenuSounds>(&c.sounds)] {
+    if (s) s->PlayToggleSound();
+    const float next = NextRenderScale(StoredRenderScale(engine));
+    ChooseRenderScale(engine, next);
+    if (caption) caption->SetText(RenderScaleCaption(next));
+  });
   return sub.screen;
 }
 

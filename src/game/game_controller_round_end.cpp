@@ -48,8 +48,11 @@ void GameController::SnowballDead(Entity* snowball, bool byPlayer) {
   if (levelTypeSelected != LEVEL_TYPE_IDLE) return;
   if (idleSpawner && idleSpawner->SetDead(snowball) && byPlayer && idleAndArenaOverlayController) {
     idleAndArenaOverlayController->IncrementGold();
-    record.snowballsCut = SaturatingAdd(record.snowballsCut, 1);
-    roundSnowballs = SaturatingAdd(roundSnowballs, 1);
+    // Counted while the round is on: a snowball cut on the result panel pays nothing.
+    if (CurrentGameState == GameState::Active) {
+      record.snowballsCut = SaturatingAdd(record.snowballsCut, 1);
+      roundSnowballs = SaturatingAdd(roundSnowballs, 1);
+    }
   }
 }
 

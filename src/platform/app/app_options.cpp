@@ -51,7 +51,9 @@ std::string AppUsage() {
          "  --check-levels         validate every level file and exit\n"
          "  --export-save FILE     write every stored value to FILE (JSON) and exit\n"
          "  --import-save FILE     check FILE whole, then replace the stored values with it and exit\n"
-         "  --verify-replay FILE   replay a recording headless; exit 0 only if its last round ends as recorded\n";
+         "  --verify-replay FILE   replay a recording headless; exit 0 only if its last round ends as recorded\n"
+
+         "  --timing               print when the first frame is done (monotonic clock, ms)\n";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o) {
@@ -79,6 +81,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o)
       o->start = true;
     } else if (a == "--check-levels") {
       o->checkLevels = true;
+    } else if (a == "--timing") {
+      o->timing = true;
     } else if (a == "--dt") {
       float f;
       if (!value(&v) || !ToFloat(v, &f) || f <= 0 || f > 1) return bad("--dt needs a number of seconds in (0, 1]");

@@ -104,6 +104,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   SessionRecorder* recorder = engine.AddModule<SessionRecorder>(engine, recorded);
   if (game.install) game.install(engine, opt);
 
+  // The window first: the scene is built for its real drawable size, and whatever the game
+  // prepares on other threads meanwhile (sounds, pictures) overlaps the window's creation.
+  if (!opt.headless && !OpenGameWindow(engine, opt)) return 1;
   engine.LoadSceneNow(opt.scene.empty() ? game.startScene : opt.scene);
   if (game.afterStart) game.afterStart(engine, opt);
 

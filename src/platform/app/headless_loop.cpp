@@ -11,6 +11,7 @@ int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
     if (opt.frames && frame >= *opt.frames) break;
     if (player) dt = player->Apply(frame, engine.GetInput(), dt, &engine.screenSize);
     engine.Tick(dt);
+    if (frame == 0) ReportFirstFrame(opt);
     if (engine.QuitRequested()) break;
   }
   engine.SendAppQuit();
