@@ -19,6 +19,10 @@ class GUIController : public Component {
   static constexpr int GOLD_STEP = 5000;
   static constexpr int MAX_LEVEL_GOLD = 20000;
   static constexpr const char* FRAMERATE_PREFIX = "Framerate: ";
+  // Wiping every save is one press from wherever the pointer was when Escape opened the
+  // panel, so it asks for a second press within this many seconds of real time.
+  static constexpr double RESET_CONFIRM_SECONDS = 3;
+  static constexpr const char* RESET_CONFIRM_TEXT = "Press ResetAllSaves again to wipe all progress";
 
   Ref<GameSession> gameController;
 
@@ -28,8 +32,10 @@ class GUIController : public Component {
 
   bool ShowGUI() const { return showGUI; }
 
-  // The button actions, in the panel's order.
+  // The button actions, in the panel's order. ResetAllSaves wipes only when it is the second
+  // press within RESET_CONFIRM_SECONDS; the first arms it.
   void ResetAllSaves();
+  bool ResetArmed() const;
   void LevelUp();
   void TakeGoldAway();
   void AddGold();
@@ -41,6 +47,7 @@ class GUIController : public Component {
 
  private:
   bool showGUI = false;
+  double resetArmedAt = -1;  // unscaled time of the arming press; negative: not armed
 };
 
 }  // namespace fb
