@@ -20,7 +20,8 @@ namespace fb {
 
 Entity* BuildSettingsMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
-  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS");
+  // The three sliders, and the three swipe aids.
+  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS", {{880, 800}}, {{860, 620}});
   auto* sm = sub.screen->AddComponent<SettingsMenuController>();
   Ref<SettingsMenuController> smRef = sm;
   Ref<AudioPlayer> audioRef = &c.audio;

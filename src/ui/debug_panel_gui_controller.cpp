@@ -12,6 +12,11 @@
 
 namespace fb {
 
+UiRect GUIController::ButtonsFootprint() {
+  const float h = BUTTON_COUNT * DebugGui::ButtonHeight(FONT_SIZE) + (BUTTON_COUNT - 1) * DebugGui::ItemSpacing();
+  return UiRect::FromPosSize({AREA_X, AREA_Y}, {AREA_WIDTH, h});
+}
+
 void GUIController::Start() {
   showGUI = false;
   GetEngine().targetFrameRate = GameSession::TARGET_FRAME_RATE;

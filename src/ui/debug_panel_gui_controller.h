@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/ui_rect.h"
 
 namespace fb {
 
@@ -22,6 +23,7 @@ class GUIController : public Component {
   // Wiping every save is one press from wherever the pointer was when Escape opened the
   // panel, so it asks for a second press within this many seconds of real time.
   static constexpr double RESET_CONFIRM_SECONDS = 3;
+  static constexpr int BUTTON_COUNT = 5;
   static constexpr const char* RESET_CONFIRM_TEXT = "Press ResetAllSaves again to wipe all progress";
 
   Ref<GameSession> gameController;
@@ -31,6 +33,10 @@ class GUIController : public Component {
   void OnGUI() override;
 
   bool ShowGUI() const { return showGUI; }
+
+  // Where the panel's buttons are drawn, screen pixels from the top-left corner (min: top-left),
+  // whatever the window: the menus keep their controls out of it.
+  static UiRect ButtonsFootprint();
 
   // The button actions, in the panel's order. ResetAllSaves wipes only when it is the second
   // press within RESET_CONFIRM_SECONDS; the first arms it.

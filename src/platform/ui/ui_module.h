@@ -47,6 +47,12 @@ class UiModule : public EngineModule {
   bool ScreenRect(const Entity& e, UiRect* out) const;
   // The layout node of that entity (same conditions).
   bool Node(const Entity& e, UiNode* out) const;
+  // The element that takes a press at `p` (pixels, y up), as of this frame's hit test; null
+  // when the pointer would reach the scene.
+  UiElement* TopmostAt(glm::vec2 p) const {
+    const Target* t = Hit(p);
+    return t ? t->element : nullptr;
+  }
   // Screen pixels per reference pixel of a screen-space canvas on the present screen.
   float CanvasScale(const Canvas& c) const;
 
