@@ -36,6 +36,7 @@ int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
     if (player) dt = player->Apply(frame, engine.GetInput(), dt);
     if (recorder) recorder->FrameTime(frame, dt);
     engine.Tick(dt);
+    if (engine.GetInput().GetKeyDown(Key::Quit)) engine.RequestQuit();
     if (engine.QuitRequested()) break;
   }
   engine.SendAppQuit();

@@ -89,6 +89,7 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
     engine.Tick(dt);
     if (!opt.screenshotFile.empty()) render.ReadPixels(&shotW, &shotH, &shot);
     window.SwapBuffers();
+    if (engine.GetInput().GetKeyDown(Key::Quit)) engine.RequestQuit();
     if (engine.QuitRequested()) break;
     if (engine.targetFrameRate != interval) ApplySwapInterval(interval = engine.targetFrameRate);
     Pace(engine.targetFrameRate, frameStart);

@@ -14,6 +14,10 @@ namespace {
 
 bool KeyFromSdl(SDL_Keycode k, Key* out) {
   switch (k) {
+    case SDLK_w: *out = Key::W; return true;
+    case SDLK_a: *out = Key::A; return true;
+    case SDLK_s: *out = Key::S; return true;
+    case SDLK_d: *out = Key::D; return true;
     case SDLK_ESCAPE: *out = Key::Escape; return true;
     case SDLK_AC_BACK: *out = Key::Escape; return true;  // the phone's back button
     case SDLK_F11: *out = Key::F11; return true;
@@ -29,6 +33,23 @@ bool KeyFromSdl(SDL_Keycode k, Key* out) {
     default: return false;
   }
 }
+
+bool PadButtonFromSdl(uint8_t b, Key* out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: *out = Key::PadA; return true;
+    case SDL_CONTROLLER_BUTTON_B: *out = Key::PadB; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: *out = Key::PadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: *out = Key::PadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: *out = Key::PadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: *out = Key::PadRight; return true;
+    case SDL_CONTROLLER_BUTTON_START: *out = Key::PadStart; return true;
+    default: return false;
+  }
+}
+
+// Stick positions are queued only when they change by this much, so a resting thumb's jitter
+// does not fill the input (and a recording) with events.
+constexpr float STICK_STEP = 1.0f / 64;
 
 }  // namespace
 
@@ -46,6 +67,8 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
   // Touches arrive as finger events; SDL's mouse copies of them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Gamepads are welcome but not needed: without the subsystem the game plays by keys and pointer.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log("no gamepad support: %s", SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("no video driver: ") + SDL_GetError();
     return false;
@@ -77,6 +100,9 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
 
 void WindowModule::Close() {
   if (!window_) return;
+  for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
@@ -160,11 +186,14 @@ void WindowModule::Translate(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendAppFocus(true); break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           if (!minimized_) engine_.SendAppPause(true);
           minimized_ = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
           if (minimized_) engine_.SendAppPause(false);
           minimized_ = false;
           break;
@@ -185,10 +214,62 @@ void WindowModule::Translate(const SDL_Event& e) {
     case SDL_FINGERUP: queue(pointer_.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y)); break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+        // Quitting is the player's even while a replay drives the input.
+        if (forwardInput)
+          in.QueueKey(Key::Quit);
+        else
+          closeRequested_ = true;
+        break;
+      }
       Key k;
       if (!KeyFromSdl(e.key.keysym.sym, &k)) break;
       if (k == Key::F11) ToggleFullscreen();
-      if (forwardInput) in.QueueKey(k);
+      if (forwardInput) in.QueueKeyDown(k);
+      break;
+    }
+    case SDL_KEYUP: {
+      Key k;
+      if (KeyFromSdl(e.key.keysym.sym, &k) && forwardInput) in.QueueKeyUp(k);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        pads_.push_back(pad);
+        Log("gamepad connected: %s", EscapeForLog(SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?").c_str());
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (size_t i = 0; i < pads_.size(); ++i) {
+        auto* pad = static_cast<SDL_GameController*>(pads_[i]);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) continue;
+        SDL_GameControllerClose(pad);
+        pads_.erase(pads_.begin() + static_cast<long>(i));
+        Log("gamepad disconnected");
+        // A stick held as the pad goes is at rest now.
+        if (stick_ != glm::vec2(0) && forwardInput) in.QueueStick(stick_ = glm::vec2(0));
+        break;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      Key k;
+      if (!PadButtonFromSdl(e.cbutton.button, &k) || !forwardInput) break;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        in.QueueKeyDown(k);
+      else
+        in.QueueKeyUp(k);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_RIGHTX && e.caxis.axis != SDL_CONTROLLER_AXIS_RIGHTY) break;
+      const float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+      glm::vec2 next = stick_;
+      // SDL's y grows downwards; ours up.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) next.x = v; else next.y = -v;
+      next = glm::round(next / STICK_STEP) * STICK_STEP;
+      if (next != stick_ && forwardInput) in.QueueStick(next);
+      stick_ = next;
       break;
     }
     default:

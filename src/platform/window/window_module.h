@@ -4,7 +4,8 @@
 // the context; the windowed run loop opens it, pumps its events once per frame and swaps
 // after the whole frame (rendering and the GUI pass) is done. Every SDL event is offered to
 // the listeners first (the debug GUI wants them raw), then translated into the engine's
-// input and app events. Sizes: the window's in logical points, the drawable's in pixels
+// input and app events; gamepads are opened as they are plugged in (and closed as they go),
+// their buttons becoming the engine's Pad keys and the right stick its stick. Sizes: the window's in logical points, the drawable's in pixels
 // (larger on HiDPI screens); engine.screenSize follows the drawable.
 #include <functional>
 #include <string>
@@ -61,6 +62,9 @@ class WindowModule : public EngineModule {
   // (a replay is running).
   bool forwardInput = true;
 
+  // False while the window is minimised or hidden: nothing drawn would be seen.
+  bool Visible() const { return window_ && !minimized_; }
+
   // Reads every pending SDL event; returns false once the window was asked to close.
   bool PumpEvents();
   void SwapBuffers();
@@ -75,6 +79,8 @@ class WindowModule : public EngineModule {
   bool closeRequested_ = false;
   bool minimized_ = false;
   PointerTracker pointer_;
+  std::vector<void*> pads_;  // SDL_GameController*, opened as they are plugged in
+  glm::vec2 stick_{0};
   struct Listener {
     int id;
     EventListener fn;
