@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_surface.h"
+#include "platform/window/window_icon.h"
 
 namespace fb {
 
@@ -51,6 +54,27 @@ bool PadButtonFromSdl(uint8_t b, Key* out) {
 // does not fill the input (and a recording) with events.
 constexpr float STICK_STEP = 1.0f / 64;
 
+// The displays' usable areas, the primary first; none on drivers without a real screen,
+// whose made-up display size (offscreen's 1024x768) must not shrink a screenshot's window.
+std::vector<ScreenRect> UsableDisplayAreas() {
+  std::vector<ScreenRect> out;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) return out;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({{r.x, r.y}, {r.w, r.h}});
+  }
+  return out;
+}
+
+WindowRequest MakeRequest(const WindowSettings& s) {
+  WindowRequest r;
+  if (s.sizeGiven) r.size = glm::ivec2(s.width, s.height);
+  r.remembered = s.remembered;
+  r.usable = UsableDisplayAreas();
+  return r;
+}
+
 }  // namespace
 
 WindowModule::WindowModule(Engine& engine) : engine_(engine) {}
@@ -77,7 +101,13 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  const WindowRequest request = MakeRequest(s);
+  onRealScreen_ = !request.usable.empty();
+  const WindowPlacement place = PlaceWindow(request);
+  if (!place.note.empty()) Log("%s", place.note.c_str());
+  const int x = place.pos ? place.pos->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = place.pos ? place.pos->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window_ = SDL_CreateWindow(s.title.c_str(), x, y, place.size.x, place.size.y, flags);
   if (!window_) {
     if (error) *error = std::string("cannot create the window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -92,6 +122,7 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  SetIcon();
   fullscreen_ = s.fullscreen;
   closeRequested_ = false;
   UpdateScreenSize();
@@ -159,6 +190,34 @@ bool WindowModule::PumpEvents() {
     Translate(e);
   }
   return !closeRequested_;
+}
+
+void WindowModule::WaitForEvents(int ms) {
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, ms)) return;
+  for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].fn(e);
+  Translate(e);
+  PumpEvents();
+}
+
+void WindowModule::SetIcon() {
+  constexpr int ICON_SIZE = 64;
+  std::vector<uint8_t> pixels = DrawGameIcon(ICON_SIZE);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+std::optional<ScreenRect> WindowModule::RestorableRect() const {
+  // Without a real screen (offscreen runs) a position means nothing to a later window.
+  if (!window_ || !onRealScreen_ || fullscreen_ || minimized_) return std::nullopt;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return std::nullopt;
+  ScreenRect r;
+  SDL_GetWindowPosition(window_, &r.pos.x, &r.pos.y);
+  SDL_GetWindowSize(window_, &r.size.x, &r.size.y);
+  return r;
 }
 
 void WindowModule::SwapBuffers() {

@@ -8,12 +8,14 @@
 // their buttons becoming the engine's Pad keys and the right stick its stick. Sizes: the window's in logical points, the drawable's in pixels
 // (larger on HiDPI screens); engine.screenSize follows the drawable.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/engine_module.h"
+#include "platform/window/window_placement.h"
 #include "platform/window/pointer_tracker.h"
 
 struct SDL_Window;
@@ -26,6 +28,10 @@ class Engine;
 struct WindowSettings {
   std::string title = "Frostblade";
   int width = 540, height = 1170;  // logical points
+  // False: width and height are not asked for; the window takes the remembered rectangle or
+  // the phone shape fitted to the screen (see window_placement.h).
+  bool sizeGiven = true;
+  std::optional<ScreenRect> remembered;
   bool fullscreen = false;
   bool hidden = false;
 };
@@ -62,22 +68,30 @@ class WindowModule : public EngineModule {
   // (a replay is running).
   bool forwardInput = true;
 
+  // The window's rectangle to open at next time, if it is worth keeping (not in full screen,
+  // minimised or maximised).
+  std::optional<ScreenRect> RestorableRect() const;
+
   // False while the window is minimised or hidden: nothing drawn would be seen.
   bool Visible() const { return window_ && !minimized_; }
 
   // Reads every pending SDL event; returns false once the window was asked to close.
   bool PumpEvents();
+  // Sleeps until an event arrives or `ms` milliseconds pass (for a window no one sees).
+  void WaitForEvents(int ms);
   void SwapBuffers();
 
  private:
   void Translate(const SDL_Event& e);
   void UpdateScreenSize();
+  void SetIcon();
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
   bool closeRequested_ = false;
   bool minimized_ = false;
+  bool onRealScreen_ = false;
   PointerTracker pointer_;
   std::vector<void*> pads_;  // SDL_GameController*, opened as they are plugged in
   glm::vec2 stick_{0};
