@@ -1,8 +1,8 @@
 #pragma once
-// The fonts the UI and the debug GUI draw with: DejaVu Sans and DejaVu Sans Bold from
-// fonts-dejavu-core, rasterised into Dear ImGui's font atlas at a ladder of pixel sizes. A
+// The fonts the UI and the debug GUI draw with: the UI family's regular and bold faces as
+// fontconfig finds them (DejaVu Sans by default, see font_finder.h), rasterised into Dear ImGui's font atlas at a ladder of pixel sizes. A
 // size is loaded the first time something asks for it; until the atlas is rebuilt (between
-// frames) the nearest loaded size stands in, scaled. If the font files are missing, one log
+// frames) the nearest loaded size stands in, scaled. If no font file is found, one log
 // line says so and ImGui's built-in font is used at every size.
 // The cache belongs to one GuiHost and is used only inside that host's frames.
 #include <vector>
