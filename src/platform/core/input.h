@@ -24,6 +24,9 @@ enum class Key : uint8_t {
   COUNT
 };
 
+// The gamepad's buttons (PadA and after).
+inline bool IsPadKey(Key k) { return k >= Key::PadA && k < Key::COUNT; }
+
 // Name used in input scripts ("Escape", "F11", ...).
 const char* KeyName(Key k);
 bool KeyFromName(const std::string& name, Key* out);

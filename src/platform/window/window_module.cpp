@@ -200,6 +200,23 @@ void WindowModule::WaitForEvents(int ms) {
   PumpEvents();
 }
 
+void WindowModule::QueueKeyDown(Key k) {
+  held_[static_cast<int>(k)] = true;
+  engine_.GetInput().QueueKeyDown(k);
+}
+
+void WindowModule::QueueKeyUp(Key k) {
+  held_[static_cast<int>(k)] = false;
+  engine_.GetInput().QueueKeyUp(k);
+}
+
+void WindowModule::ReleaseHeldKeys(bool padKeys) {
+  for (int i = 0; i < static_cast<int>(Key::COUNT); ++i) {
+    const Key k = static_cast<Key>(i);
+    if (held_[i] && IsPadKey(k) == padKeys) QueueKeyUp(k);
+  }
+}
+
 void WindowModule::SetIcon() {
   constexpr int ICON_SIZE = 64;
   std::vector<uint8_t> pixels = DrawGameIcon(ICON_SIZE);
@@ -239,8 +256,9 @@ void WindowModule::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // A finger or button held while focus goes is never released to us.
+          // A finger, button or key held while focus goes is never released to us.
           queue(pointer_.Cancel());
+          ReleaseHeldKeys(false);
           engine_.SendAppFocus(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendAppFocus(true); break;
@@ -284,12 +302,12 @@ void WindowModule::Translate(const SDL_Event& e) {
       Key k;
       if (!KeyFromSdl(e.key.keysym.sym, &k)) break;
       if (k == Key::F11) ToggleFullscreen();
-      if (forwardInput) in.QueueKeyDown(k);
+      if (forwardInput) QueueKeyDown(k);
       break;
     }
     case SDL_KEYUP: {
       Key k;
-      if (KeyFromSdl(e.key.keysym.sym, &k) && forwardInput) in.QueueKeyUp(k);
+      if (KeyFromSdl(e.key.keysym.sym, &k) && forwardInput) QueueKeyUp(k);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -305,8 +323,9 @@ void WindowModule::Translate(const SDL_Event& e) {
         SDL_GameControllerClose(pad);
         pads_.erase(pads_.begin() + static_cast<long>(i));
         Log("gamepad disconnected");
-        // A stick held as the pad goes is at rest now.
+        // A stick or a button held as the pad goes is let go now.
         if (stick_ != glm::vec2(0) && forwardInput) in.QueueStick(stick_ = glm::vec2(0));
+        ReleaseHeldKeys(true);
         break;
       }
       break;
@@ -315,9 +334,9 @@ void WindowModule::Translate(const SDL_Event& e) {
       Key k;
       if (!PadButtonFromSdl(e.cbutton.button, &k) || !forwardInput) break;
       if (e.type == SDL_CONTROLLERBUTTONDOWN)
-        in.QueueKeyDown(k);
+        QueueKeyDown(k);
       else
-        in.QueueKeyUp(k);
+        QueueKeyUp(k);
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {

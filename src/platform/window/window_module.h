@@ -85,6 +85,11 @@ class WindowModule : public EngineModule {
   void Translate(const SDL_Event& e);
   void UpdateScreenSize();
   void SetIcon();
+  // Key presses and releases go through these, which remember what is held, so that a key
+  // whose release will never reach us (focus lost, the pad unplugged) is let go.
+  void QueueKeyDown(Key k);
+  void QueueKeyUp(Key k);
+  void ReleaseHeldKeys(bool padKeys);
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -95,6 +100,7 @@ class WindowModule : public EngineModule {
   PointerTracker pointer_;
   std::vector<void*> pads_;  // SDL_GameController*, opened as they are plugged in
   glm::vec2 stick_{0};
+  bool held_[static_cast<int>(Key::COUNT)] = {};
   struct Listener {
     int id;
     EventListener fn;
