@@ -12,7 +12,8 @@
 // Right instead); Backspace and B press the topmost reachable cancel button (a screen's way
 // back). While `arrowKeysNavigate` is false (the game takes the arrows for itself, in a round)
 // only Tab moves the focus.
-// Headless, everything but the drawing to the screen runs.
+// Headless, everything but the drawing to the screen runs. The fonts every text of a freshly
+// loaded scene needs are put into the atlas before its first frame is drawn.
 // Install it after the render module so the UI draws over the scene.
 #include <functional>
 #include <memory>
@@ -98,6 +99,8 @@ class UiModule : public EngineModule {
   void Press(glm::vec2 p);
   void Release(glm::vec2 p);
   void EndPressQuietly();
+  // Asks the font cache for every screen-space text's size (loaded at the next GUI frame).
+  void PreloadFonts();
   void DrawTree(UiPainter& painter, const Entity& e, const UiNode& node);
   // The controls a press at their middle would reach, in drawing order.
   void CollectReachable();
@@ -117,6 +120,8 @@ class UiModule : public EngineModule {
   std::vector<const Target*> reachable_;
   bool pointerOverUi_ = false;
   int drawnElements_ = 0;
+  int fontsScene_ = -1;  // the scene load and the screen size the fonts were preloaded for
+  glm::ivec2 fontsScreen_{0};
   std::function<glm::vec3(glm::vec3)> worldToScreen_;
   std::function<glm::vec3()> cameraUp_;
 };
