@@ -330,7 +330,9 @@ void UiModule::Navigate() {
     return;
   }
   if (auto* slider = dynamic_cast<Slider*>(focused_.Get()); slider && dir.x != 0) {
-    slider->SetValue(slider->Value() + dir.x * (slider->wholeNumbers ? 1 : 0.05f) * (slider->maxValue - slider->minValue));
+    // One whole number, or a twentieth of the range.
+    const float step = slider->wholeNumbers ? 1.0f : 0.05f * (slider->maxValue - slider->minValue);
+    slider->SetValue(slider->Value() + dir.x * step);
     return;
   }
   if (dir != glm::vec2(0)) {
