@@ -19,6 +19,7 @@
 #include "content/render_scale_setting.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
+#include "platform/app/window_loop.h"
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
 
@@ -207,6 +208,9 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
     keys.push_back(Flag(GC::CHARACTER_SOLD_PREF_KEY_PREFIX + std::to_string(i)));
     keys.push_back(Flag(GC::CHARACTER_AVAILABLE_FOR_SALE_PREF_KEY_PREFIX + std::to_string(i)));
   }
+  // The window's last place and size, kept by the program, which ignores a rectangle it could
+  // not use: any int it may have written travels.
+  for (const char* key : WINDOW_PREF_KEYS) keys.push_back(Int(key, INT_MIN, INT_MAX));
   for (LevelType t : {LevelType::Normal, LevelType::Idle, LevelType::Arena}) {
     keys.push_back(Count(GC::RoundsKey(t, GC::ROUNDS_PLAYED)));
     keys.push_back(Count(GC::RoundsKey(t, GC::ROUNDS_WON)));

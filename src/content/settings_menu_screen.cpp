@@ -25,7 +25,8 @@ namespace fb {
 
 Entity* BuildSettingsMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
-  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS");
+  // The three sliders; the three swipe aids, the accessibility options and the render scale.
+  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS", {{880, 700}}, {{860, 750}});
   auto* sm = sub.screen->AddComponent<SettingsMenuController>();
   Ref<SettingsMenuController> smRef = sm;
   Ref<AudioPlayer> audioRef = &c.audio;
@@ -36,9 +37,9 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     const char* hint;
     float y;
   };
-  const SliderRow rows[] = {{"Slomo", "SLOW MOTION", "chance of a slow-motion kill", 265},
-                            {"Sound", "SOUND VOLUME", "swords, hits and buttons", 15},
-                            {"Music", "MUSIC VOLUME", "the menu's music", -235}};
+  const SliderRow rows[] = {{"Slomo", "SLOW MOTION", "chance of a slow-motion kill", 214},
+                            {"Sound", "SOUND VOLUME", "swords, hits and buttons", -11},
+                            {"Music", "MUSIC VOLUME", "the menu's music", -236}};
   Slider* sliders[3];
   for (int i = 0; i < 3; ++i) {
     const SliderRow& r = rows[i];
@@ -86,20 +87,19 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     Ref<Entity>* off;
     Ref<Entity>* value;
   };
-  // Six rows 140 apart (the render scale's last): they fit the half of a landscape window below
-  // the header.
+  // Six rows 125 apart, the render scale's last.
   const Option options[] = {
-      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 350,
+      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 312.5f,
        [smRef] { if (smRef) smRef->OnSwiperSilhuetteButtonClicked(); }, &sm->swiperSilhuetteToggleOn,
        &sm->swiperSilhuetteToggleOff, nullptr},
-      {"Arrow", "ARROW", "direction arrow at your feet", 210, [smRef] { if (smRef) smRef->OnSwiperArrowButtonClicked(); },
+      {"Arrow", "ARROW", "direction arrow at your feet", 187.5f, [smRef] { if (smRef) smRef->OnSwiperArrowButtonClicked(); },
        &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff, nullptr},
-      {"Stamina", "STAMINA", "stamina bar over your head", 70, [smRef] { if (smRef) smRef->OnSwiperStaminaButtonClicked(); },
+      {"Stamina", "STAMINA", "stamina bar over your head", 62.5f, [smRef] { if (smRef) smRef->OnSwiperStaminaButtonClicked(); },
        &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff, nullptr},
-      {"ColourMarks", "COLOUR MARKS", "shapes under fighters, safe colours", -70,
+      {"ColourMarks", "COLOUR MARKS", "shapes under fighters, safe colours", -62.5f,
        [amRef] { if (amRef) amRef->OnColourMarksButtonClicked(); }, &am->colourMarksToggleOn, &am->colourMarksToggleOff,
        nullptr},
-      {"TextSize", "TEXT SIZE", "menus' text: 100, 125 or 150 %", -210,
+      {"TextSize", "TEXT SIZE", "menus' text: 100, 125 or 150 %", -187.5f,
        [amRef] { if (amRef) amRef->OnTextSizeButtonClicked(); }, nullptr, nullptr, &am->textSizeText},
   };
   for (const Option& o : options) {
@@ -108,17 +108,17 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
              TextAlign::Left);
     ui.Label(sub.second, n + "Hint", o.hint, 34, {0.5f, 0.5f}, {540, 50}, {-140, o.y - 35}, false, palette::TEXT_DIM,
              TextAlign::Left);
-    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 120}, {300, o.y});
+    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 110}, {300, o.y});
     if (o.on) {
-      Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 120}, {0, 0}, 42);
-      ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 100}, {0, 0}, true);
-      Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 120}, {0, 0}, 42);
-      ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 100}, {0, 0}, true, palette::TEXT_DIM);
+      Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
+      ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 96}, {0, 0}, true);
+      Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
+      ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 96}, {0, 0}, true, palette::TEXT_DIM);
       *o.on = on;
       *o.off = off;
     } else {
-      Entity* face = ui.Panel(&b->GetEntity(), "Value", palette::ACCENT, {0.5f, 0.5f}, {240, 120}, {0, 0}, 42);
-      *o.value = ui.Label(face, "ValueText", "", 52, {0.5f, 0.5f}, {220, 100}, {0, 0}, true);
+      Entity* face = ui.Panel(&b->GetEntity(), "Value", palette::ACCENT, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
+      *o.value = ui.Label(face, "ValueText", "", 52, {0.5f, 0.5f}, {220, 96}, {0, 0}, true);
     }
     b->onClick.AddListener([fn = o.fn, s = Ref<MenuSounds>(&c.sounds)] {
       if (s) s->PlayToggleSound();
@@ -127,14 +127,14 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
   }
 
   // The render scale, a row like the aids under them; each press takes the next choice.
-  constexpr float SCALE_ROW = -350;
+  constexpr float SCALE_ROW = -312.5f;
   Engine& engine = ui.GetEngine();
   ui.Label(sub.second, "RenderScaleLabel", "RENDER SCALE", 52, {0.5f, 0.5f}, {540, 70}, {-140, SCALE_ROW + 25}, true,
            palette::TEXT, TextAlign::Left);
   ui.Label(sub.second, "RenderScaleHint", "3D detail; AUTO keeps the pace", 34, {0.5f, 0.5f}, {540, 50}, {-140, SCALE_ROW - 35},
            false, palette::TEXT_DIM, TextAlign::Left);
   Button* scale = ui.MakeButton(sub.second, "RenderScaleButton", RenderScaleCaption(StoredRenderScale(engine)),
-                                palette::CARD_LIGHT, {0.5f, 0.5f}, {240, 120}, {300, SCALE_ROW}, 56);
+                                palette::CARD_LIGHT, {0.5f, 0.5f}, {240, 110}, {300, SCALE_ROW}, 56);
   auto* caption = scale->GetEntity().GetComponentInChildren<MenuLabel>(true);
   scale->onClick.AddListener([&engine, caption = Ref<MenuLabel>(caption), s = Ref<MenuSounds>(&c.sounds)] {
     if (s) s->PlayToggleSound();

@@ -1,7 +1,8 @@
 // GameController: the accessibility settings. The colour-vision marks show a shape under the
 // player and under each enemy kind (their materials are shared, so one change reaches every
 // fighter, present or to come) and swap the level's shadow colours for a safe pair. The text
-// size is kept for the menus' layout, which grows every block up to it.
+// size reaches the menus' layout (ScreenLayout grows each block up to it where the window has
+// room) and every label (UiModule::textScale: text grows inside its rectangle).
 #include <algorithm>
 #include <iterator>
 
@@ -10,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_module.h"
 
 namespace fb {
 
@@ -47,6 +49,7 @@ void GameController::SetTextSizePercent(int percent) {
 }
 
 void GameController::ApplyAccessibility() {
+  if (auto* ui = GetEngine().GetModule<UiModule>()) ui->textScale = static_cast<float>(textSizePercent) / 100.0f;
   for (const std::shared_ptr<Material>& m : fighterMarkMaterials)
     if (m) m->color.a = colourVisionMarks ? 1.0f : 0.0f;
   if (!colourVisionMarks) return;

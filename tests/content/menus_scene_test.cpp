@@ -471,6 +471,22 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
   EXPECT_EQ(gc.enemyShadowMaterial->color, levelShadow) << "the level's own shadows come back";
   for (const auto& m : gc.fighterMarkMaterials) EXPECT_EQ(m->color.a, 0.0f);
 
+  // The text size reaches every label, and grows the screens' blocks as far as the window has
+  // room (a landscape window has some below the settings' halves, not half as much again).
+  float heights[2];
+  const int percents[] = {100, 150};
+  for (int i = 0; i < 2; ++i) {
+    Menus big([&](SettingsStore& s) { s.SetInt("FB_TextSize", percents[i]); }, {2560, 1440});
+    EXPECT_EQ(big.engine.GetModule<UiModule>()->textScale, percents[i] / 100.0f);
+    big.Click("SETTINGSButton");
+    UiRect r;
+    ASSERT_TRUE(big.engine.GetModule<UiModule>()->ScreenRect(*big.Named("TextSizeToggle"), &r));
+    heights[i] = r.Height();
+  }
+  EXPECT_NEAR(heights[0], 110.0f * 1440 / 1080, 1.0f) << "designed size at 100 %";
+  EXPECT_GT(heights[1], heights[0] * 1.03f);
+  EXPECT_LE(heights[1], heights[0] * 1.5f + 1);
+
   // A later launch starts with them; a stored size the game never writes reads as 100.
   Menus next([](SettingsStore& s) {
     s.SetInt("FB_ColourVisionMarks", 1);

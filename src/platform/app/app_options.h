@@ -31,6 +31,9 @@ struct AppOptions {
   bool help = false;
   // Portable saves and replay checks: each does its work on the file and exits.
   std::string exportSave, importSave, verifyReplay;
+  bool version = false;
+  // --window was given (otherwise the window takes its remembered or fitted size).
+  bool windowGiven = false;
   bool timing = false;  // print when the first frame is done (start-up measurements)
 };
 

@@ -11,6 +11,7 @@
 #include "platform/app/headless_loop.h"
 #include "platform/app/replay_verification.h"
 #include "platform/app/window_loop.h"
+#include "platform/core/assets_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
@@ -27,6 +28,8 @@ std::string DefaultDataDir() {
   return s;
 }
 
+const char* AppVersion() { return FB_VERSION; }
+
 int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   AppOptions opt;
   ParseResult pr = ParseAppOptions(args, &opt);
@@ -36,6 +39,13 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   }
   if (opt.help) {
     std::fputs(AppUsage().c_str(), stdout);
+    // The folders this run would use, so a player knows where the saves are.
+    std::printf("\nsaves:  %s\nassets: %s\n", (opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir).c_str(),
+                AssetsDir().c_str());
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("frostblade %s\n", AppVersion());
     return 0;
   }
   if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
@@ -70,6 +80,13 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     if (!game.loadContent(&contentError)) {
       std::fprintf(stderr, "frostblade: the game's content cannot be loaded: %s\n", contentError.c_str());
       return 1;
+    }
+  }
+  if (game.checkOptions) {
+    std::string why;
+    if (!game.checkOptions(opt, &why)) {
+      std::fprintf(stderr, "frostblade: %s\n", why.c_str());
+      return 2;
     }
   }
 

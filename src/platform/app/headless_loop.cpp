@@ -12,6 +12,7 @@ int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
     if (player) dt = player->Apply(frame, engine.GetInput(), dt, &engine.screenSize);
     engine.Tick(dt);
     if (frame == 0) ReportFirstFrame(opt);
+    if (engine.GetInput().GetKeyDown(Key::Quit)) engine.RequestQuit();
     if (engine.QuitRequested()) break;
   }
   engine.SendAppQuit();

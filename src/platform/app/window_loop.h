@@ -19,4 +19,9 @@ bool OpenGameWindow(Engine& engine, const AppOptions& options);
 
 int RunWindowed(Engine& engine, const AppOptions& options, ScriptPlayer* player);
 
+// The window's last rectangle is stored under these keys of the program's own (not the
+// game's), ints in logical points: x, y, width, height.
+inline constexpr const char* WINDOW_PREF_KEYS[] = {"frostblade.window.x", "frostblade.window.y",
+                                                   "frostblade.window.width", "frostblade.window.height"};
+
 }  // namespace fb

@@ -58,6 +58,19 @@ void Text::Draw(UiPainter& painter, const UiDrawArgs& args) {
   style.align = align;
   style.valign = valign;
   style.wrap = wrap;
+  if (args.textScale > 1 && !wrap) {
+    // A larger text size: what the block the label sits in has not grown already, as far as
+    // the label's rectangle holds the text (never smaller than designed).
+    const float blockScale = args.restScale > 0 ? args.scale.y / args.restScale : 1;
+    const float grow = blockScale >= 1 ? std::max(1.0f, args.textScale / blockScale) : args.textScale;
+    const float base = style.pixelSize;
+    style.pixelSize = base * grow;
+    const glm::vec2 m = painter.MeasureText(text, style, 0);
+    float fit = 1;
+    if (m.x > args.rect.Width() && m.x > 0) fit = args.rect.Width() / m.x;
+    if (m.y > args.rect.Height() && m.y > 0) fit = std::min(fit, args.rect.Height() / m.y);
+    style.pixelSize = std::max(base, style.pixelSize * fit);
+  }
   painter.DrawText(args.rect, text, style, c);
 }
 

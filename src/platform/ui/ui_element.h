@@ -18,6 +18,8 @@ struct UiDrawArgs {
   float alpha = 1;
   // The canvas's own scale, without the entities' (see UiSpace::restScale).
   float restScale = 1;
+  // The text-size option (UiModule::textScale): how much larger than designed text may be.
+  float textScale = 1;
 };
 
 class UiElement : public Component {

@@ -76,6 +76,26 @@ TEST(InputFrame, PressAndReleaseInOneFrameAreBothSeen) {
   EXPECT_TRUE(in.GetPointer()) << "held between down and up";
 }
 
+// A tap is down for one frame and never held; a pressed key stays held until its release,
+// which may come in the same frame as the press (then it is seen as down, not held).
+TEST(InputFrame, KeysAreHeldFromPressToRelease) {
+  Engine engine;
+  Input& in = engine.GetInput();
+  in.QueueKeyDown(Key::S);
+  in.QueueKey(Key::Tab);
+  engine.Tick(0.01f);
+  EXPECT_TRUE(in.GetKeyDown(Key::S) && in.GetKey(Key::S));
+  EXPECT_TRUE(in.GetKeyDown(Key::Tab) && !in.GetKey(Key::Tab));
+  engine.Tick(0.01f);
+  EXPECT_TRUE(!in.GetKeyDown(Key::S) && in.GetKey(Key::S)) << "held, not pressed again";
+  in.QueueKeyUp(Key::S);
+  in.QueueKeyDown(Key::PadA);
+  in.QueueKeyUp(Key::PadA);
+  engine.Tick(0.01f);
+  EXPECT_FALSE(in.GetKey(Key::S));
+  EXPECT_TRUE(in.GetKeyDown(Key::PadA) && !in.GetKey(Key::PadA));
+}
+
 TEST(InputScriptFormat, ParsesEveryEventKind) {
   InputScript s;
   std::string err;
@@ -116,6 +136,9 @@ TEST(InputScriptFormat, MalformedLinesNameFileLineAndExpectation) {
       {"0 store Name text %4", "t.txt:1: expected '0 store KEY int|float|text VALUE'"},
       {"7 end outcome", "t.txt:1: expected 'end NAME VALUE'"},
       {"7 end outcome win\n8 end gold 3", "t.txt:2: expected every end line on the same frame"},
+      {"1 keyup Hyper", "t.txt:1: expected 'keyup NAME'"},
+      {"1 stick 1.5 0", "t.txt:1: expected 'stick X Y'"},
+      {"1 stick 0", "t.txt:1: expected 'stick X Y'"},
   };
   for (auto [text, expected] : cases) {
     InputScript s;
@@ -133,6 +156,11 @@ TEST(InputScriptFormat, WriterOutputReplaysToTheSameEvents) {
   w.FrameTime(2, 1.0f / 120);  // unchanged: not written again
   w.FrameTime(3, 0.013f);
   w.Event(3, {InputEvent::Type::Key, {}, Key::F11});
+  // Made by the game from the keys: replaying the keys makes it again.
+  w.Event(4, {InputEvent::Type::Down, {5, 5}, Key::Escape, true});
+  w.Event(4, {InputEvent::Type::KeyDown, {}, Key::PadLeft});
+  w.Event(5, {InputEvent::Type::Stick, {0.125f, -0.9f}, Key::Escape});
+  w.Event(6, {InputEvent::Type::KeyUp, {}, Key::PadLeft});
   // What a session recording adds: its build, its choices, its starting store (texts with
   // spaces, comment marks and the empty text), a resize and the end of its last round.
   w.Version("0.1");
@@ -150,10 +178,15 @@ TEST(InputScriptFormat, WriterOutputReplaysToTheSameEvents) {
   std::string err;
   ASSERT_TRUE(InputScript::Parse(text, "rec", &s, &err)) << err;
   EXPECT_EQ(s.seed, 7u);
-  ASSERT_EQ(s.events.size(), 6u);
+  // The swipe the game made from the keys is not written: the keys make it again.
+  ASSERT_EQ(s.events.size(), 9u);
   EXPECT_EQ(s.events[0].dt, 1.0f / 120) << "frame times round-trip exactly";
   EXPECT_EQ(s.events[2].input.position, glm::vec2(100.25f, 200));
   EXPECT_EQ(s.events[3].dt, 0.013f);
+  EXPECT_EQ(s.events[5].input.type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(s.events[5].input.key, Key::PadLeft);
+  EXPECT_EQ(s.events[6].input.position, glm::vec2(0.125f, -0.9f));
+  EXPECT_EQ(s.events[8].input.type, InputEvent::Type::KeyUp);
   EXPECT_EQ(s.version, "0.1");
   EXPECT_EQ(s.options, options);
   EXPECT_EQ(s.store, store);
