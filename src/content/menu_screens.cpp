@@ -85,6 +85,9 @@ Entity* BuildWallet(MenuBuilder& ui, Entity* canvas, GameController& gc) {
                                        true, palette::ENERGY, TextAlign::Left);
   gc.energyTimerText = ui.Label(wallet, "EnergyTimerText", "", 34, {1, 0.5f}, {110, 70}, {-75, -44}, false,
                                 palette::TEXT_DIM, TextAlign::Right);
+  // The three figures share the card edge to edge: they keep their size at any text size.
+  for (Entity* label : {gc.goldUpperRightCorner.Get(), gc.energyUpperRightCorner.Get(), gc.energyTimerText.Get()})
+    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->keepsSize = true;
   return wallet;
 }
 

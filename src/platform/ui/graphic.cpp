@@ -58,7 +58,7 @@ void Text::Draw(UiPainter& painter, const UiDrawArgs& args) {
   style.align = align;
   style.valign = valign;
   style.wrap = wrap;
-  if (args.textScale > 1 && !wrap) {
+  if (args.textScale > 1 && !wrap && !keepsSize) {
     // A larger text size: what the block the label sits in has not grown already, as far as
     // the label's rectangle holds the text (never smaller than designed).
     const float blockScale = args.restScale > 0 ? args.scale.y / args.restScale : 1;

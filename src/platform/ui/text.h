@@ -17,6 +17,9 @@ class Text : public Graphic {
   TextVAlign valign = TextVAlign::Middle;
   bool bold = false;
   bool wrap = false;
+  // Keeps its designed size with a larger text-size option: for labels packed beside others in
+  // rectangles that overlap (a value and its unit), where growing would run into the neighbour.
+  bool keepsSize = false;
 
   void Draw(UiPainter& painter, const UiDrawArgs& args) override;
 };
