@@ -3,6 +3,8 @@
 // camera rig. The stickman and its slash volume talk to those through this one seam so that
 // unit tests can install a fake (as an engine module) and the scene's real singletons are
 // reached by entity name otherwise.
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/engine_module.h"
@@ -60,5 +62,9 @@ class FighterServices : public EngineModule {
 // The installed FighterServices module, or (installed on first use) the one that reaches the
 // scene's singletons by name.
 FighterServices& GetFighterServices(Engine& engine);
+
+// The services that reach the scene's singletons by name, not installed: a tool that watches
+// a fight installs its own module and passes every call on to this one.
+std::unique_ptr<FighterServices> MakeSceneFighterServices(Engine& engine);
 
 }  // namespace fb

@@ -1,0 +1,220 @@
+#include "probe/fight_observer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighter/stickman_general_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/physics/collider.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "slash/slash_mesh_controller.h"
+
+namespace fb::probe {
+
+using SGC = StickmanGeneralController;
+
+namespace {
+
+float FeetDistance(const SGC& a, const SGC& b) {
+  glm::vec3 d = a.GetTransform().Position() - b.GetTransform().Position();
+  d.y = 0;
+  return glm::length(d);
+}
+
+glm::vec3 ColliderCentre(const Collider& c) { return c.GetTransform().TransformPoint(c.Center()); }
+
+std::vector<SGC*> Fighters(Engine& engine) {
+  std::vector<SGC*> out;
+  for (const char* tag : {SGC::PLAYER_TAG, SGC::ENEMY_RAGDOLL_TAG})
+    for (Entity* e : engine.FindAllWithTag(tag))
+      if (auto* s = e->GetComponent<SGC>(); s && !s->IsForShowOnly) out.push_back(s);
+  return out;
+}
+
+// Whether `p` lies in the band `s` draws, and how far outside it when not.
+void Judge(const SGC& s, glm::vec3 p, bool* inside, float* off) {
+  Band band;
+  if (!DrawnBand(s, &band)) {
+    *inside = false;
+    *off = 1e9f;
+    return;
+  }
+  const float o = band.Outside(p, BAND_HALF_THICKNESS);
+  *off = std::max(*off, o);
+  *inside = *inside && o <= 1e-3f;
+}
+
+}  // namespace
+
+float Band::Outside(glm::vec3 p, float halfThickness) const {
+  const glm::vec3 d = p - centre;
+  const glm::vec3 excess(std::max(std::abs(glm::dot(d, axisU)) - halfU, 0.0f),
+                         std::max(std::abs(glm::dot(d, axisV)) - halfV, 0.0f),
+                         std::max(std::abs(glm::dot(d, normal)) - halfThickness, 0.0f));
+  return glm::length(excess);
+}
+
+bool DrawnBand(const SGC& s, Band* out) {
+  const SpriteRenderer* r = s.slashTrail.Get();
+  if (!r || !r->HasSprite() || !r->IsActiveAndEnabled()) return false;
+  const Sprite& sp = *r->GetSprite();
+  const glm::mat4 m = r->GetTransform().LocalToWorld();
+  const glm::vec2 lo = -sp.pivot * sp.size, hi = (glm::vec2(1) - sp.pivot) * sp.size;
+  const glm::vec2 mid = (lo + hi) * 0.5f;
+  out->centre = glm::vec3(m * glm::vec4(mid, 0, 1));
+  const glm::vec3 u = glm::vec3(m * glm::vec4((hi.x - lo.x) * 0.5f, 0, 0, 0));
+  const glm::vec3 v = glm::vec3(m * glm::vec4(0, (hi.y - lo.y) * 0.5f, 0, 0));
+  out->halfU = glm::length(u);
+  out->halfV = glm::length(v);
+  if (out->halfU < 1e-6f || out->halfV < 1e-6f) return false;
+  out->axisU = u / out->halfU;
+  out->axisV = v / out->halfV;
+  out->normal = glm::normalize(glm::cross(out->axisU, out->axisV));
+  return true;
+}
+
+Collider* ActiveSlashCollider(const SGC& s) {
+  const SlashMeshController* m = s.GetSlashMeshController();
+  if (!m) return nullptr;
+  for (const auto& c : m->colliders)
+    if (c && c->Enabled()) return c.Get();
+  return nullptr;
+}
+
+glm::vec3 MeetingPoint(const Collider& a, const Collider& b) {
+  const glm::vec3 pb = b.ClosestPoint(ColliderCentre(a));
+  const glm::vec3 pa = a.ClosestPoint(pb);
+  return (pa + pb) * 0.5f;
+}
+
+FightObserver::FightObserver(Engine& engine) : engine_(engine), inner_(MakeSceneFighterServices(engine)) {}
+
+void FightObserver::Clear() {
+  kills.clear();
+  parries.clear();
+  playerSlashStarts.clear();
+  wallBounces = slashWallHits = snowballsFallen = snowballsCut = 0;
+  recentCuts_.clear();
+  lastDead_ = nullptr;
+}
+
+void FightObserver::SnowballDead(Entity& snowball, bool byPlayer) {
+  if (byPlayer) {
+    const double now = Now();
+    while (!recentCuts_.empty() && now - recentCuts_.front().second > 1.0) recentCuts_.pop_front();
+    bool seen = false;
+    for (const auto& [e, t] : recentCuts_) seen = seen || e == &snowball;
+    if (!seen) ++snowballsCut, recentCuts_.emplace_back(&snowball, now);
+  } else {
+    ++snowballsFallen;
+  }
+  inner_->SnowballDead(snowball, byPlayer);
+}
+
+double FightObserver::Now() const { return engine_.GetTime().time; }
+
+void FightObserver::CharacterDead(SGC& stickman) {
+  lastDead_ = &stickman;
+  inner_->CharacterDead(stickman);
+}
+
+Entity* FightObserver::TakeEffect(FighterEffect effect) {
+  lastTaken_ = effect;
+  return inner_->TakeEffect(effect);
+}
+
+void FightObserver::PlayEffect(Entity& effect) {
+  // The blood of a kill is placed on the struck bone before it plays.
+  if (lastTaken_ == FighterEffect::BloodSplash && lastDead_) NoteKill(effect.GetTransform().Position());
+  inner_->PlayEffect(effect);
+}
+
+void FightObserver::PlayRandomClip(FighterClipList list, float volume, float delayInSeconds, bool distanceDropoff,
+                                   float distance, float maxDistance) {
+  switch (list) {
+    case FighterClipList::WallBumps: ++wallBounces; break;
+    case FighterClipList::WallHits: ++slashWallHits; break;
+    case FighterClipList::Parries: NoteParry(); break;
+    case FighterClipList::LowPitchSwooshes:
+    case FighterClipList::MidPitchSwooshes:
+    case FighterClipList::HighPitchSwooshes:
+      // Only the player's own sounds play without a fall-off.
+      if (!distanceDropoff) playerSlashStarts.push_back(Now());
+      break;
+    case FighterClipList::RagdollHits: break;
+  }
+  inner_->PlayRandomClip(list, volume, delayInSeconds, distanceDropoff, distance, maxDistance);
+}
+
+void FightObserver::NoteKill(glm::vec3 bonePosition) {
+  SGC& victim = *lastDead_;
+  lastDead_ = nullptr;
+  Collider* bone = nullptr;
+  for (Collider* c : victim.GetEntity().GetComponentsInChildren<Collider>()) {
+    if (c->IsTrigger()) continue;
+    if (glm::distance(c->GetTransform().Position(), bonePosition) < 1e-4f) {
+      bone = c;
+      break;
+    }
+  }
+  if (!bone) return;
+  // The slasher is the fighter of the other side whose switched-on slash collider lies nearest.
+  SGC* killer = nullptr;
+  Collider* blade = nullptr;
+  float best = 1e9f;
+  for (SGC* s : Fighters(engine_)) {
+    if (s->IsPlayer == victim.IsPlayer || s->IsDead) continue;
+    Collider* c = ActiveSlashCollider(*s);
+    if (!c) continue;
+    const float d = glm::distance(MeetingPoint(*c, *bone), ColliderCentre(*c));
+    if (d < best) best = d, killer = s, blade = c;
+  }
+  if (!killer) return;
+  StruckPoint k;
+  k.point = MeetingPoint(*blade, *bone);
+  k.distance = FeetDistance(*killer, victim);
+  k.byPlayer = killer->IsPlayer;
+  k.insideBand = true;
+  Judge(*killer, k.point, &k.insideBand, &k.offBand);
+  kills.push_back(k);
+}
+
+void FightObserver::NoteParry() {
+  // Both slashes of a clash report it; the pair is noted once.
+  SGC* player = nullptr;
+  std::vector<SGC*> enemies;
+  for (SGC* s : Fighters(engine_)) {
+    if (s->IsPlayer) player = s;
+    else enemies.push_back(s);
+  }
+  if (!player) return;
+  Collider* mine = ActiveSlashCollider(*player);
+  if (!mine) return;
+  SGC* other = nullptr;
+  Collider* theirs = nullptr;
+  float best = 1e9f;
+  for (SGC* e : enemies) {
+    if (e->IsDead) continue;
+    Collider* c = ActiveSlashCollider(*e);
+    if (!c) continue;
+    const float d = glm::distance(MeetingPoint(*mine, *c), ColliderCentre(*mine));
+    if (d < best) best = d, other = e, theirs = c;
+  }
+  if (!other) return;
+  const double now = Now();
+  if (!parries.empty() && now - lastParryTime_ < 0.1 && lastParryEnemy_ == other) return;
+  lastParryTime_ = now;
+  lastParryEnemy_ = other;
+  StruckPoint p;
+  p.point = MeetingPoint(*mine, *theirs);
+  p.distance = FeetDistance(*player, *other);
+  p.byPlayer = true;
+  p.insideBand = true;
+  Judge(*player, p.point, &p.insideBand, &p.offBand);
+  Judge(*other, p.point, &p.insideBand, &p.offBand);
+  parries.push_back(p);
+}
+
+}  // namespace fb::probe
