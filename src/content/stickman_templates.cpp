@@ -178,11 +178,14 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   trailRenderer->sortingOrder = 2;
 
   // The swipe arrow turns in its parent's x-y plane, which lies on the ice: x to the fighter's
-  // right, y forward, so that a swipe up the screen points the arrow ahead. Its picture lies
-  // flat in the arrow's x-z plane with the tip along the arrow's z, starting at the feet.
+  // right, y backwards, so that the arrow points where the slash goes on the ice: a swipe down
+  // the screen is a forward slash and points it ahead, up the screen away from the camera.
+  // Its picture lies flat in the arrow's x-z plane with the tip along the arrow's z, starting
+  // at the feet.
   const glm::quat floorPlane = glm::quat_cast(glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, -1, 0)));
+  const glm::quat iceBackwards = glm::quat_cast(glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)));
   Entity* arrowParent = Child(root, "arrowParent", glm::vec3(0, 0.03f, 0));
-  arrowParent->GetTransform().SetLocalRotation(floorPlane);
+  arrowParent->GetTransform().SetLocalRotation(iceBackwards);
   Entity* arrow = Child(*arrowParent, "arrow", glm::vec3(0));
   Entity* arrowPicture = Child(*arrow, "arrowPicture", glm::vec3(0, 0, 0.7f));
   arrowPicture->GetTransform().SetLocalRotation(floorPlane);
@@ -267,6 +270,16 @@ void AddLook(Built& b, int model) {
 
 }  // namespace
 
+int EnemyModel(EnemyKind kind) {
+  switch (kind) {
+    case EnemyKind::StillDummy: return 4;
+    case EnemyKind::Charger: return 3;
+    case EnemyKind::Duelist: return 8;
+    case EnemyKind::Brawler: return 7;
+  }
+  return 4;
+}
+
 const CharacterTuning& CharacterTuningFor(int model) { return TUNING[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)]; }
 
 TemplateRef PlayerCharacterTemplate(int model) {
@@ -307,11 +320,19 @@ const std::shared_ptr<Material>& EnemyShadowMaterial() {
 
 TemplateRef EnemyTemplate(EnemyKind kind) {
   return MakeTemplate("Enemy", [kind](Entity& root) {
-    const int model = kind == EnemyKind::StillDummy ? 4 : kind == EnemyKind::Charger ? 3 : kind == EnemyKind::Duelist ? 8 : 2;
+    const int model = EnemyModel(kind);
     Built b = BuildStickman(root, TUNING[0]);
-    AddLook(b, model);
     SGC* c = b.controller;
-    c->CharacterIndex = c->CloakIndex = c->SwordIndex = 0;
+    // Only the enemy's own look is built; the slots before it stay empty, so that its index is
+    // the model's and the swoosh pitch of that model is the enemy's too. Set-up destroys the
+    // empty slots with the other alternatives.
+    for (int i = 0; i < model; ++i) {
+      c->Characters.emplace_back(Child(*b.chest, "noCharacter", glm::vec3(0)));
+      c->Cloaks.emplace_back(Child(*b.chest, "noCloak", glm::vec3(0)));
+      c->Swords.emplace_back(Child(*b.swordHolder, "noSword", glm::vec3(0)));
+    }
+    AddLook(b, model);
+    c->CharacterIndex = c->CloakIndex = c->SwordIndex = model;
     c->IntroMode = SGC::IntroModeType::Random;
     switch (kind) {
       case EnemyKind::StillDummy:

@@ -34,6 +34,8 @@ TemplateRef PlayerCharacterTemplate(int model);
 // The figure of the character menu: all ten looks, cloaks and swords in model order.
 TemplateRef ShowFigureTemplate();
 TemplateRef EnemyTemplate(EnemyKind kind);
+// The look (model 0-9) an enemy kind wears; its character index, and so its swoosh pitch.
+int EnemyModel(EnemyKind kind);
 
 // The soft blobs under the stickmen, one material for the player's and one for every enemy's,
 // so the session controller can tint them for each level.
