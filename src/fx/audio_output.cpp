@@ -12,6 +12,7 @@ AudioOutput::AudioOutput(Engine& engine, std::unique_ptr<AudioDevice> device, ui
 }
 
 void AudioOutput::OnFrameBegin() {
+  device_->SetClock(engine_.GetTime().unscaledTime);
   if (auto* silent = dynamic_cast<SilentAudioDevice*>(device_.get())) silent->SetTime(engine_.GetTime().unscaledTime);
 }
 
