@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "slash/slash_mesh_controller.h"
@@ -33,8 +34,16 @@ std::vector<SGC*> Fighters(Engine& engine) {
   return out;
 }
 
-// Whether `p` lies in the band `s` draws, and how far outside it when not.
-void Judge(const SGC& s, glm::vec3 p, bool* inside, float* off) {
+// How far the slash volume of `s` moves in one physics step.
+float StepTravel(const SGC& s) {
+  const RigidBody* volume = s.slashMesh ? s.slashMesh->GetComponent<RigidBody>() : nullptr;
+  return volume ? glm::length(volume->Velocity()) * s.GetEngine().GetTime().fixedDeltaTime : 0.0f;
+}
+
+// Whether `p` lies in the band `s` draws, and how far outside it when not. Contacts are found
+// before a physics step moves the bodies and reported after it, so what met may have moved
+// apart by `slack`, one step's travel.
+void Judge(const SGC& s, glm::vec3 p, float slack, bool* inside, float* off) {
   Band band;
   if (!DrawnBand(s, &band)) {
     *inside = false;
@@ -43,7 +52,7 @@ void Judge(const SGC& s, glm::vec3 p, bool* inside, float* off) {
   }
   const float o = band.Outside(p, BAND_HALF_THICKNESS);
   *off = std::max(*off, o);
-  *inside = *inside && o <= 1e-3f;
+  *inside = *inside && o <= slack + 0.01f;
 }
 
 }  // namespace
@@ -83,9 +92,15 @@ Collider* ActiveSlashCollider(const SGC& s) {
   return nullptr;
 }
 
-glm::vec3 MeetingPoint(const Collider& a, const Collider& b) {
-  const glm::vec3 pb = b.ClosestPoint(ColliderCentre(a));
-  const glm::vec3 pa = a.ClosestPoint(pb);
+glm::vec3 MeetingPoint(const Collider& a, const Collider& b, float* gap) {
+  // Alternate projections onto the two convex shapes: they close in on a point both share
+  // when they overlap, and on the nearest pair of points when they do not.
+  glm::vec3 pa = ColliderCentre(a), pb = pa;
+  for (int i = 0; i < 24; ++i) {
+    pb = b.ClosestPoint(pa);
+    pa = a.ClosestPoint(pb);
+  }
+  if (gap) *gap = glm::distance(pa, pb);
   return (pa + pb) * 0.5f;
 }
 
@@ -95,7 +110,7 @@ void FightObserver::Clear() {
   kills.clear();
   parries.clear();
   playerSlashStarts.clear();
-  wallBounces = slashWallHits = snowballsFallen = snowballsCut = 0;
+  wallBounces = slashWallHits = snowballsCut = 0;
   recentCuts_.clear();
   lastDead_ = nullptr;
 }
@@ -107,8 +122,6 @@ void FightObserver::SnowballDead(Entity& snowball, bool byPlayer) {
     bool seen = false;
     for (const auto& [e, t] : recentCuts_) seen = seen || e == &snowball;
     if (!seen) ++snowballsCut, recentCuts_.emplace_back(&snowball, now);
-  } else {
-    ++snowballsFallen;
   }
   inner_->SnowballDead(snowball, byPlayer);
 }
@@ -168,16 +181,17 @@ void FightObserver::NoteKill(glm::vec3 bonePosition) {
     if (s->IsPlayer == victim.IsPlayer || s->IsDead) continue;
     Collider* c = ActiveSlashCollider(*s);
     if (!c) continue;
-    const float d = glm::distance(MeetingPoint(*c, *bone), ColliderCentre(*c));
-    if (d < best) best = d, killer = s, blade = c;
+    float gap;
+    MeetingPoint(*c, *bone, &gap);
+    if (gap < best) best = gap, killer = s, blade = c;
   }
   if (!killer) return;
   StruckPoint k;
-  k.point = MeetingPoint(*blade, *bone);
+  k.point = MeetingPoint(*blade, *bone, nullptr);
   k.distance = FeetDistance(*killer, victim);
   k.byPlayer = killer->IsPlayer;
   k.insideBand = true;
-  Judge(*killer, k.point, &k.insideBand, &k.offBand);
+  Judge(*killer, k.point, StepTravel(*killer), &k.insideBand, &k.offBand);
   kills.push_back(k);
 }
 
@@ -199,8 +213,9 @@ void FightObserver::NoteParry() {
     if (e->IsDead) continue;
     Collider* c = ActiveSlashCollider(*e);
     if (!c) continue;
-    const float d = glm::distance(MeetingPoint(*mine, *c), ColliderCentre(*mine));
-    if (d < best) best = d, other = e, theirs = c;
+    float gap;
+    MeetingPoint(*mine, *c, &gap);
+    if (gap < best) best = gap, other = e, theirs = c;
   }
   if (!other) return;
   const double now = Now();
@@ -208,12 +223,13 @@ void FightObserver::NoteParry() {
   lastParryTime_ = now;
   lastParryEnemy_ = other;
   StruckPoint p;
-  p.point = MeetingPoint(*mine, *theirs);
+  p.point = MeetingPoint(*mine, *theirs, nullptr);
   p.distance = FeetDistance(*player, *other);
   p.byPlayer = true;
   p.insideBand = true;
-  Judge(*player, p.point, &p.insideBand, &p.offBand);
-  Judge(*other, p.point, &p.insideBand, &p.offBand);
+  const float slack = StepTravel(*player) + StepTravel(*other);
+  Judge(*player, p.point, slack, &p.insideBand, &p.offBand);
+  Judge(*other, p.point, slack, &p.insideBand, &p.offBand);
   parries.push_back(p);
 }
 

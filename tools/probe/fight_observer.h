@@ -39,7 +39,6 @@ class FightObserver final : public FighterServices {
   std::vector<double> playerSlashStarts;
   int wallBounces = 0;    // bodies bouncing off a wall
   int slashWallHits = 0;  // slashes stopped by a wall
-  int snowballsFallen = 0;
   int snowballsCut = 0;
   void Clear();
 
@@ -90,8 +89,9 @@ bool DrawnBand(const StickmanGeneralController& s, Band* out);
 // The slash collider of `s` that is switched on, or null.
 Collider* ActiveSlashCollider(const StickmanGeneralController& s);
 
-// A point shared by two touching colliders (or the nearest thing to one).
-glm::vec3 MeetingPoint(const Collider& a, const Collider& b);
+// A point shared by two touching colliders (or the nearest thing to one); `gap`, if given,
+// is how far apart they are (0 when they overlap).
+glm::vec3 MeetingPoint(const Collider& a, const Collider& b, float* gap);
 
 // How far the band may stand off a struck point and still count as touching it: half the
 // depth of the slash colliders, which is what cuts on either side of the drawn sheet.

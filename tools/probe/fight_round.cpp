@@ -1,5 +1,6 @@
 #include "probe/fight_round.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <random>
@@ -15,6 +16,7 @@
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
+#include "platform/core/ref.h"
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 #include "platform/render/sprite_renderer.h"
@@ -66,10 +68,20 @@ const Entity* NearestTarget(Engine& engine, GameController& gc, glm::vec3 from) 
   return best;
 }
 
-int SnowballsOnArena(Engine& engine) {
+// Counts the snowballs on the arena, and those that have newly fallen off it since the last
+// call (`fallen` keeps the ones already counted).
+int SnowballsOnArena(Engine& engine, std::vector<Ref<Entity>>* fallen, int* newlyFallen) {
   int n = 0;
-  for (Entity* e : engine.FindAllWithTag(SGC::ENEMY_SLICEABLE_PART_TAG))
-    n += e->GetComponent<SnowballController>() && Feet(*e).y > SnowballController::TRUE_VERTICAL_BORDER;
+  std::erase_if(*fallen, [](const Ref<Entity>& e) { return !e; });
+  for (Entity* e : engine.FindAllWithTag(SGC::ENEMY_SLICEABLE_PART_TAG)) {
+    if (!e->GetComponent<SnowballController>()) continue;
+    if (Feet(*e).y > SnowballController::TRUE_VERTICAL_BORDER) {
+      ++n;
+    } else if (std::none_of(fallen->begin(), fallen->end(), [e](const Ref<Entity>& f) { return f.Get() == e; })) {
+      fallen->emplace_back(e);
+      ++*newlyFallen;
+    }
+  }
   return n;
 }
 
@@ -209,6 +221,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
   float reach = -1e9f;
   bool slomo = false;
   float peakFov = 0;
+  std::vector<Ref<Entity>> fallen;
   const Entity* gcEntity = engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME);
   GameController& gc = *gcEntity->GetComponent<GameController>();
   const glm::vec2 centre{SCREEN_W / 2.0f, SCREEN_H / 2.0f};
@@ -233,7 +246,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
       if (rig->IsSlomo()) slomo = true, peakFov = std::max(peakFov, rig->GetCamera()->fieldOfView);
       else if (slomo) rec.slomoPeakFov.push_back(peakFov), slomo = false, peakFov = 0;
     }
-    rec.maxSnowballs = std::max(rec.maxSnowballs, SnowballsOnArena(engine));
+    rec.maxSnowballs = std::max(rec.maxSnowballs, SnowballsOnArena(engine, &fallen, &rec.snowballsFallen));
     if (engine.GetTime().frameCount % 60 == 0) countBumps();
   };
 
@@ -284,7 +297,6 @@ RoundRecord PlayRound(const RoundSetup& setup) {
   rec.parries = seen.parries;
   rec.wallBounces = seen.wallBounces;
   rec.slashWallHits = seen.slashWallHits;
-  rec.snowballsFallen = seen.snowballsFallen;
   rec.snowballsCut = seen.snowballsCut;
   return rec;
 }
