@@ -10,6 +10,7 @@
 #include "camera/camera_controller.h"
 #include "camera/camera_trigger.h"
 #include "content/arena_scenery.h"
+#include "content/arena_surroundings.h"
 #include "content/arena_templates.h"
 #include "content/level_data.h"
 #include "content/menu_screens.h"
@@ -76,8 +77,29 @@ Entity* SolidBox(Engine& engine, Entity* parent, const std::string& name, const 
   return e;
 }
 
+// A rail along each side of the floor in place of a wall: its bar, the only part that
+// collides, runs at a fighter's hips, above a snowball resting on the ice, so fighters bounce
+// off it while snowballs roll under it and off the edge. Posts hold it up every few units.
+constexpr float RAIL_BAR_LOW = 1.0f, RAIL_BAR_HIGH = 1.2f, RAIL_POST_SPACING = 2.25f;
+
+void AddSideRails(Engine& engine, Entity& root, float w, float l, float top, const std::shared_ptr<Material>& material) {
+  const float barY = top + (RAIL_BAR_LOW + RAIL_BAR_HIGH) / 2, barH = RAIL_BAR_HIGH - RAIL_BAR_LOW;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (w + 0.1f);
+    SolidBox(engine, &root, side < 0 ? "RailLeft" : "RailRight", S::WALL_TAG, {x, barY, 0}, {0.2f, barH, 2 * l},
+             material);
+    for (float z = -l + 0.5f; z <= l - 0.5f + 1e-3f; z += RAIL_POST_SPACING) {
+      Entity* post = engine.CreateEntity("RailPost", &root);
+      post->GetTransform().SetLocalPosition({x, top + RAIL_BAR_LOW / 2, z});
+      post->GetTransform().SetLocalScale({0.12f, RAIL_BAR_LOW / 2, 0.12f});
+      post->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Cylinder), material);
+    }
+  }
+}
+
 EnemyKind KindNamed(const std::string& kind) {
-  return kind == "Charger" ? EnemyKind::Charger
+  return kind == "Trainee"   ? EnemyKind::Trainee
+         : kind == "Charger" ? EnemyKind::Charger
          : kind == "Duelist" ? EnemyKind::Duelist
          : kind == "Brawler" ? EnemyKind::Brawler
                              : EnemyKind::StillDummy;
@@ -142,9 +164,10 @@ constexpr Color PANEL_DARK = Color::Hex(0x14202e, 0.9f);
 constexpr float RESULT_PANEL_START_SCALE = 0.3f;
 
 // The main camera looks down at the arena from behind the player at this tilt: low enough to
-// see the fighters from the side, so a swipe reads as the sword's path, high enough to keep
-// the whole length of the arena in view. The level files place the camera positions for it.
-constexpr float CAMERA_PITCH = 42.0f;
+// see the fighters from the side, so they stand tall on the screen and the band of a slash
+// faces the camera, high enough to see over the player to the enemies ahead. The level files
+// place the camera positions for it.
+constexpr float CAMERA_PITCH = 30.0f;
 // The smoothing time is this factor times the frame time, so at 120 frames per second a glide
 // of a few units comes within a unit of its target in about half a second and never overshoots.
 constexpr float CAMERA_DAMPS_SPEED = 50.0f;
@@ -287,8 +310,12 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     SolidBox(engine, &root, "Floor", S::FLOOR_TAG, {0, top - FLOOR_THICKNESS / 2, 0},
              {2 * w + 2 * WALL_THICKNESS, FLOOR_THICKNESS, 2 * l + 2 * WALL_THICKNESS}, materials.ice);
     const float wy = top + h / 2, t2 = WALL_THICKNESS / 2;
-    SolidBox(engine, &root, "WallLeft", S::WALL_TAG, {-w - t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
-    SolidBox(engine, &root, "WallRight", S::WALL_TAG, {w + t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+    if (d.railedSides) {
+      AddSideRails(engine, root, w, l, top, materials.wall);
+    } else {
+      SolidBox(engine, &root, "WallLeft", S::WALL_TAG, {-w - t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+      SolidBox(engine, &root, "WallRight", S::WALL_TAG, {w + t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+    }
     SolidBox(engine, &root, "WallFar", S::WALL_TAG, {0, wy, l + t2}, {2 * w + 2 * WALL_THICKNESS, h, WALL_THICKNESS},
              materials.wall);
     SolidBox(engine, &root, "WallNear", S::WALL_TAG, {0, wy, -l - t2}, {2 * w + 2 * WALL_THICKNESS, h, WALL_THICKNESS},
@@ -296,6 +323,7 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     // One repeat of the ice pattern per few units, whatever the arena's size.
     if (materials.ice) materials.ice->textureScale = glm::vec2(2 * l, 2 * w) / ICE_TILE_SIZE;
     AddArenaScenery(root, d, top, WALL_THICKNESS);
+    AddArenaSurroundings(root, d, top);
 
     for (size_t i = 0; i < d.cameraTriggers.size(); ++i) {
       const LevelCameraTriggerData& c = d.cameraTriggers[i];

@@ -1,7 +1,10 @@
 #include "content/stickman_templates.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/stickman_look.h"
 #include "fighter/stickman_animator.h"
@@ -9,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/core/math_util.h"
+#include "platform/core/color.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/joint.h"
@@ -31,21 +35,86 @@ namespace {
 
 using SGC = StickmanGeneralController;
 
-// Range, stability, move speed, attack speed, stamina and area impulse of each character.
-// Model 0 keeps the default values.
-const std::array<CharacterTuning, STICKMAN_MODEL_COUNT> TUNING = {{
-    //  reach fly   bounce parry wallHit lunge slashT prepT stamina recov impulse
-    {2.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 100, 30, 1.0f},
-    {2.2f, 1.2f, 0.9f, 0.9f, 0.9f, 1.1f, 0.48f, 0.95f, 100, 32, 1.2f},
-    {1.8f, 0.9f, 0.7f, 0.7f, 0.7f, 0.9f, 0.52f, 1.0f, 125, 30, 1.4f},
-    {2.4f, 1.4f, 1.1f, 1.1f, 1.1f, 1.2f, 0.45f, 0.9f, 100, 35, 1.0f},
-    {1.9f, 1.0f, 0.6f, 0.6f, 0.6f, 0.8f, 0.55f, 1.1f, 150, 28, 1.8f},
-    {2.1f, 1.1f, 1.0f, 1.0f, 1.0f, 1.4f, 0.42f, 0.85f, 100, 34, 1.1f},
-    {2.6f, 1.5f, 0.9f, 0.9f, 0.9f, 1.0f, 0.5f, 1.0f, 110, 30, 1.3f},
-    {2.0f, 1.2f, 1.2f, 1.2f, 1.2f, 1.5f, 0.38f, 0.75f, 90, 40, 0.9f},
-    {2.3f, 1.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 1.0f, 160, 30, 2.0f},
-    {2.8f, 1.6f, 0.8f, 0.8f, 0.8f, 1.3f, 0.36f, 0.7f, 130, 38, 1.6f},
+// The six bars the shop shows for each character, in model order (the shop lists the models
+// in its own order). Every tuning value of a character is drawn from its bars below, so what
+// the bars say is what the character does.
+struct Bars {
+  float range, stability, moveSpeed, attackSpeed, stamina, areaImpulse;
+};
+constexpr std::array<Bars, STICKMAN_MODEL_COUNT> BARS = {{
+    {0.4f, 0.6f, 0.6f, 0.6f, 0.6f, 0.4f},  // model 0, the starting character
+    {0.4f, 0.4f, 0.8f, 0.6f, 0.4f, 0.6f},
+    {0.4f, 0.2f, 1.0f, 0.4f, 0.4f, 0.8f},
+    {0.6f, 0.4f, 0.6f, 0.4f, 0.4f, 0.6f},
+    {0.8f, 0.4f, 0.8f, 0.2f, 0.2f, 0.6f},
+    {0.4f, 1.0f, 0.2f, 0.8f, 0.6f, 0.2f},
+    {0.4f, 0.8f, 0.8f, 0.2f, 0.2f, 1.0f},
+    {0.2f, 0.2f, 0.4f, 1.0f, 1.0f, 0.2f},
+    {1.0f, 0.6f, 0.4f, 0.2f, 0.2f, 0.6f},
+    {0.2f, 1.0f, 0.4f, 1.0f, 0.8f, 0.4f},
 }};
+
+CharacterTuning TuningFromBars(const Bars& b) {
+  CharacterTuning t;
+  // Range: how far ahead the band is when its slash ends.
+  t.bandReach = 1.9f + 0.75f * b.range;
+  // Attack speed: a full reversal of the sword from 0.48 s down to 0.22 s, the slash itself
+  // from half a second down to 0.36 s.
+  t.slashPrepMaxTime = 0.55f - 0.33f * b.attackSpeed;
+  t.slashTime = 0.54f - 0.18f * b.attackSpeed;
+  // Stability: a steadier fighter is pushed back less by parries and walls.
+  const float push = 1.3f - 0.75f * b.stability;
+  t.wallBounceMultiplier = t.parryHitImpulseMultiplier = t.wallHitImpulseMultiplier = push;
+  // Move speed: the lunge at the end of a slash.
+  t.slashSpeedMultiplierGeneral = 0.8f + 0.8f * b.moveSpeed;
+  t.maxStamina = 70.0f + 100.0f * b.stamina;
+  t.staminaDeltaRecovery = 26.0f + 10.0f * b.stamina;
+  // Area impulse: how hard a struck body is thrown.
+  t.swordImpulseMultiplier = 0.3f + 0.9f * b.areaImpulse;
+  return t;
+}
+
+const std::array<CharacterTuning, STICKMAN_MODEL_COUNT> TUNING = [] {
+  std::array<CharacterTuning, STICKMAN_MODEL_COUNT> t{};
+  for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) t[i] = TuningFromBars(BARS[i]);
+  return t;
+}();
+
+// The enemies keep their own tuning, the game's defaults, so the levels stay as fair as they
+// were built: a full second to turn the sword round, half a second a slash, and a band that
+// reaches about as far as the starting character's.
+constexpr CharacterTuning ENEMY_TUNING = {2.15f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 100, 30, 0.6f};
+
+// The cutting band of every slash: a sheet standing across the move in the fighter's
+// right-up plane, BAND_LENGTH along the move and BAND_WIDTH across it, that starts BAND_NEAR
+// ahead of the feet (at the sword's tip) and flies forward while the slash lasts. Its
+// colliders are the sheet BAND_DEPTH thick, so what is drawn is what cuts.
+constexpr float BAND_NEAR = 0.95f;
+constexpr float BAND_LENGTH = 2.6f;
+constexpr float BAND_WIDTH = 1.0f;
+constexpr float BAND_DEPTH = 0.4f;
+
+// The band's picture: a bright rim round a see-through sheet with a hot line along the middle,
+// white so the fighter's colours tint it.
+std::shared_ptr<Texture> BandTexture() {
+  constexpr int W = 256, H = 64;
+  std::vector<uint8_t> px(W * H * 4);
+  for (int j = 0; j < H; ++j)
+    for (int i = 0; i < W; ++i) {
+      const float u = (i + 0.5f) / W, v = (j + 0.5f) / H;
+      const float across = std::abs(v - 0.5f) * 2, along = std::abs(u - 0.5f) * 2;
+      const float rim = std::max(glm::smoothstep(0.72f, 0.9f, across), glm::smoothstep(0.93f, 0.985f, along));
+      const float core = std::exp(-across * across * 30.0f);
+      const float a = std::clamp(0.42f + 0.58f * std::max(rim, core), 0.0f, 1.0f);
+      uint8_t* p = &px[(j * W + i) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+    }
+  return Texture::FromRgba(W, H, std::move(px));
+}
+
+constexpr Color PLAYER_BAND_START{1.0f, 0.42f, 0.02f, 0.95f}, PLAYER_BAND_END{1.0f, 0.7f, 0.15f, 0.6f};
+constexpr Color ENEMY_BAND_START{0.86f, 0.04f, 0.12f, 0.95f}, ENEMY_BAND_END{0.95f, 0.25f, 0.3f, 0.6f};
 
 Entity* Child(Entity& parent, const char* name, glm::vec3 pos, glm::vec3 euler = glm::vec3(0)) {
   Entity* e = parent.GetEngine().CreateEntity(name, &parent);
@@ -149,29 +218,27 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
   anim->swordHolder = swordHolder;
 
-  // The slash volume: colliders laid along its own y from the start side of a move to its end.
+  // The slash volume rests 1.85 ahead of the feet; the band sits nearer, at the sword's tip,
+  // along the volume's own y (the move) with its depth along the volume's x (forward). All the
+  // volume's colliders are the whole band: whichever is on, the band cuts all over.
   Entity* slash = Child(root, "slashMesh", glm::vec3(0, 1, 1.85f));
   auto* srb = slash->AddComponent<RigidBody>(1.0f);
   srb->SetKinematic(true);
   srb->SetUseGravity(false);
   auto* smc = slash->AddComponent<SlashMeshController>();
   smc->swordImpulseMultiplier = t.swordImpulseMultiplier;
-  const int n = SlashMeshController::NUMBER_OF_COLLIDERS;
-  const float span = 2.4f;
-  for (int i = 0; i < n; ++i) {
-    const float yy = -span * 0.5f + span * (static_cast<float>(i) + 0.5f) / n;
-    Entity* c = Child(*slash, ("slashCollider" + std::to_string(i)).c_str(), glm::vec3(0, yy, 0));
-    // Local x runs along the stickman's forward: the reach starts a little behind the volume.
-    auto* box = c->AddComponent<BoxCollider>(glm::vec3(t.slashReach, span / n + 0.05f, 1.0f), glm::vec3(0.0f, 0, 0));
+  const float sheet = BAND_NEAR - 1.85f;
+  for (int i = 0; i < SlashMeshController::NUMBER_OF_COLLIDERS; ++i) {
+    Entity* c = Child(*slash, ("slashCollider" + std::to_string(i)).c_str(), glm::vec3(sheet, 0, 0));
+    auto* box = c->AddComponent<BoxCollider>(glm::vec3(BAND_DEPTH, BAND_LENGTH, BAND_WIDTH), glm::vec3(0));
     box->SetTrigger(true);
     box->SetEnabled(false);
     smc->colliders.emplace_back(box);
   }
 
-  // The trail rides on the slash volume, just nearer the fighter than its centre: a band in
-  // the stickman's right-up plane whose length runs along the volume's y (the move), tail at
-  // the start side, so the slash routine can grow it towards the end side as the sword sweeps.
-  Entity* trail = Child(*slash, "slashTrail", glm::vec3(-0.2f, -span * 0.5f, 0));
+  // The band's picture in the middle of its depth, facing forward, its length along the
+  // volume's y with the tail at the start side of the move.
+  Entity* trail = Child(*slash, "slashTrail", glm::vec3(sheet, -BAND_LENGTH * 0.5f, 0));
   trail->GetTransform().SetLocalRotation(glm::quat_cast(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0))));
   auto* trailRenderer = trail->AddComponent<SpriteRenderer>();
   trailRenderer->blend = BlendMode::Alpha;
@@ -221,15 +288,16 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   c->armature = armature;
   c->slashMesh = slash;
   c->slashTrail = trailRenderer;
-  static const Sprite trailSprite = [span] {
-    Sprite s = Sprite::WithSize(Texture::SlashTrail(), glm::vec2(span, 0.7f));
+  static const Sprite trailSprite = [] {
+    Sprite s = Sprite::WithSize(BandTexture(), glm::vec2(BAND_LENGTH, BAND_WIDTH));
     s.pivot = {0.0f, 0.5f};
     return s;
   }();
   c->slashSprite = &trailSprite;
-  // Saturated enough to read against the white ice.
-  c->slashStartColor = Color(0.3f, 0.7f, 1.0f, 0.9f);
-  c->slashEndColor = Color(0.55f, 0.85f, 1.0f, 0.35f);
+  // A hot orange: it stands out on white and blue ice, on snow and against every sky. The
+  // enemies' bands are red.
+  c->slashStartColor = PLAYER_BAND_START;
+  c->slashEndColor = PLAYER_BAND_END;
   c->arrow = arrow;
   c->staminaCanvas = canvas;
   c->staminaSlider = slider;
@@ -237,7 +305,8 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   c->playerShadowOutline = outline;
   c->slashTime = t.slashTime;
   c->slashPrepMaxTime = t.slashPrepMaxTime;
-  c->slashFlySpeed = t.slashFlySpeed;
+  // The band flies from the sword's tip out to the character's reach while the slash lasts.
+  c->slashFlySpeed = (t.bandReach - BAND_NEAR) / t.slashTime;
   c->wallBounceMultiplier = t.wallBounceMultiplier;
   c->parryHitImpulseMultiplier = t.parryHitImpulseMultiplier;
   c->wallHitImpulseMultiplier = t.wallHitImpulseMultiplier;
@@ -273,6 +342,7 @@ void AddLook(Built& b, int model) {
 int EnemyModel(EnemyKind kind) {
   switch (kind) {
     case EnemyKind::StillDummy: return 4;
+    case EnemyKind::Trainee: return 6;
     case EnemyKind::Charger: return 3;
     case EnemyKind::Duelist: return 8;
     case EnemyKind::Brawler: return 7;
@@ -321,8 +391,10 @@ const std::shared_ptr<Material>& EnemyShadowMaterial() {
 TemplateRef EnemyTemplate(EnemyKind kind) {
   return MakeTemplate("Enemy", [kind](Entity& root) {
     const int model = EnemyModel(kind);
-    Built b = BuildStickman(root, TUNING[0]);
+    Built b = BuildStickman(root, ENEMY_TUNING);
     SGC* c = b.controller;
+    c->slashStartColor = ENEMY_BAND_START;
+    c->slashEndColor = ENEMY_BAND_END;
     // Only the enemy's own look is built; the slots before it stay empty, so that its index is
     // the model's and the swoosh pitch of that model is the enemy's too. Set-up destroys the
     // empty slots with the other alternatives.
@@ -337,6 +409,11 @@ TemplateRef EnemyTemplate(EnemyKind kind) {
     switch (kind) {
       case EnemyKind::StillDummy:
         c->globalStrategy = SGC::EnemyAttackStrategy::Still;
+        break;
+      case EnemyKind::Trainee:
+        c->globalStrategy = SGC::EnemyAttackStrategy::MoveTowards;
+        c->enemyDecisionTickBase = 3.2f;
+        c->enemyDecisionTickVariationBounds = 0.6f;
         break;
       case EnemyKind::Charger:
         c->globalStrategy = SGC::EnemyAttackStrategy::MoveTowards;

@@ -9,10 +9,10 @@ namespace fb {
 
 class Material;
 
-// Tuning that sets one character apart; its bars in the character menu follow these values.
+// Tuning that sets one character apart; the player's characters draw theirs from the bars
+// the character menu shows for them.
 struct CharacterTuning {
-  float slashReach;  // length of the slash volume along the stickman's forward
-  float slashFlySpeed;
+  float bandReach;  // how far ahead of the feet the cutting band is when a slash ends
   float wallBounceMultiplier;
   float parryHitImpulseMultiplier;
   float wallHitImpulseMultiplier;
@@ -24,7 +24,9 @@ struct CharacterTuning {
   float swordImpulseMultiplier;
 };
 
-enum class EnemyKind { StillDummy, Charger, Duelist, Brawler };
+// Trainee: the first level's opponent, slow to answer, so aimed swipes beat it and flailing
+// does not.
+enum class EnemyKind { StillDummy, Trainee, Charger, Duelist, Brawler };
 
 static constexpr int STICKMAN_MODEL_COUNT = 10;
 

@@ -81,14 +81,18 @@ TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
   fs::remove_all(d);
 }
 
-// Four swipes down and to the left at level index 2 kill its Duelist (seed 1), leaving the
-// unlisted dummy; the CLAIM button is pressed once the result panel has bounced in.
-constexpr const char* WIN_LEVEL_3 =
-    "30 down 300 600\n32 move 200 400\n34 up 200 400\n"
-    "120 down 300 600\n122 move 200 400\n124 up 200 400\n"
-    "210 down 300 600\n212 move 200 400\n214 up 200 400\n"
-    "300 down 300 600\n302 move 200 400\n304 up 200 400\n"
-    "800 down 270 435\n802 up 270 435\n";
+// Fifteen swipes down, a little to the left and a little to the right in turn, kill level index
+// 2's Duelist (seed 1), leaving the unlisted dummy; the CLAIM button is pressed once the result
+// panel has bounced in.
+std::string WinLevel3() {
+  std::string s;
+  for (int i = 0; i < 15; ++i) {
+    const int f = 30 + 100 * i, x = i % 2 ? 300 : 240;
+    s += std::to_string(f) + " down 270 600\n" + std::to_string(f + 2) + " move " + std::to_string(x) + " 400\n" +
+         std::to_string(f + 4) + " up " + std::to_string(x) + " 400\n";
+  }
+  return s + "1900 down 270 435\n1902 up 270 435\n";
+}
 
 TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext) {
   const fs::path d = TempDir("level3");
@@ -99,8 +103,8 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
     store->SetInt("MaxAvailableLevel", 2);
     store->SetInt("Gold", 40);
   }
-  std::ofstream(d / "win.txt") << WIN_LEVEL_3;
-  RunResult r = Frostblade("--headless --seed 1 --level 2 --start --frames 900 --data-dir " + d.string() +
+  std::ofstream(d / "win.txt") << WinLevel3();
+  RunResult r = Frostblade("--headless --seed 1 --level 2 --start --frames 2000 --data-dir " + d.string() +
                            " --input " + (d / "win.txt").string());
   ASSERT_EQ(r.code, 0) << r.output;
 

@@ -14,6 +14,7 @@
 #include "fx/audio_output.h"
 #include "fx/game_object_pool.h"
 #include "fx/audio_player.h"
+#include "content/level_data.h"
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/app/app_options.h"
@@ -182,11 +183,16 @@ TEST(MainScene, IdleAndArenaLevelsCarryTheirSpawners) {
     if (c.idle) {
       auto* s = spawner->GetComponent<IdleSpawner>();
       ASSERT_NE(s, nullptr);
-      EXPECT_FLOAT_EQ(s->minZ, -6);
-      EXPECT_FLOAT_EQ(s->maxZ, 8);
-      EXPECT_FLOAT_EQ(s->minX, -3.4f);
-      EXPECT_FLOAT_EQ(s->maxX, 3.4f);
-      EXPECT_FLOAT_EQ(s->snowmanZBounds, 2);
+      // The idle level file's spawn area, as loaded.
+      LevelData idle;
+      std::string error;
+      ASSERT_TRUE(LoadLevelFile(DefaultLevelsDir() + "/idle.json", &idle, &error)) << error;
+      ASSERT_TRUE(idle.spawnArea);
+      EXPECT_FLOAT_EQ(s->minZ, idle.spawnArea->minZ);
+      EXPECT_FLOAT_EQ(s->maxZ, idle.spawnArea->maxZ);
+      EXPECT_FLOAT_EQ(s->minX, idle.spawnArea->minX);
+      EXPECT_FLOAT_EQ(s->maxX, idle.spawnArea->maxX);
+      EXPECT_FLOAT_EQ(s->snowmanZBounds, idle.spawnArea->bandWidth);
       EXPECT_TRUE(s->snowballPrefab);
     } else {
       auto* s = spawner->GetComponent<ArenaSpawner>();

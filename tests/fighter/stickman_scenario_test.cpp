@@ -213,7 +213,7 @@ TEST(SlashVolume, SlowMotionTiming) {
 TEST(Scenario, ASwipeKillsTheEnemyAhead) {
   Arena a(0.01f);
   a.Player();
-  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 2.2f});
+  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 1.3f});
   a.Run(0.2f);
   a.Swipe({270, 600}, {270, 400});  // downwards: a forward slash
   a.Run(1.5f);
