@@ -16,6 +16,7 @@
 #include "content/menu_screens.h"
 #include "content/stickman_look.h"
 #include "content/stickman_templates.h"
+#include "content/swipe_preview_figure.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
 #include "game/ads_manager.h"
@@ -177,50 +178,6 @@ constexpr float CAMERA_LERP_SPEED = 3.0f;
 // The swipe preview's figure and its own camera live on a layer the main camera skips.
 constexpr int SWIPER_LAYER = 20;
 
-// Poses the preview figure: the sword swings towards the swipe's direction.
-class SwiperPose : public PoseAnimator {
- public:
-  Ref<Entity> swordPivot;
-  void SetFloat(std::string_view key, float value) override {
-    if (key == StickmanOnSwipeController::ANIMATOR_X_KEY) x_ = value;
-    if (key == StickmanOnSwipeController::ANIMATOR_Y_KEY) y_ = value;
-    if (swordPivot)
-      swordPivot->GetTransform().SetLocalRotation(glm::angleAxis(std::atan2(-x_, y_), glm::vec3(0, 0, 1)));
-  }
-
- private:
-  float x_ = 0, y_ = 1;
-};
-
-Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, std::shared_ptr<Mesh> mesh, glm::vec3 pos,
-                    glm::vec3 scale, const std::shared_ptr<Material>& material) {
-  Entity* e = engine.CreateEntity(name, parent);
-  e->SetLayer(SWIPER_LAYER);
-  e->GetTransform().SetLocalPosition(pos);
-  e->GetTransform().SetLocalScale(scale);
-  e->AddComponent<MeshRenderer>(std::move(mesh), material);
-  return e;
-}
-
-Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, PrimitiveType shape, glm::vec3 pos,
-                    glm::vec3 scale, const std::shared_ptr<Material>& material) {
-  return PreviewPart(engine, parent, name, Mesh::Primitive(shape), pos, scale, material);
-}
-
-// The preview figure's torso with its head on top: a capsule 1.0 tall and a ball above it.
-std::shared_ptr<Mesh> SwiperFigureMesh() {
-  MeshData m = MakeCapsule(0.125f, 1.0f, 12);
-  const MeshData head = MakeSphere(0.1625f, 16, 10);
-  const auto base = static_cast<uint32_t>(m.positions.size());
-  for (size_t i = 0; i < head.positions.size(); ++i) {
-    m.positions.push_back(head.positions[i] + glm::vec3(0, 0.65f, 0));
-    m.normals.push_back(head.normals[i]);
-    m.uvs.push_back(head.uvs[i]);
-  }
-  for (uint32_t index : head.submeshes[0]) m.submeshes[0].push_back(base + index);
-  return Mesh::Create(std::move(m));
-}
-
 // The preview: a small figure beside the finger, drawn by its own camera over the arena, and
 // the player's stamina bar under it.
 void BuildSwiper(Engine& engine, GameController& gc) {
@@ -235,26 +192,13 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   Entity* root = engine.CreateEntity("Swiper");
   root->SetLayer(SWIPER_LAYER);
   // About a finger's length tall at the preview's depth.
-  root->GetTransform().SetLocalScale(glm::vec3(0.4f));
-  auto* pose = root->AddComponent<SwiperPose>();
-  auto body = Material::Create(Color::Hex(0xe8eef5, 0.85f), true, BlendMode::Alpha);
-  auto cloak = Material::Create(Color::Hex(0x3fa9f5, 0.85f), true, BlendMode::Alpha);
-  auto blade = Material::Create(Color::Hex(0xcfd8e3, 0.9f), true, BlendMode::Alpha);
-  // Body and head in one mesh, so the figure hides and shows as a whole.
-  static const std::shared_ptr<Mesh> figure = SwiperFigureMesh();
-  Entity* torso = PreviewPart(engine, root, "Body", figure, {0, 0, 0}, glm::vec3(1), body);
-  Entity* cloakPart = PreviewPart(engine, root, "Cloak", PrimitiveType::Box, {0, 0.05f, 0.1f}, {0.32f, 0.5f, 0.05f}, cloak);
-  Entity* pivot = engine.CreateEntity("SwordPivot", root);
-  pivot->SetLayer(SWIPER_LAYER);
-  pivot->GetTransform().SetLocalPosition({0.2f, 0.1f, 0});
-  Entity* sword = PreviewPart(engine, pivot, "Sword", PrimitiveType::Box, {0, 0.45f, 0}, {0.05f, 0.9f, 0.05f}, blade);
-  pose->swordPivot = pivot;
+  const SwipePreviewFigure figure = BuildSwipePreviewFigure(engine, *root, SWIPER_LAYER, 0.26f);
 
   // The arrow beside the figure, turned along the swipe by the controller.
   Entity* arrow = engine.CreateEntity("SwiperArrow", root);
   arrow->SetLayer(SWIPER_LAYER);
-  arrow->GetTransform().SetLocalPosition({1.1f, 0.6f, 0});
-  auto* arrowRenderer = arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(0.9f, 0.9f)));
+  arrow->GetTransform().SetLocalPosition({0.44f, 0.24f, 0});
+  auto* arrowRenderer = arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(0.36f, 0.36f)));
   arrowRenderer->color = Color::Hex(0xffffff, 0.9f);
 
   // Over the screen (the prompt's canvas is higher), kept under the figure's feet.
@@ -265,7 +209,7 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   // Under the feet in the figure's own units, so the gap keeps with the figure's size.
   Entity* feet = engine.CreateEntity("SwiperFeet", root);
   feet->SetLayer(SWIPER_LAYER);
-  feet->GetTransform().SetLocalPosition({0, -0.7f, 0});
+  feet->GetTransform().SetLocalPosition({0, -0.3f, 0});
   follow->target = feet;
   follow->camera = cam;
   follow->canvas = canvas->GetComponent<Canvas>();
@@ -280,10 +224,10 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   };
 
   auto* swiper = root->AddComponent<StickmanOnSwipeController>();
-  swiper->characterMesh = torso->GetComponent<MeshRenderer>();
-  swiper->cloakMesh = cloakPart->GetComponent<MeshRenderer>();
-  swiper->sword = sword->GetComponent<MeshRenderer>();
-  swiper->animator = pose;
+  swiper->characterMesh = figure.body;
+  swiper->cloakMesh = figure.cloak;
+  swiper->sword = figure.sword;
+  swiper->animator = figure.pose;
   swiper->spriteRenderer = arrowRenderer;
   swiper->swiperCamera = cam;
   swiper->slider = barEntity;

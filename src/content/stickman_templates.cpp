@@ -123,20 +123,37 @@ Entity* Child(Entity& parent, const char* name, glm::vec3 pos, glm::vec3 euler =
   return e;
 }
 
-void Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale, Color color,
-            glm::vec3 euler = glm::vec3(0)) {
+MeshRenderer* Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale,
+                     std::shared_ptr<Material> material, glm::vec3 euler = glm::vec3(0)) {
   Entity* e = Child(parent, name, pos, euler);
   e->GetTransform().SetLocalScale(scale);
-  e->AddComponent<MeshRenderer>(Mesh::Primitive(type), Material::Create(color));
+  return e->AddComponent<MeshRenderer>(Mesh::Primitive(type), std::move(material));
 }
 
-// A bone: a body with a collider and a thin dark limb drawn along its own -y (or +y for the
-// trunk and head, which grow upwards from their joints). Kinematic while the figure is alive;
-// the ragdoll makes it dynamic.
+void Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale, Color color,
+            glm::vec3 euler = glm::vec3(0)) {
+  Visual(parent, name, type, pos, scale, Material::Create(color), euler);
+}
+
+// How a skeleton is drawn, and whether its bones are a ragdoll's bodies.
+struct SkeletonMake {
+  std::shared_ptr<Material> limb, face;
+  bool ragdoll;
+  std::vector<MeshRenderer*>* drawn;  // collects every part drawn
+};
+
+// A bone: a thin limb drawn along its own -y (or nothing for the trunk and head, which grow
+// upwards from their joints and are drawn apart). A ragdoll's bone also has a body and a
+// collider, kinematic while the figure is alive; the ragdoll makes it dynamic.
 enum class BoneShape { LimbDown, TrunkUp, Ball };
 
-Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, float radius, BoneShape shape = BoneShape::LimbDown) {
+Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, float radius, const SkeletonMake& make,
+             BoneShape shape = BoneShape::LimbDown) {
   Entity* b = Child(parent, name, pos);
+  if (shape == BoneShape::LimbDown)
+    make.drawn->push_back(Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
+                                 glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), make.limb));
+  if (!make.ragdoll) return b;
   auto* rb = b->AddComponent<RigidBody>(1.0f);
   rb->SetKinematic(true);
   rb->SetAngularDrag(2.0f);
@@ -152,8 +169,6 @@ Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, floa
       break;
     case BoneShape::LimbDown:
       b->AddComponent<CapsuleCollider>(radius, length + 2 * radius, glm::vec3(0, -length * 0.5f, 0));
-      Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
-             glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), Color::Hex(0x151515));
       break;
   }
   return b;
@@ -171,6 +186,53 @@ void Hinge(Entity& child, Entity& parent, float lower, float upper) {
   Joint::Hinge(child, *parent.GetComponent<RigidBody>(), glm::vec3(1, 0, 0), lower, upper);
 }
 
+struct Skeleton {
+  Entity* armature;
+  Entity* chest;
+  Entity* swordHolder;
+};
+
+// The bone tree under a new "armature" child of `root`, posed by a StickmanAnimator added to
+// `root`.
+Skeleton BuildSkeleton(Entity& root, const SkeletonMake& make) {
+  auto* anim = root.AddComponent<StickmanAnimator>();
+  Entity* armature = Child(root, "armature", glm::vec3(0));
+  // The trunk: pelvis, spine and chest each carry the segment above them up to the next joint.
+  Entity* pelvis = Bone(*armature, "pelvis", glm::vec3(0, 0.95f, 0), 0.0f, 0.13f, make, BoneShape::Ball);
+  Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.2f, 0), 0.08f, 0.1f, make, BoneShape::TrunkUp);
+  Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.1f, 0.13f, make, BoneShape::TrunkUp);
+  Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, make, BoneShape::Ball);
+  make.drawn->push_back(Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), make.face));
+  make.drawn->push_back(
+      Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0), glm::vec3(0.08f, 0.3f, 0.08f), make.limb));
+  Entity* uar = Bone(*chest, "upperArmR", glm::vec3(0.2f, 0.12f, 0), 0.32f, 0.05f, make);
+  Entity* lar = Bone(*uar, "lowerArmR", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f, make);
+  Entity* swordHolder = Child(*lar, "swordHolder", glm::vec3(0, -0.3f, 0));
+  Entity* ual = Bone(*chest, "upperArmL", glm::vec3(-0.2f, 0.12f, 0), 0.32f, 0.05f, make);
+  Entity* lal = Bone(*ual, "lowerArmL", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f, make);
+  Entity* ulr = Bone(*pelvis, "upperLegR", glm::vec3(0.1f, -0.05f, 0), 0.45f, 0.06f, make);
+  Entity* llr = Bone(*ulr, "lowerLegR", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f, make);
+  Entity* ull = Bone(*pelvis, "upperLegL", glm::vec3(-0.1f, -0.05f, 0), 0.45f, 0.06f, make);
+  Entity* lll = Bone(*ull, "lowerLegL", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f, make);
+  if (make.ragdoll) {
+    Cone(*spine, *pelvis, 1, 25, 25, 15);
+    Cone(*chest, *spine, 1, 25, 25, 15);
+    Cone(*head, *chest, 1, 35, 35, 30);
+    Cone(*uar, *chest, -1, 60, 60, 30);
+    Cone(*ual, *chest, -1, 60, 60, 30);
+    Hinge(*lar, *uar, -45, 45);
+    Hinge(*lal, *ual, -45, 45);
+    // Legs swing further forwards and backwards than sideways.
+    Cone(*ulr, *pelvis, -1, 55, 30, 20);
+    Cone(*ull, *pelvis, -1, 55, 30, 20);
+    Hinge(*llr, *ulr, -2, 75);
+    Hinge(*lll, *ull, -2, 75);
+  }
+  anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
+  anim->swordHolder = swordHolder;
+  return {armature, chest, swordHolder};
+}
+
 struct Built {
   SGC* controller;
   Entity* chest;
@@ -185,38 +247,12 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   rb->SetAngularDrag(0.0f);
   root.AddComponent<CapsuleCollider>(0.3f, 1.8f, glm::vec3(0, 0.9f, 0));
 
-  auto* anim = root.AddComponent<StickmanAnimator>();
-  Entity* armature = Child(root, "armature", glm::vec3(0));
-  // The trunk: pelvis, spine and chest each carry the segment above them up to the next joint.
-  Entity* pelvis = Bone(*armature, "pelvis", glm::vec3(0, 0.95f, 0), 0.0f, 0.13f, BoneShape::Ball);
-  Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.2f, 0), 0.08f, 0.1f, BoneShape::TrunkUp);
-  Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.1f, 0.13f, BoneShape::TrunkUp);
-  Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, BoneShape::Ball);
-  Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), Color::Hex(0xf1d2b0));
-  Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0), glm::vec3(0.08f, 0.3f, 0.08f), Color::Hex(0x151515));
-  Entity* uar = Bone(*chest, "upperArmR", glm::vec3(0.2f, 0.12f, 0), 0.32f, 0.05f);
-  Entity* lar = Bone(*uar, "lowerArmR", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f);
-  Entity* swordHolder = Child(*lar, "swordHolder", glm::vec3(0, -0.3f, 0));
-  Entity* ual = Bone(*chest, "upperArmL", glm::vec3(-0.2f, 0.12f, 0), 0.32f, 0.05f);
-  Entity* lal = Bone(*ual, "lowerArmL", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f);
-  Entity* ulr = Bone(*pelvis, "upperLegR", glm::vec3(0.1f, -0.05f, 0), 0.45f, 0.06f);
-  Entity* llr = Bone(*ulr, "lowerLegR", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
-  Entity* ull = Bone(*pelvis, "upperLegL", glm::vec3(-0.1f, -0.05f, 0), 0.45f, 0.06f);
-  Entity* lll = Bone(*ull, "lowerLegL", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
-  Cone(*spine, *pelvis, 1, 25, 25, 15);
-  Cone(*chest, *spine, 1, 25, 25, 15);
-  Cone(*head, *chest, 1, 35, 35, 30);
-  Cone(*uar, *chest, -1, 60, 60, 30);
-  Cone(*ual, *chest, -1, 60, 60, 30);
-  Hinge(*lar, *uar, -45, 45);
-  Hinge(*lal, *ual, -45, 45);
-  // Legs swing further forwards and backwards than sideways.
-  Cone(*ulr, *pelvis, -1, 55, 30, 20);
-  Cone(*ull, *pelvis, -1, 55, 30, 20);
-  Hinge(*llr, *ulr, -2, 75);
-  Hinge(*lll, *ull, -2, 75);
-  anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
-  anim->swordHolder = swordHolder;
+  std::vector<MeshRenderer*> drawn;
+  const Skeleton sk = BuildSkeleton(
+      root, {Material::Create(Color::Hex(0x151515)), Material::Create(Color::Hex(0xf1d2b0)), true, &drawn});
+  Entity* armature = sk.armature;
+  Entity* chest = sk.chest;
+  Entity* swordHolder = sk.swordHolder;
 
   // The slash volume rests 1.85 ahead of the feet; the band sits nearer, at the sword's tip,
   // along the volume's own y (the move) with its depth along the volume's x (forward). All the
@@ -360,6 +396,15 @@ TemplateRef PlayerCharacterTemplate(int model) {
     b.controller->CharacterIndex = b.controller->CloakIndex = b.controller->SwordIndex = model;
     b.controller->IsPlayer = true;
   });
+}
+
+PosableFigure BuildPosableFigure(Entity& root, const std::shared_ptr<Material>& limbs, const std::shared_ptr<Material>& face) {
+  PosableFigure f;
+  const Skeleton sk = BuildSkeleton(root, {limbs, face, false, &f.parts});
+  f.animator = root.GetComponent<StickmanAnimator>();
+  f.chest = sk.chest;
+  f.swordHolder = sk.swordHolder;
+  return f;
 }
 
 TemplateRef ShowFigureTemplate() {

@@ -2,12 +2,16 @@
 // The stickman templates: the ten player characters (each with its look, cloak, sword and
 // tuning), the character menu's show figure, and the enemy kinds of the levels and the arena.
 #include <memory>
+#include <vector>
 
 #include "platform/core/entity_template.h"
 
 namespace fb {
 
+class Entity;
 class Material;
+class MeshRenderer;
+class StickmanAnimator;
 
 // Tuning that sets one character apart; the player's characters draw theirs from the bars
 // the character menu shows for them.
@@ -38,6 +42,16 @@ TemplateRef ShowFigureTemplate();
 TemplateRef EnemyTemplate(EnemyKind kind);
 // The look (model 0-9) an enemy kind wears; its character index, and so its swoosh pitch.
 int EnemyModel(EnemyKind kind);
+
+// A stickman's bones and limbs without bodies, posed by the StickmanAnimator it adds to `root`
+// (the swipe preview's figure): the parts it draws, its chest and its sword hand.
+struct PosableFigure {
+  StickmanAnimator* animator = nullptr;
+  Entity* chest = nullptr;
+  Entity* swordHolder = nullptr;
+  std::vector<MeshRenderer*> parts;
+};
+PosableFigure BuildPosableFigure(Entity& root, const std::shared_ptr<Material>& limbs, const std::shared_ptr<Material>& face);
 
 // The soft blobs under the stickmen, one material for the player's and one for every enemy's,
 // so the session controller can tint them for each level.

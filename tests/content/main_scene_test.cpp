@@ -250,5 +250,44 @@ TEST(MainScene, TheSwipePreviewHidesWholeAfterASwipe) {
   EXPECT_GT(parts, 0);
 }
 
+TEST(MainScene, TheSwipePreviewFigureHoldsItsSwordWhereTheMoveWillStart) {
+  // With the silhouette shown, a held swipe poses the little stickman: its sword hand goes to
+  // the side the slash starts from (the far side from where the finger goes), its sword up for
+  // a downward swipe and down for an upward one.
+  AppOptions opt;
+  opt.start = true;
+  test::SceneGame g(opt, [](SettingsStore& s) { s.SetInt(GameController::SWIPER_SILHUETTE_ENABLED_PREF_KEY, 1); });
+  Entity* figure = g.engine.Find("PreviewFigure");
+  ASSERT_NE(figure, nullptr);
+  Entity* hand = nullptr;
+  for (std::vector<Entity*> open{figure}; !open.empty() && !hand;) {
+    Entity* e = open.back();
+    open.pop_back();
+    if (e->Name() == "swordHolder") hand = e;
+    for (Entity* c : e->Children()) open.push_back(c);
+  }
+  ASSERT_NE(hand, nullptr);
+  const struct {
+    glm::vec2 drag;
+    glm::vec2 handSide;  // where the hand goes in the figure's own right and up
+  } cases[] = {{{150, 0}, {-1, 0}}, {{-150, 0}, {1, 0}}, {{0, -150}, {0, 1}}, {{0, 150}, {0, -1}}};
+  const glm::vec2 press{270, 430};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drag " << c.drag.x << ", " << c.drag.y);
+    g.engine.GetInput().QueuePointerDown(press);
+    g.Frames(1);
+    g.engine.GetInput().QueuePointerMove(press + c.drag);
+    g.Frames(3);
+    const Transform& f = figure->GetTransform();
+    // The hand's place against the shoulders' middle, in units of the figure.
+    const glm::vec3 local = f.InverseTransformPoint(hand->GetTransform().Position()) - glm::vec3(0, 1.4f, 0);
+    EXPECT_GT(glm::dot(glm::vec2(local.x, local.y), c.handSide), 0.15f) << local.x << ", " << local.y;
+    EXPECT_TRUE(hand->ActiveInHierarchy());
+    g.engine.GetInput().QueuePointerUp(press + c.drag);
+    g.Frames(1);
+    g.Seconds(1.2f);
+  }
+}
+
 }  // namespace
 }  // namespace fb
