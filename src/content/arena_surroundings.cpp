@@ -105,17 +105,25 @@ void AddArenaSurroundings(Entity& root, const LevelData& level, float floorTop) 
                           {-w - 3, l + 6, 3.2f},  {w + 8, l + 9, 4.8f}, {-w - 10, -8, 4.0f}, {2, l + 12, 3.8f}};
   for (const Drift& d : drifts)
     Piece(*land, "Drift", PrimitiveType::Sphere, {d.x, ground, d.z}, {d.size * 1.6f, d.size * 0.5f, d.size}, drift);
+  // Rocks: rounded boulders half sunk in the snow.
   const glm::vec4 rocks[] = {{-w - 2.2f, -3, 1.3f, 25}, {w + 2.6f, 3.5f, 1.0f, 70}, {-w - 7, l + 2, 1.8f, 10},
-                             {w + 6, -l - 3, 1.5f, 45}, {w + 2.4f, l + 4, 1.2f, 5}};
+                             {w + 6, -l - 3, 1.5f, 45}, {w + 2.4f, l + 4, 1.2f, 5},  {-w - 3.2f, l - 2, 0.8f, 60}};
   for (const glm::vec4& r : rocks)
-    Piece(*land, "Rock", PrimitiveType::Box, {r.x, ground + r.z * 0.3f, r.y}, {r.z, r.z * 0.8f, r.z * 1.2f}, rock, r.w);
-  const glm::vec3 firs[] = {{-w - 5, -4, 3.2f}, {-w - 4.5f, 1, 2.6f}, {w + 4.5f, -6, 3.0f}, {w + 5.5f, 7, 3.6f},
-                            {-w - 8, l + 3, 3.4f}, {w + 9, l + 4, 2.8f}, {-w - 3.5f, l + 10, 3.0f}, {w + 3.5f, l + 14, 3.8f},
-                            {-w - 12, -l, 3.6f}, {w + 12, 1, 3.2f}};
+    Piece(*land, "Rock", PrimitiveType::Sphere, {r.x, ground + r.z * 0.15f, r.y}, {r.z * 1.3f, r.z * 0.8f, r.z}, rock, r.w);
+  // Firs: three tiers of boughs on a short trunk, `size` tall.
+  const glm::vec3 firs[] = {{-w - 5, -4, 3.0f}, {-w - 4.5f, 1, 2.4f}, {w + 4.5f, -6, 2.8f}, {w + 5.5f, 7, 3.2f},
+                            {-w - 8, l + 3, 3.0f}, {w + 9, l + 4, 2.6f}, {-w - 3.5f, l + 10, 2.8f}, {w + 3.5f, l + 14, 3.4f},
+                            {-w - 12, -l, 3.2f}, {w + 12, 1, 3.0f}};
   for (const glm::vec3& f : firs) {
-    Piece(*land, "FirTrunk", PrimitiveType::Cylinder, {f.x, ground + 0.35f * f.z * 0.3f, f.y},
-          {0.25f * f.z * 0.3f, 0.35f * f.z * 0.3f, 0.25f * f.z * 0.3f}, trunk);
-    Piece(*land, "Fir", PrimitiveType::Cone, {f.x, ground + 0.6f * f.z, f.y}, {0.75f * f.z, f.z, 0.75f * f.z}, fir);
+    const float size = f.z;
+    Piece(*land, "FirTrunk", PrimitiveType::Cylinder, {f.x, ground + 0.1f * size, f.y},
+          {0.12f * size, 0.1f * size, 0.12f * size}, trunk);
+    for (int tier = 0; tier < 3; ++tier) {
+      const float t = static_cast<float>(tier);
+      const float height = (0.5f - 0.08f * t) * size, radius = (0.36f - 0.09f * t) * size;
+      Piece(*land, "Fir", PrimitiveType::Cone, {f.x, ground + (0.2f + 0.24f * t) * size + height * 0.5f, f.y},
+            {2 * radius, height, 2 * radius}, fir);
+    }
   }
 }
 
