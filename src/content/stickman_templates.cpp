@@ -472,7 +472,7 @@ TemplateRef EnemyTemplate(EnemyKind kind) {
       case EnemyKind::Brawler:
         c->globalStrategy = SGC::EnemyAttackStrategy::RandomGlobal;
         c->strategyProbabilityWeightDistribution = {1.0f, 1.0f, 2.0f, 3.0f};
-        c->enemyDecisionTickBase = 1.6f;
+        c->enemyDecisionTickBase = 2.0f;
         c->slashTime = 0.45f;
         break;
     }

@@ -55,6 +55,23 @@ void Judge(const SGC& s, glm::vec3 p, float slack, bool* inside, float* off) {
   *inside = *inside && o <= slack + 0.01f;
 }
 
+// The fighter of the given side whose switched-on slash collider touches `target` (or comes
+// nearest to it), with that collider. A fighter killed while slashing still counts: its slash
+// flies on to its end.
+SGC* Toucher(Engine& engine, bool player, const Collider& target, Collider** blade) {
+  SGC* best = nullptr;
+  float bestGap = 1e9f;
+  for (SGC* s : Fighters(engine)) {
+    if (s->IsPlayer != player) continue;
+    Collider* c = ActiveSlashCollider(*s);
+    if (!c) continue;
+    float gap;
+    MeetingPoint(*c, target, &gap);
+    if (gap < bestGap) bestGap = gap, best = s, *blade = c;
+  }
+  return best;
+}
+
 }  // namespace
 
 float Band::Outside(glm::vec3 p, float halfThickness) const {
@@ -173,18 +190,8 @@ void FightObserver::NoteKill(glm::vec3 bonePosition) {
     }
   }
   if (!bone) return;
-  // The slasher is the fighter of the other side whose switched-on slash collider lies nearest.
-  SGC* killer = nullptr;
   Collider* blade = nullptr;
-  float best = 1e9f;
-  for (SGC* s : Fighters(engine_)) {
-    if (s->IsPlayer == victim.IsPlayer || s->IsDead) continue;
-    Collider* c = ActiveSlashCollider(*s);
-    if (!c) continue;
-    float gap;
-    MeetingPoint(*c, *bone, &gap);
-    if (gap < best) best = gap, killer = s, blade = c;
-  }
+  SGC* killer = Toucher(engine_, !victim.IsPlayer, *bone, &blade);
   if (!killer) return;
   StruckPoint k;
   k.point = MeetingPoint(*blade, *bone, nullptr);
@@ -197,26 +204,13 @@ void FightObserver::NoteKill(glm::vec3 bonePosition) {
 
 void FightObserver::NoteParry() {
   // Both slashes of a clash report it; the pair is noted once.
+  Collider* mine = nullptr;
   SGC* player = nullptr;
-  std::vector<SGC*> enemies;
-  for (SGC* s : Fighters(engine_)) {
-    if (s->IsPlayer) player = s;
-    else enemies.push_back(s);
-  }
-  if (!player) return;
-  Collider* mine = ActiveSlashCollider(*player);
+  for (SGC* s : Fighters(engine_))
+    if (s->IsPlayer) player = s, mine = ActiveSlashCollider(*s);
   if (!mine) return;
-  SGC* other = nullptr;
   Collider* theirs = nullptr;
-  float best = 1e9f;
-  for (SGC* e : enemies) {
-    if (e->IsDead) continue;
-    Collider* c = ActiveSlashCollider(*e);
-    if (!c) continue;
-    float gap;
-    MeetingPoint(*mine, *c, &gap);
-    if (gap < best) best = gap, other = e, theirs = c;
-  }
+  SGC* other = Toucher(engine_, false, *mine, &theirs);
   if (!other) return;
   const double now = Now();
   if (!parries.empty() && now - lastParryTime_ < 0.1 && lastParryEnemy_ == other) return;
