@@ -8,11 +8,14 @@
 //
 //   fight_probe [--rounds all|1,2,...,idle,arena] [--styles aimed,rhythm,blind-rhythm,
 //               blind-random,wall,still] [--seeds N] [--first-seed S] [--seconds S]
-//               [--idle-seconds S] [--character N] [--rhythm S] [--jobs N]
+//               [--idle-seconds S] [--character N] [--rhythm S] [--jobs N] [--script FILE]
 //
 // Defaults: every numbered level, idle and arena; the four styles aimed, rhythm, blind-rhythm
 // and blind-random; 50 seeds from 1; fights cut off after 90 s of play, idle rounds after
 // 600 s; the starting character; a swipe every 0.7 s for the rhythm players; one process.
+// --script FILE, for one round of one style and one seed, also writes that round's input as a
+// script the program replays (`frostblade --level ... --seed S --input FILE`), with comments
+// naming the frames of its kills, parries and slow motions: the way to a screenshot of one.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +46,7 @@ struct Options {
   int character = 0;
   float rhythm = 0.7f;
   int jobs = 1;
+  std::string script;
 };
 
 std::vector<std::string> Split(const std::string& s) {
@@ -59,7 +63,7 @@ int Usage(const char* why) {
                "usage: fight_probe [--rounds all|1,2,...,idle,arena] [--styles aimed,rhythm,blind-rhythm,blind-random,"
                "wall,still]\n"
                "                   [--seeds N] [--first-seed S] [--seconds S] [--idle-seconds S] [--character N]\n"
-               "                   [--rhythm S] [--jobs N]\n"
+               "                   [--rhythm S] [--jobs N] [--script FILE]\n"
                "Plays rounds headless with scripted players and prints Markdown tables of how the fights went.\n");
   return why ? 2 : 0;
 }
@@ -89,6 +93,7 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     else if (a == "--character" && Number(v, 0, 9, &x)) o->character = static_cast<int>(x);
     else if (a == "--rhythm" && Number(v, 0.05, 60, &x)) o->rhythm = static_cast<float>(x);
     else if (a == "--jobs" && Number(v, 1, 64, &x)) o->jobs = static_cast<int>(x);
+    else if (a == "--script") o->script = v;
     else return Usage(("bad option or value: " + a + " " + v).c_str());
   }
   for (const std::string& r : Split(rounds)) {
@@ -112,6 +117,8 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     o->styles.push_back(st);
   }
   if (o->rounds.empty() || o->styles.empty()) return Usage("nothing to play");
+  if (!o->script.empty() && (o->rounds.size() != 1 || o->styles.size() != 1 || o->seeds != 1))
+    return Usage("--script needs one round, one style and --seeds 1");
   return -1;
 }
 
@@ -140,6 +147,7 @@ int Run(const std::vector<std::string>& args) {
         s.maxSeconds = r.kind == RoundChoice::Idle ? o.idleSeconds : o.seconds;
         s.rhythm = o.rhythm;
         s.dataDir = dir;
+        s.keepScript = !o.script.empty();
         tasks.push_back(s);
       }
 
@@ -152,7 +160,8 @@ int Run(const std::vector<std::string>& args) {
       else records[i] = std::move(r);
     }
   };
-  if (o.jobs == 1) {
+  if (o.jobs == 1 || !o.script.empty()) {
+    o.jobs = 1;
     play(0, nullptr);
   } else {
     std::vector<pid_t> children;
@@ -194,6 +203,15 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   fs::remove_all(dir);
+  if (!o.script.empty()) {
+    std::ofstream out(o.script);
+    out << records[0].script;
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "fight_probe: cannot write %s\n", o.script.c_str());
+      return 1;
+    }
+  }
 
   Rows fights, idle;
   size_t at = 0;
