@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
+#include "content/arena_scenery.h"
 #include "content/level_data.h"
 #include "content/main_scene.h"
+#include "content/menu_pictures.h"
+#include "content/render_scale_setting.h"
 #include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
@@ -38,6 +42,23 @@ MenuController* FindMainMenu(Engine& engine) {
   return e ? e->GetComponent<MenuController>() : nullptr;
 }
 
+// Paints the pictures every scene shares (the ice, the menus' pictures) on a thread of its own
+// while the program opens its window; the scene's build takes them as they are, or waits for
+// the one still being painted. Painted once per program: a second engine finds them done.
+class PaintAhead : public EngineModule {
+ public:
+  PaintAhead()
+      : thread_([] {
+          FloorIceTexture();
+          WallIceTexture();
+          MenuPictures::Get();
+        }) {}
+  ~PaintAhead() override { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
 }  // namespace
 
 GameSetup MakeGameSetup() {
@@ -58,8 +79,10 @@ GameSetup MakeGameSetup() {
     // tool) that did not is stopped here rather than run a game without levels.
     FB_ASSERT(load(&error), ("the game's content must load before install: " + error).c_str());
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
+    engine.AddModule<PaintAhead>();
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     RenderModule::Install(engine);
+    ApplyStoredRenderScale(engine);
     UiModule::Install(engine);
     TweenModule::Install(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.

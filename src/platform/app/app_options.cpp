@@ -48,7 +48,8 @@ std::string AppUsage() {
          "  --idle | --arena       choose the idle or the arena mode\n"
          "  --character INDEX      choose a character (0-9)\n"
          "  --start                press the start button once the scene is up\n"
-         "  --check-levels         validate every level file and exit\n";
+         "  --check-levels         validate every level file and exit\n"
+         "  --timing               print when the first frame is done (monotonic clock, ms)\n";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o) {
@@ -76,6 +77,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o)
       o->start = true;
     } else if (a == "--check-levels") {
       o->checkLevels = true;
+    } else if (a == "--timing") {
+      o->timing = true;
     } else if (a == "--dt") {
       float f;
       if (!value(&v) || !ToFloat(v, &f) || f <= 0 || f > 1) return bad("--dt needs a number of seconds in (0, 1]");

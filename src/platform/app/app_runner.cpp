@@ -33,6 +33,7 @@ int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
     if (player) dt = player->Apply(frame, engine.GetInput(), dt);
     if (recorder) recorder->FrameTime(frame, dt);
     engine.Tick(dt);
+    if (frame == 0) ReportFirstFrame(opt);
     if (engine.QuitRequested()) break;
   }
   engine.SendAppQuit();
@@ -117,6 +118,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     engine.GetInput().onEventApplied = [&](const InputEvent& e) { recorder.Event(engine.GetTime().frameCount, e); };
   }
 
+  // The window first: the scene is built for its real drawable size, and whatever the game
+  // prepares on other threads meanwhile (sounds, pictures) overlaps the window's creation.
+  if (!opt.headless && !OpenGameWindow(engine, opt)) return 1;
   engine.LoadSceneNow(opt.scene.empty() ? game.startScene : opt.scene);
   if (game.afterStart) game.afterStart(engine, opt);
 

@@ -44,20 +44,28 @@ void Pace(int targetFrameRate, uint64_t frameStart) {
 
 }  // namespace
 
-int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
+bool OpenGameWindow(Engine& engine, const AppOptions& opt) {
   WindowModule& window = WindowModule::Install(engine);
-  RenderModule& render = RenderModule::Install(engine);
+  RenderModule::Install(engine);
+  if (window.IsOpen()) return true;
   WindowSettings ws;
   ws.width = opt.windowWidth;
   ws.height = opt.windowHeight;
   ws.fullscreen = opt.fullscreen;
   std::string err;
-  if (!window.IsOpen() && !window.Open(ws, &err)) {
+  if (!window.Open(ws, &err)) {
     Log("cannot open the game window: %s", err.c_str());
-    return 1;
+    return false;
   }
   Log("window %dx%d points, drawable %dx%d pixels, %s", window.WindowSize().x, window.WindowSize().y,
       engine.screenSize.x, engine.screenSize.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
+  if (!OpenGameWindow(engine, opt)) return 1;
+  WindowModule& window = WindowModule::Install(engine);
+  RenderModule& render = RenderModule::Install(engine);
 
   int interval = engine.targetFrameRate;
   ApplySwapInterval(interval);
@@ -89,6 +97,12 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
     engine.Tick(dt);
     if (!opt.screenshotFile.empty()) render.ReadPixels(&shotW, &shotH, &shot);
     window.SwapBuffers();
+    render.ReportFrameTime(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                              static_cast<double>(freq)));
+    if (frame == 0 && opt.timing) {
+      render.Finish();
+      ReportFirstFrame(opt);
+    }
     if (engine.QuitRequested()) break;
     if (engine.targetFrameRate != interval) ApplySwapInterval(interval = engine.targetFrameRate);
     Pace(engine.targetFrameRate, frameStart);

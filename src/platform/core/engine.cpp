@@ -99,6 +99,7 @@ void Engine::MarkDestroyed(Entity* e) {
   for (Entity* ch : e->children_)
     if (!ch->destroyRequested_) MarkDestroyed(ch);
   destructionPending_ = true;
+  destroyRequests_++;
 }
 
 void Engine::Destroy(Component* c) {
@@ -107,6 +108,7 @@ void Engine::Destroy(Component* c) {
   c->destroyRequested_ = true;
   c->MarkDead();
   destructionPending_ = true;
+  destroyRequests_++;
 }
 
 void Engine::TearDown(Component* c) {

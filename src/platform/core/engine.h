@@ -94,6 +94,12 @@ class Engine {
   void Destroy(Entity* e);
   void Destroy(Component* c);
 
+  // How many destructions have been requested since the engine started; a system that must
+  // notice destroyed objects before their OnDisable checks them only when this has moved.
+  uint64_t DestroyRequestCount() const { return destroyRequests_; }
+  // Likewise for entities moved to another layer.
+  uint64_t LayerChangeCount() const { return layerChanges_; }
+
   // First active entity with that name or tag, in creation order.
   Entity* Find(const std::string& name) const;
   Entity* FindWithTag(const std::string& tag) const;
@@ -163,6 +169,8 @@ class Engine {
   std::vector<Entity*> pendingWake_;
   int constructionDepth_ = 0;
   bool destructionPending_ = false;
+  uint64_t destroyRequests_ = 0;
+  uint64_t layerChanges_ = 0;
   double accumulator_ = 0;
 
   std::map<std::string, std::function<void(Engine&)>> scenes_;

@@ -39,6 +39,10 @@ class GuiHost {
   // True when the frames reach the screen: a GL context was current when a frame began
   // (the game window's, or an offscreen surface's).
   bool Drawing() const;
+  // Drawing, or about to be at the next frame (a GL context is current).
+  bool WillDraw() const;
+  // Draw calls that the last frame's UI and debug windows cost the GL (0 when not drawing).
+  int LastDrawCalls() const { return lastDrawCalls_; }
   // The GL name of a renderer texture, uploaded on first use and after its pixels change;
   // 0 when not drawing. Only inside the frame.
   uint32_t TextureName(const std::shared_ptr<Texture>& texture);
@@ -58,6 +62,7 @@ class GuiHost {
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   bool inFrame_ = false;
+  int lastDrawCalls_ = 0;
 };
 
 }  // namespace fb

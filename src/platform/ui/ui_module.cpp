@@ -9,7 +9,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/gui_host.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_painter.h"
 
@@ -66,7 +68,7 @@ bool UiModule::RootNode(const Canvas& c, UiNode* out) const {
   if (c.renderMode == CanvasRenderMode::ScreenSpace) {
     const float s = CanvasScale(c);
     n.local = {{0, 0}, glm::vec2(engine_.screenSize) / s};
-    n.space = {{0, 0}, glm::vec2(s)};
+    n.space = {{0, 0}, glm::vec2(s), s};
   } else {
     // The main camera unless a test or tool set its own view.
     Camera* cam = worldToScreen_ ? nullptr : Camera::Main(engine_);
@@ -86,7 +88,7 @@ bool UiModule::RootNode(const Canvas& c, UiNode* out) const {
     const float probe = 100 * c.metresPerUnit * tf.LossyScale().y;
     const glm::vec3 above = project(pos + glm::normalize(up) * probe);
     const float ppu = glm::length(glm::vec2(above) - glm::vec2(at)) / 100;
-    n.space = {glm::vec2(at), glm::vec2(ppu)};
+    n.space = {glm::vec2(at), glm::vec2(ppu), ppu};
   }
   ui_layout::ApplyGroup(c.GetEntity(), n);
   *out = n;
@@ -174,7 +176,32 @@ void UiModule::EndPressQuietly() {
   }
 }
 
+void UiModule::PreloadFonts() {
+  FontCache& fonts = gui_->Fonts();
+  if (!gui_->WillDraw()) return;
+  for (const auto& e : engine_.Entities()) {
+    if (!e->IsAlive()) continue;
+    const Text* text = e->GetComponent<Text>();
+    if (!text || text->fontSize <= 0) continue;
+    // The outermost canvas above decides; world-space canvases zoom with the camera and load
+    // their sizes as they come.
+    const Canvas* root = nullptr;
+    for (const Entity* x = e.get(); x; x = x->Parent())
+      if (const auto* c = x->GetComponent<Canvas>()) root = c;
+    if (!root || root->renderMode != CanvasRenderMode::ScreenSpace) continue;
+    fonts.Get(text->fontSize * CanvasScale(*root), text->bold);
+    fonts.NoteText(text->text);
+  }
+}
+
 void UiModule::OnFrameBegin() {
+  // Every text of a fresh scene, shown yet or not, gets its size of font in the atlas before
+  // the scene's first frame draws, and again when the window changes size.
+  if (engine_.SceneLoadCount() != fontsScene_ || engine_.screenSize != fontsScreen_) {
+    fontsScene_ = engine_.SceneLoadCount();
+    fontsScreen_ = engine_.screenSize;
+    PreloadFonts();
+  }
   CollectTargets();
   const Input& in = engine_.GetInput();
   const glm::vec2 p = in.PointerPosition();
@@ -214,7 +241,7 @@ void UiModule::OnFrameBegin() {
 
 void UiModule::DrawTree(UiPainter& painter, const Entity& e, const UiNode& node) {
   if (node.alpha <= 0) return;
-  const UiDrawArgs args{node.Screen(), node.space.scale, node.alpha};
+  const UiDrawArgs args{node.Screen(), node.space.scale, node.alpha, node.space.restScale};
   for (auto& c : e.Components())
     if (auto* el = dynamic_cast<UiElement*>(c.get()); el && el->IsActiveAndEnabled()) {
       el->Draw(painter, args);

@@ -6,7 +6,8 @@
 // background draw list, lets the OnGUI hooks add debug windows, and renders.
 // The UI never consumes the pointer: the game's own reading of engine.GetInput() sees every
 // press and release, those on buttons included. PointerOverUi tells those who care.
-// Headless, everything but the drawing to the screen runs.
+// Headless, everything but the drawing to the screen runs. The fonts every text of a freshly
+// loaded scene needs are put into the atlas before its first frame is drawn.
 // Install it after the render module so the UI draws over the scene.
 #include <functional>
 #include <memory>
@@ -82,6 +83,8 @@ class UiModule : public EngineModule {
   void Press(glm::vec2 p);
   void Release(glm::vec2 p);
   void EndPressQuietly();
+  // Asks the font cache for every screen-space text's size (loaded at the next GUI frame).
+  void PreloadFonts();
   void DrawTree(UiPainter& painter, const Entity& e, const UiNode& node);
 
   Engine& engine_;
@@ -93,6 +96,8 @@ class UiModule : public EngineModule {
   Ref<Selectable> hovered_;
   bool pointerOverUi_ = false;
   int drawnElements_ = 0;
+  int fontsScene_ = -1;  // the scene load and the screen size the fonts were preloaded for
+  glm::ivec2 fontsScreen_{0};
   std::function<glm::vec3(glm::vec3)> worldToScreen_;
   std::function<glm::vec3()> cameraUp_;
 };
