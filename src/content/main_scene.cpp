@@ -18,6 +18,7 @@
 #include "content/stickman_look.h"
 #include "content/stickman_templates.h"
 #include "content/swipe_preview_figure.h"
+#include "fighter/key_swipe_input.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
@@ -344,6 +345,7 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   const ArenaMaterials materials = MakeArenaMaterials();
   GameController& gc = BuildGameController(engine, materials, audio);
   engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = &gc;
+  engine.CreateEntity("KeySwipeInput")->AddComponent<KeySwipeInput>();
 
   MenuScreens menus = BuildMenuScreens(engine, gc, audio);
   gc.swipeToAttackCanvas = menus.swipeToAttackCanvas;

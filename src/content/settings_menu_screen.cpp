@@ -22,7 +22,8 @@ namespace fb {
 
 Entity* BuildSettingsMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
-  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS");
+  // The three sliders; the three swipe aids and the render scale.
+  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS", {{880, 800}}, {{860, 620}});
   auto* sm = sub.screen->AddComponent<SettingsMenuController>();
   Ref<SettingsMenuController> smRef = sm;
   Ref<AudioPlayer> audioRef = &c.audio;
@@ -81,11 +82,11 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     Ref<Entity>* off;
   };
   const Option options[] = {
-      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 300, &SettingsMenuController::OnSwiperSilhuetteButtonClicked,
+      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 232, &SettingsMenuController::OnSwiperSilhuetteButtonClicked,
        &sm->swiperSilhuetteToggleOn, &sm->swiperSilhuetteToggleOff},
-      {"Arrow", "ARROW", "direction arrow at your feet", 100, &SettingsMenuController::OnSwiperArrowButtonClicked,
+      {"Arrow", "ARROW", "direction arrow at your feet", 77, &SettingsMenuController::OnSwiperArrowButtonClicked,
        &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff},
-      {"Stamina", "STAMINA", "stamina bar over your head", -100, &SettingsMenuController::OnSwiperStaminaButtonClicked,
+      {"Stamina", "STAMINA", "stamina bar over your head", -77, &SettingsMenuController::OnSwiperStaminaButtonClicked,
        &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff}};
   for (const Option& o : options) {
     const std::string n = o.name;
@@ -93,10 +94,10 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
              TextAlign::Left);
     ui.Label(sub.second, n + "Hint", o.hint, 34, {0.5f, 0.5f}, {540, 50}, {-140, o.y - 35}, false, palette::TEXT_DIM,
              TextAlign::Left);
-    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 140}, {300, o.y});
-    Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
+    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 130}, {300, o.y});
+    Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
     ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true);
-    Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
+    Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
     ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true, palette::TEXT_DIM);
     *o.on = on;
     *o.off = off;
@@ -108,14 +109,14 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
   }
 
   // The render scale, a row like the aids under them; each press takes the next choice.
-  constexpr float SCALE_ROW = -300;
+  constexpr float SCALE_ROW = -232;
   Engine& engine = ui.GetEngine();
   ui.Label(sub.second, "RenderScaleLabel", "RENDER SCALE", 52, {0.5f, 0.5f}, {540, 70}, {-140, SCALE_ROW + 25}, true,
            palette::TEXT, TextAlign::Left);
   ui.Label(sub.second, "RenderScaleHint", "3D detail; AUTO keeps the pace", 34, {0.5f, 0.5f}, {540, 50}, {-140, SCALE_ROW - 35},
            false, palette::TEXT_DIM, TextAlign::Left);
   Button* scale = ui.MakeButton(sub.second, "RenderScaleButton", RenderScaleCaption(StoredRenderScale(engine)),
-                                palette::CARD_LIGHT, {0.5f, 0.5f}, {240, 140}, {300, SCALE_ROW}, 56);
+                                palette::CARD_LIGHT, {0.5f, 0.5f}, {240, 130}, {300, SCALE_ROW}, 56);
   auto* caption = scale->GetEntity().GetComponentInChildren<MenuLabel>(true);
   scale->onClick.AddListener([&engine, caption = Ref<MenuLabel>(caption), s = Ref<MenuSounds>(&c.sounds)] {
     if (s) s->PlayToggleSound();

@@ -29,6 +29,9 @@ struct AppOptions {
   bool start = false;
   bool checkLevels = false;
   bool help = false;
+  bool version = false;
+  // --window was given (otherwise the window takes its remembered or fitted size).
+  bool windowGiven = false;
   bool timing = false;  // print when the first frame is done (start-up measurements)
 };
 

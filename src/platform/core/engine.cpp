@@ -287,12 +287,13 @@ void Engine::Tick(float realDeltaSeconds) {
   routines_.ResumeDue();
   RunHook(lateUpdate_, [](Component* c) { c->LateUpdate(); });
 
-  for (auto& m : modules_) m->OnRender();
+  if (renderFrame)
+    for (auto& m : modules_) m->OnRender();
 
   EngineModule* gui = nullptr;
   for (auto& m : modules_)
     if (m->HostsGui()) gui = m.get();
-  if (gui) {
+  if (gui && renderFrame) {
     gui->OnGuiBegin();
     RunHook(gui_, [](Component* c) { c->OnGUI(); });
     gui->OnGuiEnd();

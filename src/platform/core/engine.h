@@ -135,6 +135,9 @@ class Engine {
 
   // The frame rate the game asks for (-1: as fast as the display allows).
   int targetFrameRate = -1;
+  // False while no one would see the frame (the window is minimised): Tick runs the game but
+  // skips the render modules and the GUI pass.
+  bool renderFrame = true;
   // The drawable size in pixels (the window's, or the headless run's virtual screen).
   glm::ivec2 screenSize{540, 1170};
 

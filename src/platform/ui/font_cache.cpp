@@ -3,22 +3,23 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include "platform/core/log.h"
+#include "platform/ui/font_finder.h"
 
 namespace fb {
 
 namespace {
-constexpr const char* REGULAR_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* BOLD_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // A ladder of sizes keeps the atlas small while canvases scale and world canvases zoom; text
 // is drawn from the rung at or above its size, at most a quarter larger.
 constexpr float SIZES[] = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160};
 
-std::vector<unsigned char> ReadFile(const char* path) {
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  if (path.empty()) return {};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -26,13 +27,18 @@ std::vector<unsigned char> ReadFile(const char* path) {
 }  // namespace
 
 FontCache::FontCache() {
-  regular_ = ReadFile(REGULAR_PATH);
-  bold_ = ReadFile(BOLD_PATH);
+  const std::string family = UiFontFamily();
+  std::string why;
+  const std::string regularPath = FindFontFile(family, false, &why);
+  const std::string boldPath = regularPath.empty() ? std::string() : FindFontFile(family, true, &why);
+  regular_ = ReadFile(regularPath);
+  bold_ = ReadFile(boldPath);
   if (regular_.empty()) {
-    Log("ui: font %s is missing; using the built-in font", REGULAR_PATH);
+    Log("ui: no font file for '%s' (%s); using the built-in font",
+        EscapeForLog(family).c_str(), why.empty() ? EscapeForLog(regularPath).c_str() : why.c_str());
     bold_.clear();
   } else if (bold_.empty()) {
-    Log("ui: font %s is missing; bold text uses the regular face", BOLD_PATH);
+    Log("ui: no bold face for '%s'; bold text uses the regular face", EscapeForLog(family).c_str());
   }
   loaded_.reserve(2 * std::size(SIZES));
   pending_.reserve(8);

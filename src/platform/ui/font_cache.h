@@ -1,12 +1,12 @@
 #pragma once
-// The fonts the UI and the debug GUI draw with: DejaVu Sans and DejaVu Sans Bold from
-// fonts-dejavu-core, rasterised into Dear ImGui's font atlas at a ladder of pixel sizes. A
-// size is loaded the first time something asks for it; until the atlas is rebuilt (between
-// frames) the nearest loaded size stands in, scaled. The UI module asks for every size a
+// The fonts the UI and the debug GUI draw with: the UI family's regular and bold faces as
+// fontconfig finds them (DejaVu Sans by default, see font_finder.h), rasterised into Dear
+// ImGui's font atlas at a ladder of pixel sizes. A size is loaded the first time something
+// asks for it; until the atlas is rebuilt (between frames) the nearest loaded size stands in, scaled. The UI module asks for every size a
 // freshly loaded scene's texts need before its first frame, so a rebuild (which rasterises
 // every loaded size again) happens while the game plays only for a text it could not foresee.
-// If the font files are missing, one log line says so and ImGui's built-in font is used at
-// every size.
+// If no font file is found, one log line says so and ImGui's built-in font is used at every
+// size.
 //
 // The atlas holds printable ASCII and whatever other characters the texts seen so far use
 // (NoteText): a new one rebuilds the atlas once with it.

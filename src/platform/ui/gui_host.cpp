@@ -60,8 +60,9 @@ GuiHost::GuiHost(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>
   ImGui::StyleColorsDark();
   ImGuiStyle& style = ImGui::GetStyle();
   style.FrameRounding = 6;
-  style.FramePadding = ImVec2(10, 6);
-  style.ItemSpacing = ImVec2(8, 8);
+  style.FramePadding = ImVec2(DEBUG_PADDING_X, DEBUG_PADDING_Y);
+  style.ItemSpacing = ImVec2(DEBUG_ITEM_SPACING, DEBUG_ITEM_SPACING);
+  debug.buttons.reserve(8);
   // The debug GUI's default size becomes the atlas's first font, which ImGui uses by default.
   impl_->fonts.Get(debug.fontSize, false);
   impl_->fonts.LoadPending(*io.Fonts);
@@ -218,6 +219,7 @@ void GuiHost::BeginFrame() {
   debug.openAreas = 0;
   debug.areaCounter = 0;
   debug.fontPushed = false;
+  debug.buttons.clear();
 }
 
 void GuiHost::EndFrame() {

@@ -8,6 +8,9 @@
 // different threads are serialised by a lock held from BeginFrame to EndFrame.
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/ui/ui_rect.h"
 
 struct ImDrawList;
 
@@ -47,12 +50,19 @@ class GuiHost {
   // 0 when not drawing. Only inside the frame.
   uint32_t TextureName(const std::shared_ptr<Texture>& texture);
 
+  // The debug GUI's spacing, screen pixels: inside a button around its text, and between the
+  // widgets of an area. Layouts that keep clear of a debug area reckon with them.
+  static constexpr float DEBUG_PADDING_X = 10, DEBUG_PADDING_Y = 6, DEBUG_ITEM_SPACING = 8;
+
   // Debug-GUI state, kept per host.
   struct DebugState {
     float fontSize = 24;
     int openAreas = 0;
     int areaCounter = 0;
     bool fontPushed = false;
+    // The buttons drawn in the last frame, pixels from the top-left (min: top-left corner);
+    // tests compare them with the layouts that keep clear of them.
+    std::vector<UiRect> buttons;
   } debug;
 
  private:
