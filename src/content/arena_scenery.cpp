@@ -64,8 +64,11 @@ void AddArenaScenery(Entity& root, const LevelData& level, float floorTop, float
   // Snow along the wall tops makes the rim read as a wall from far above.
   auto snow = Material::Create(Color(0.97f, 0.98f, 1.0f));
   const float capY = floorTop + level.wallHeight + 0.06f, t = wallThickness + 0.08f, t2 = wallThickness / 2;
-  Piece(*scenery, "SnowLeft", PrimitiveType::Box, {-w - t2, capY, 0}, {t, 0.12f, 2 * l + 2 * wallThickness}, snow);
-  Piece(*scenery, "SnowRight", PrimitiveType::Box, {w + t2, capY, 0}, {t, 0.12f, 2 * l + 2 * wallThickness}, snow);
+  // Railed sides have no wall to cap.
+  if (!level.railedSides) {
+    Piece(*scenery, "SnowLeft", PrimitiveType::Box, {-w - t2, capY, 0}, {t, 0.12f, 2 * l + 2 * wallThickness}, snow);
+    Piece(*scenery, "SnowRight", PrimitiveType::Box, {w + t2, capY, 0}, {t, 0.12f, 2 * l + 2 * wallThickness}, snow);
+  }
   Piece(*scenery, "SnowFar", PrimitiveType::Box, {0, capY, l + t2}, {2 * w + 2 * wallThickness, 0.12f, t}, snow);
   Piece(*scenery, "SnowNear", PrimitiveType::Box, {0, capY, -l - t2}, {2 * w + 2 * wallThickness, 0.12f, t}, snow);
 

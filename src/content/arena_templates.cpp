@@ -99,7 +99,7 @@ TemplateRef MakeSnowballTemplate() {
     auto* ctrl = root.AddComponent<SnowballController>();
     ctrl->shadow = shadow;
     ctrl->verticalImpulse = 4.0f;
-    ctrl->horizontalImpulse = 2.0f;
+    ctrl->horizontalImpulse = 1.0f;
     ctrl->torque = 3.0f;
     ctrl->mapCenter = glm::vec3(0, 0.6f, 0);
   });

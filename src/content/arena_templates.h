@@ -18,7 +18,8 @@ TemplateRef MakeSnowballBurstTemplate();
 TemplateRef MakeSnowballTemplate();
 
 // Pool sizes that cover a busy arena (30 fighters, several clashes a second) without growing.
-inline constexpr int PARRY_CLASH_POOL_SIZE = 8;
+// In the arena's narrow lane many slashes strike a wall, and each wall hit shows a clash too.
+inline constexpr int PARRY_CLASH_POOL_SIZE = 24;
 inline constexpr int BODY_CLASH_POOL_SIZE = 8;
 inline constexpr int BLOOD_SPLASH_POOL_SIZE = 8;
 inline constexpr int SPAWN_POOL_SIZE = 4;

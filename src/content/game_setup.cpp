@@ -31,6 +31,8 @@ namespace fb {
 
 namespace {
 
+constexpr double SNOWBALL_BUMP_SPACING = 0.3;
+
 GameController* FindController(Engine& engine) {
   Entity* e = engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME);
   return e ? e->GetComponent<GameController>() : nullptr;
@@ -111,6 +113,9 @@ GameSetup MakeGameSetup() {
       if (!device) Log("no sound device: %s", audioError.c_str());
     }
     if (!device) device = std::make_unique<SilentAudioDevice>();
+    // A heap of snowballs knocking together would rattle: their bumps come at most a few a
+    // second, each as loud as ever.
+    device->SetOneShotSpacing("snowball_bump", SNOWBALL_BUMP_SPACING);
     engine.AddModule<AudioOutput>(engine, std::move(device));
     ServicesConfig services = LoadServicesConfig(DefaultServicesConfigPath());
     engine.AddModule<AnalyticsClient>(engine.Config().dataDir);

@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* ENEMY_KINDS[] = {"StillDummy", "Charger", "Duelist", "Brawler"};
+const char* ENEMY_KINDS[] = {"StillDummy", "Trainee", "Charger", "Duelist", "Brawler"};
 const char* INTRO_MODES[] = {"Random", "FromSideToSideThroughBottom", "FromSideToSideThroughTop"};
 // Far above any real level file; a bigger one is a mistake (or not a level at all).
 constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
@@ -146,6 +146,9 @@ bool ParseLevelText(const std::string& text, const std::string& path, LevelData*
   if (!r.Number(arena->value("halfWidth", json(6)), "arena.halfWidth", &d.halfWidth, 2, 50)) return false;
   if (!r.Number(arena->value("halfLength", json(8)), "arena.halfLength", &d.halfLength, 2, 50)) return false;
   if (!r.Number(arena->value("wallHeight", json(1)), "arena.wallHeight", &d.wallHeight, 0.2f, 10)) return false;
+  const json sides = arena->value("sides", json("walls"));
+  if (sides != "walls" && sides != "rails") return r.Fail("arena.sides", "\"walls\" or \"rails\"");
+  d.railedSides = sides == "rails";
   const json* camera = r.Need(j, "camera");
   if (!camera) return false;
   if (!camera->is_object()) return r.Fail("camera", "an object with \"triggers\"");
@@ -210,7 +213,7 @@ bool ParseLevelText(const std::string& text, const std::string& path, LevelData*
     if (!r.OptionalText(e, "kind", field + ".kind", &en.kind, "")) return false;
     bool known = false;
     for (const char* k : ENEMY_KINDS) known |= en.kind == k;
-    if (!known) return r.Fail(field + ".kind", "an enemy template: StillDummy, Charger, Duelist or Brawler");
+    if (!known) return r.Fail(field + ".kind", "an enemy template: StillDummy, Trainee, Charger, Duelist or Brawler");
     const json* pos = r.Need(e, "position");
     if (!pos) return r.Fail(field + ".position", "to be present");
     if (!r.Vec3(*pos, field + ".position", &en.position)) return false;

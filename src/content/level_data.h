@@ -15,7 +15,7 @@
 namespace fb {
 
 struct LevelEnemyData {
-  std::string kind;        // an enemy template: StillDummy, Charger, Duelist, Brawler
+  std::string kind;        // an enemy template: StillDummy, Trainee, Charger, Duelist, Brawler
   glm::vec3 position{0};
   float facing = 180;      // degrees about the up axis; 180 faces the player at the origin
   bool listed = true;      // counts towards the win of a numbered level
@@ -42,6 +42,9 @@ struct LevelData {
   int startCameraPositionIndex = 0;
   int introModeType = 0;
   float halfWidth = 6, halfLength = 8, wallHeight = 1;
+  // Along the sides (x) a rail at a fighter's hip height instead of a wall: fighters bounce
+  // off it, snowballs roll under it and off the edge of the floor.
+  bool railedSides = false;
   // The level's camera triggers, in order along z.
   std::vector<LevelCameraTriggerData> cameraTriggers;
   std::optional<LevelSpawnAreaData> spawnArea;

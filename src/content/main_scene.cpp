@@ -9,6 +9,7 @@
 #include "camera/camera_controller.h"
 #include "camera/camera_trigger.h"
 #include "content/arena_scenery.h"
+#include "content/arena_surroundings.h"
 #include "content/arena_templates.h"
 #include "content/level_data.h"
 #include "content/menu_builder.h"
@@ -16,6 +17,7 @@
 #include "content/round_screens.h"
 #include "content/stickman_look.h"
 #include "content/stickman_templates.h"
+#include "content/swipe_preview_figure.h"
 #include "fighter/key_swipe_input.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
@@ -68,8 +70,29 @@ Entity* SolidBox(Engine& engine, Entity* parent, const std::string& name, const 
   return e;
 }
 
+// A rail along each side of the floor in place of a wall: its bar, the only part that
+// collides, runs at a fighter's hips, above a snowball resting on the ice, so fighters bounce
+// off it while snowballs roll under it and off the edge. Posts hold it up every few units.
+constexpr float RAIL_BAR_LOW = 1.0f, RAIL_BAR_HIGH = 1.2f, RAIL_POST_SPACING = 2.25f;
+
+void AddSideRails(Engine& engine, Entity& root, float w, float l, float top, const std::shared_ptr<Material>& material) {
+  const float barY = top + (RAIL_BAR_LOW + RAIL_BAR_HIGH) / 2, barH = RAIL_BAR_HIGH - RAIL_BAR_LOW;
+  for (float side : {-1.0f, 1.0f}) {
+    const float x = side * (w + 0.1f);
+    SolidBox(engine, &root, side < 0 ? "RailLeft" : "RailRight", S::WALL_TAG, {x, barY, 0}, {0.2f, barH, 2 * l},
+             material);
+    for (float z = -l + 0.5f; z <= l - 0.5f + 1e-3f; z += RAIL_POST_SPACING) {
+      Entity* post = engine.CreateEntity("RailPost", &root);
+      post->GetTransform().SetLocalPosition({x, top + RAIL_BAR_LOW / 2, z});
+      post->GetTransform().SetLocalScale({0.12f, RAIL_BAR_LOW / 2, 0.12f});
+      post->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Cylinder), material);
+    }
+  }
+}
+
 EnemyKind KindNamed(const std::string& kind) {
-  return kind == "Charger" ? EnemyKind::Charger
+  return kind == "Trainee"   ? EnemyKind::Trainee
+         : kind == "Charger" ? EnemyKind::Charger
          : kind == "Duelist" ? EnemyKind::Duelist
          : kind == "Brawler" ? EnemyKind::Brawler
                              : EnemyKind::StillDummy;
@@ -81,9 +104,10 @@ std::vector<TemplateRef> ArenaEnemyTemplates() {
 }
 
 // The main camera looks down at the arena from behind the player at this tilt: low enough to
-// see the fighters from the side, so a swipe reads as the sword's path, high enough to keep
-// the whole length of the arena in view. The level files place the camera positions for it.
-constexpr float CAMERA_PITCH = 42.0f;
+// see the fighters from the side, so they stand tall on the screen and the band of a slash
+// faces the camera, high enough to see over the player to the enemies ahead. The level files
+// place the camera positions for it.
+constexpr float CAMERA_PITCH = 30.0f;
 // The smoothing time is this factor times the frame time, so at 120 frames per second a glide
 // of a few units comes within a unit of its target in about half a second and never overshoots.
 constexpr float CAMERA_DAMPS_SPEED = 50.0f;
@@ -92,50 +116,6 @@ constexpr float CAMERA_LERP_SPEED = 3.0f;
 
 // The swipe preview's figure and its own camera live on a layer the main camera skips.
 constexpr int SWIPER_LAYER = 20;
-
-// Poses the preview figure: the sword swings towards the swipe's direction.
-class SwiperPose : public PoseAnimator {
- public:
-  Ref<Entity> swordPivot;
-  void SetFloat(std::string_view key, float value) override {
-    if (key == StickmanOnSwipeController::ANIMATOR_X_KEY) x_ = value;
-    if (key == StickmanOnSwipeController::ANIMATOR_Y_KEY) y_ = value;
-    if (swordPivot)
-      swordPivot->GetTransform().SetLocalRotation(glm::angleAxis(std::atan2(-x_, y_), glm::vec3(0, 0, 1)));
-  }
-
- private:
-  float x_ = 0, y_ = 1;
-};
-
-Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, std::shared_ptr<Mesh> mesh, glm::vec3 pos,
-                    glm::vec3 scale, const std::shared_ptr<Material>& material) {
-  Entity* e = engine.CreateEntity(name, parent);
-  e->SetLayer(SWIPER_LAYER);
-  e->GetTransform().SetLocalPosition(pos);
-  e->GetTransform().SetLocalScale(scale);
-  e->AddComponent<MeshRenderer>(std::move(mesh), material);
-  return e;
-}
-
-Entity* PreviewPart(Engine& engine, Entity* parent, const std::string& name, PrimitiveType shape, glm::vec3 pos,
-                    glm::vec3 scale, const std::shared_ptr<Material>& material) {
-  return PreviewPart(engine, parent, name, Mesh::Primitive(shape), pos, scale, material);
-}
-
-// The preview figure's torso with its head on top: a capsule 1.0 tall and a ball above it.
-std::shared_ptr<Mesh> SwiperFigureMesh() {
-  MeshData m = MakeCapsule(0.125f, 1.0f, 12);
-  const MeshData head = MakeSphere(0.1625f, 16, 10);
-  const auto base = static_cast<uint32_t>(m.positions.size());
-  for (size_t i = 0; i < head.positions.size(); ++i) {
-    m.positions.push_back(head.positions[i] + glm::vec3(0, 0.65f, 0));
-    m.normals.push_back(head.normals[i]);
-    m.uvs.push_back(head.uvs[i]);
-  }
-  for (uint32_t index : head.submeshes[0]) m.submeshes[0].push_back(base + index);
-  return Mesh::Create(std::move(m));
-}
 
 // The preview: a small figure beside the finger, drawn by its own camera over the arena, and
 // the player's stamina bar under it.
@@ -152,26 +132,13 @@ void BuildSwiper(MenuBuilder& ui, GameController& gc) {
   Entity* root = engine.CreateEntity("Swiper");
   root->SetLayer(SWIPER_LAYER);
   // About a finger's length tall at the preview's depth.
-  root->GetTransform().SetLocalScale(glm::vec3(0.4f));
-  auto* pose = root->AddComponent<SwiperPose>();
-  auto body = Material::Create(Color::Hex(0xe8eef5, 0.85f), true, BlendMode::Alpha);
-  auto cloak = Material::Create(Color::Hex(0x3fa9f5, 0.85f), true, BlendMode::Alpha);
-  auto blade = Material::Create(Color::Hex(0xcfd8e3, 0.9f), true, BlendMode::Alpha);
-  // Body and head in one mesh, so the figure hides and shows as a whole.
-  static const std::shared_ptr<Mesh> figure = SwiperFigureMesh();
-  Entity* torso = PreviewPart(engine, root, "Body", figure, {0, 0, 0}, glm::vec3(1), body);
-  Entity* cloakPart = PreviewPart(engine, root, "Cloak", PrimitiveType::Box, {0, 0.05f, 0.1f}, {0.32f, 0.5f, 0.05f}, cloak);
-  Entity* pivot = engine.CreateEntity("SwordPivot", root);
-  pivot->SetLayer(SWIPER_LAYER);
-  pivot->GetTransform().SetLocalPosition({0.2f, 0.1f, 0});
-  Entity* sword = PreviewPart(engine, pivot, "Sword", PrimitiveType::Box, {0, 0.45f, 0}, {0.05f, 0.9f, 0.05f}, blade);
-  pose->swordPivot = pivot;
+  const SwipePreviewFigure figure = BuildSwipePreviewFigure(engine, *root, SWIPER_LAYER, 0.26f);
 
   // The arrow beside the figure, turned along the swipe by the controller.
   Entity* arrow = engine.CreateEntity("SwiperArrow", root);
   arrow->SetLayer(SWIPER_LAYER);
-  arrow->GetTransform().SetLocalPosition({1.1f, 0.6f, 0});
-  auto* arrowRenderer = arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(0.9f, 0.9f)));
+  arrow->GetTransform().SetLocalPosition({0.44f, 0.24f, 0});
+  auto* arrowRenderer = arrow->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(0.36f, 0.36f)));
   arrowRenderer->color = Color::Hex(0xffffff, 0.9f);
 
   // Over the screen (the prompt's canvas is higher), kept under the figure's feet.
@@ -182,7 +149,7 @@ void BuildSwiper(MenuBuilder& ui, GameController& gc) {
   // Under the feet in the figure's own units, so the gap keeps with the figure's size.
   Entity* feet = engine.CreateEntity("SwiperFeet", root);
   feet->SetLayer(SWIPER_LAYER);
-  feet->GetTransform().SetLocalPosition({0, -0.7f, 0});
+  feet->GetTransform().SetLocalPosition({0, -0.3f, 0});
   follow->target = feet;
   follow->camera = cam;
   follow->canvas = canvas->GetComponent<Canvas>();
@@ -197,10 +164,10 @@ void BuildSwiper(MenuBuilder& ui, GameController& gc) {
   };
 
   auto* swiper = root->AddComponent<StickmanOnSwipeController>();
-  swiper->characterMesh = torso->GetComponent<MeshRenderer>();
-  swiper->cloakMesh = cloakPart->GetComponent<MeshRenderer>();
-  swiper->sword = sword->GetComponent<MeshRenderer>();
-  swiper->animator = pose;
+  swiper->characterMesh = figure.body;
+  swiper->cloakMesh = figure.cloak;
+  swiper->sword = figure.sword;
+  swiper->animator = figure.pose;
   swiper->spriteRenderer = arrowRenderer;
   swiper->swiperCamera = cam;
   swiper->slider = barEntity;
@@ -309,8 +276,12 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     SolidBox(engine, &root, "Floor", S::FLOOR_TAG, {0, top - FLOOR_THICKNESS / 2, 0},
              {2 * w + 2 * WALL_THICKNESS, FLOOR_THICKNESS, 2 * l + 2 * WALL_THICKNESS}, materials.ice);
     const float wy = top + h / 2, t2 = WALL_THICKNESS / 2;
-    SolidBox(engine, &root, "WallLeft", S::WALL_TAG, {-w - t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
-    SolidBox(engine, &root, "WallRight", S::WALL_TAG, {w + t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+    if (d.railedSides) {
+      AddSideRails(engine, root, w, l, top, materials.wall);
+    } else {
+      SolidBox(engine, &root, "WallLeft", S::WALL_TAG, {-w - t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+      SolidBox(engine, &root, "WallRight", S::WALL_TAG, {w + t2, wy, 0}, {WALL_THICKNESS, h, 2 * l}, materials.wall);
+    }
     SolidBox(engine, &root, "WallFar", S::WALL_TAG, {0, wy, l + t2}, {2 * w + 2 * WALL_THICKNESS, h, WALL_THICKNESS},
              materials.wall);
     SolidBox(engine, &root, "WallNear", S::WALL_TAG, {0, wy, -l - t2}, {2 * w + 2 * WALL_THICKNESS, h, WALL_THICKNESS},
@@ -318,6 +289,7 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     // One repeat of the ice pattern per few units, whatever the arena's size.
     if (materials.ice) materials.ice->textureScale = glm::vec2(2 * l, 2 * w) / ICE_TILE_SIZE;
     AddArenaScenery(root, d, top, WALL_THICKNESS);
+    AddArenaSurroundings(root, d, top);
 
     for (size_t i = 0; i < d.cameraTriggers.size(); ++i) {
       const LevelCameraTriggerData& c = d.cameraTriggers[i];

@@ -1,7 +1,10 @@
 #include "content/stickman_templates.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/stickman_look.h"
 #include "fighter/stickman_animator.h"
@@ -9,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/core/math_util.h"
+#include "platform/core/color.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/joint.h"
@@ -31,21 +35,86 @@ namespace {
 
 using SGC = StickmanGeneralController;
 
-// Range, stability, move speed, attack speed, stamina and area impulse of each character.
-// Model 0 keeps the default values.
-const std::array<CharacterTuning, STICKMAN_MODEL_COUNT> TUNING = {{
-    //  reach fly   bounce parry wallHit lunge slashT prepT stamina recov impulse
-    {2.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 100, 30, 1.0f},
-    {2.2f, 1.2f, 0.9f, 0.9f, 0.9f, 1.1f, 0.48f, 0.95f, 100, 32, 1.2f},
-    {1.8f, 0.9f, 0.7f, 0.7f, 0.7f, 0.9f, 0.52f, 1.0f, 125, 30, 1.4f},
-    {2.4f, 1.4f, 1.1f, 1.1f, 1.1f, 1.2f, 0.45f, 0.9f, 100, 35, 1.0f},
-    {1.9f, 1.0f, 0.6f, 0.6f, 0.6f, 0.8f, 0.55f, 1.1f, 150, 28, 1.8f},
-    {2.1f, 1.1f, 1.0f, 1.0f, 1.0f, 1.4f, 0.42f, 0.85f, 100, 34, 1.1f},
-    {2.6f, 1.5f, 0.9f, 0.9f, 0.9f, 1.0f, 0.5f, 1.0f, 110, 30, 1.3f},
-    {2.0f, 1.2f, 1.2f, 1.2f, 1.2f, 1.5f, 0.38f, 0.75f, 90, 40, 0.9f},
-    {2.3f, 1.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.5f, 1.0f, 160, 30, 2.0f},
-    {2.8f, 1.6f, 0.8f, 0.8f, 0.8f, 1.3f, 0.36f, 0.7f, 130, 38, 1.6f},
+// The six bars the shop shows for each character, in model order (the shop lists the models
+// in its own order). Every tuning value of a character is drawn from its bars below, so what
+// the bars say is what the character does.
+struct Bars {
+  float range, stability, moveSpeed, attackSpeed, stamina, areaImpulse;
+};
+constexpr std::array<Bars, STICKMAN_MODEL_COUNT> BARS = {{
+    {0.4f, 0.6f, 0.6f, 0.6f, 0.6f, 0.4f},  // model 0, the starting character
+    {0.4f, 0.4f, 0.8f, 0.6f, 0.4f, 0.6f},
+    {0.4f, 0.2f, 1.0f, 0.4f, 0.4f, 0.8f},
+    {0.6f, 0.4f, 0.6f, 0.4f, 0.4f, 0.6f},
+    {0.8f, 0.4f, 0.8f, 0.2f, 0.2f, 0.6f},
+    {0.4f, 1.0f, 0.2f, 0.8f, 0.6f, 0.2f},
+    {0.4f, 0.8f, 0.8f, 0.2f, 0.2f, 1.0f},
+    {0.2f, 0.2f, 0.4f, 1.0f, 1.0f, 0.2f},
+    {1.0f, 0.6f, 0.4f, 0.2f, 0.2f, 0.6f},
+    {0.2f, 1.0f, 0.4f, 1.0f, 0.8f, 0.4f},
 }};
+
+CharacterTuning TuningFromBars(const Bars& b) {
+  CharacterTuning t;
+  // Range: how far ahead the band is when its slash ends.
+  t.bandReach = 1.9f + 0.75f * b.range;
+  // Attack speed: a full reversal of the sword from 0.48 s down to 0.22 s, the slash itself
+  // from half a second down to 0.36 s.
+  t.slashPrepMaxTime = 0.55f - 0.33f * b.attackSpeed;
+  t.slashTime = 0.54f - 0.18f * b.attackSpeed;
+  // Stability: a steadier fighter is pushed back less by parries and walls.
+  const float push = 1.3f - 0.75f * b.stability;
+  t.wallBounceMultiplier = t.parryHitImpulseMultiplier = t.wallHitImpulseMultiplier = push;
+  // Move speed: the lunge at the end of a slash.
+  t.slashSpeedMultiplierGeneral = 0.8f + 0.8f * b.moveSpeed;
+  t.maxStamina = 70.0f + 100.0f * b.stamina;
+  t.staminaDeltaRecovery = 26.0f + 10.0f * b.stamina;
+  // Area impulse: how hard a struck body is thrown.
+  t.swordImpulseMultiplier = 0.3f + 0.9f * b.areaImpulse;
+  return t;
+}
+
+const std::array<CharacterTuning, STICKMAN_MODEL_COUNT> TUNING = [] {
+  std::array<CharacterTuning, STICKMAN_MODEL_COUNT> t{};
+  for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) t[i] = TuningFromBars(BARS[i]);
+  return t;
+}();
+
+// The enemies keep their own tuning, the game's defaults, so the levels stay as fair as they
+// were built: a full second to turn the sword round, half a second a slash, and a band that
+// reaches about as far as the starting character's.
+constexpr CharacterTuning ENEMY_TUNING = {2.15f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 100, 30, 0.6f};
+
+// The cutting band of every slash: a sheet standing across the move in the fighter's
+// right-up plane, BAND_LENGTH along the move and BAND_WIDTH across it, that starts BAND_NEAR
+// ahead of the feet (at the sword's tip) and flies forward while the slash lasts. Its
+// colliders are the sheet BAND_DEPTH thick, so what is drawn is what cuts.
+constexpr float BAND_NEAR = 0.95f;
+constexpr float BAND_LENGTH = 2.6f;
+constexpr float BAND_WIDTH = 1.0f;
+constexpr float BAND_DEPTH = 0.4f;
+
+// The band's picture: a bright rim round a see-through sheet with a hot line along the middle,
+// white so the fighter's colours tint it.
+std::shared_ptr<Texture> BandTexture() {
+  constexpr int W = 256, H = 64;
+  std::vector<uint8_t> px(W * H * 4);
+  for (int j = 0; j < H; ++j)
+    for (int i = 0; i < W; ++i) {
+      const float u = (i + 0.5f) / W, v = (j + 0.5f) / H;
+      const float across = std::abs(v - 0.5f) * 2, along = std::abs(u - 0.5f) * 2;
+      const float rim = std::max(glm::smoothstep(0.72f, 0.9f, across), glm::smoothstep(0.93f, 0.985f, along));
+      const float core = std::exp(-across * across * 30.0f);
+      const float a = std::clamp(0.42f + 0.58f * std::max(rim, core), 0.0f, 1.0f);
+      uint8_t* p = &px[(j * W + i) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+    }
+  return Texture::FromRgba(W, H, std::move(px));
+}
+
+constexpr Color PLAYER_BAND_START{1.0f, 0.42f, 0.02f, 0.95f}, PLAYER_BAND_END{1.0f, 0.7f, 0.15f, 0.6f};
+constexpr Color ENEMY_BAND_START{0.86f, 0.04f, 0.12f, 0.95f}, ENEMY_BAND_END{0.95f, 0.25f, 0.3f, 0.6f};
 
 Entity* Child(Entity& parent, const char* name, glm::vec3 pos, glm::vec3 euler = glm::vec3(0)) {
   Entity* e = parent.GetEngine().CreateEntity(name, &parent);
@@ -54,20 +123,37 @@ Entity* Child(Entity& parent, const char* name, glm::vec3 pos, glm::vec3 euler =
   return e;
 }
 
-void Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale, Color color,
-            glm::vec3 euler = glm::vec3(0)) {
+MeshRenderer* Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale,
+                     std::shared_ptr<Material> material, glm::vec3 euler = glm::vec3(0)) {
   Entity* e = Child(parent, name, pos, euler);
   e->GetTransform().SetLocalScale(scale);
-  e->AddComponent<MeshRenderer>(Mesh::Primitive(type), Material::Create(color));
+  return e->AddComponent<MeshRenderer>(Mesh::Primitive(type), std::move(material));
 }
 
-// A bone: a body with a collider and a thin dark limb drawn along its own -y (or +y for the
-// trunk and head, which grow upwards from their joints). Kinematic while the figure is alive;
-// the ragdoll makes it dynamic.
+void Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale, Color color,
+            glm::vec3 euler = glm::vec3(0)) {
+  Visual(parent, name, type, pos, scale, Material::Create(color), euler);
+}
+
+// How a skeleton is drawn, and whether its bones are a ragdoll's bodies.
+struct SkeletonMake {
+  std::shared_ptr<Material> limb, face;
+  bool ragdoll;
+  std::vector<MeshRenderer*>* drawn;  // collects every part drawn
+};
+
+// A bone: a thin limb drawn along its own -y (or nothing for the trunk and head, which grow
+// upwards from their joints and are drawn apart). A ragdoll's bone also has a body and a
+// collider, kinematic while the figure is alive; the ragdoll makes it dynamic.
 enum class BoneShape { LimbDown, TrunkUp, Ball };
 
-Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, float radius, BoneShape shape = BoneShape::LimbDown) {
+Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, float radius, const SkeletonMake& make,
+             BoneShape shape = BoneShape::LimbDown) {
   Entity* b = Child(parent, name, pos);
+  if (shape == BoneShape::LimbDown)
+    make.drawn->push_back(Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
+                                 glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), make.limb));
+  if (!make.ragdoll) return b;
   auto* rb = b->AddComponent<RigidBody>(1.0f);
   rb->SetKinematic(true);
   rb->SetAngularDrag(2.0f);
@@ -83,8 +169,6 @@ Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, floa
       break;
     case BoneShape::LimbDown:
       b->AddComponent<CapsuleCollider>(radius, length + 2 * radius, glm::vec3(0, -length * 0.5f, 0));
-      Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
-             glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), Color::Hex(0x151515));
       break;
   }
   return b;
@@ -102,6 +186,53 @@ void Hinge(Entity& child, Entity& parent, float lower, float upper) {
   Joint::Hinge(child, *parent.GetComponent<RigidBody>(), glm::vec3(1, 0, 0), lower, upper);
 }
 
+struct Skeleton {
+  Entity* armature;
+  Entity* chest;
+  Entity* swordHolder;
+};
+
+// The bone tree under a new "armature" child of `root`, posed by a StickmanAnimator added to
+// `root`.
+Skeleton BuildSkeleton(Entity& root, const SkeletonMake& make) {
+  auto* anim = root.AddComponent<StickmanAnimator>();
+  Entity* armature = Child(root, "armature", glm::vec3(0));
+  // The trunk: pelvis, spine and chest each carry the segment above them up to the next joint.
+  Entity* pelvis = Bone(*armature, "pelvis", glm::vec3(0, 0.95f, 0), 0.0f, 0.13f, make, BoneShape::Ball);
+  Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.2f, 0), 0.08f, 0.1f, make, BoneShape::TrunkUp);
+  Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.1f, 0.13f, make, BoneShape::TrunkUp);
+  Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, make, BoneShape::Ball);
+  make.drawn->push_back(Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), make.face));
+  make.drawn->push_back(
+      Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0), glm::vec3(0.08f, 0.3f, 0.08f), make.limb));
+  Entity* uar = Bone(*chest, "upperArmR", glm::vec3(0.2f, 0.12f, 0), 0.32f, 0.05f, make);
+  Entity* lar = Bone(*uar, "lowerArmR", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f, make);
+  Entity* swordHolder = Child(*lar, "swordHolder", glm::vec3(0, -0.3f, 0));
+  Entity* ual = Bone(*chest, "upperArmL", glm::vec3(-0.2f, 0.12f, 0), 0.32f, 0.05f, make);
+  Entity* lal = Bone(*ual, "lowerArmL", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f, make);
+  Entity* ulr = Bone(*pelvis, "upperLegR", glm::vec3(0.1f, -0.05f, 0), 0.45f, 0.06f, make);
+  Entity* llr = Bone(*ulr, "lowerLegR", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f, make);
+  Entity* ull = Bone(*pelvis, "upperLegL", glm::vec3(-0.1f, -0.05f, 0), 0.45f, 0.06f, make);
+  Entity* lll = Bone(*ull, "lowerLegL", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f, make);
+  if (make.ragdoll) {
+    Cone(*spine, *pelvis, 1, 25, 25, 15);
+    Cone(*chest, *spine, 1, 25, 25, 15);
+    Cone(*head, *chest, 1, 35, 35, 30);
+    Cone(*uar, *chest, -1, 60, 60, 30);
+    Cone(*ual, *chest, -1, 60, 60, 30);
+    Hinge(*lar, *uar, -45, 45);
+    Hinge(*lal, *ual, -45, 45);
+    // Legs swing further forwards and backwards than sideways.
+    Cone(*ulr, *pelvis, -1, 55, 30, 20);
+    Cone(*ull, *pelvis, -1, 55, 30, 20);
+    Hinge(*llr, *ulr, -2, 75);
+    Hinge(*lll, *ull, -2, 75);
+  }
+  anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
+  anim->swordHolder = swordHolder;
+  return {armature, chest, swordHolder};
+}
+
 struct Built {
   SGC* controller;
   Entity* chest;
@@ -116,73 +247,48 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   rb->SetAngularDrag(0.0f);
   root.AddComponent<CapsuleCollider>(0.3f, 1.8f, glm::vec3(0, 0.9f, 0));
 
-  auto* anim = root.AddComponent<StickmanAnimator>();
-  Entity* armature = Child(root, "armature", glm::vec3(0));
-  // The trunk: pelvis, spine and chest each carry the segment above them up to the next joint.
-  Entity* pelvis = Bone(*armature, "pelvis", glm::vec3(0, 0.95f, 0), 0.0f, 0.13f, BoneShape::Ball);
-  Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.2f, 0), 0.08f, 0.1f, BoneShape::TrunkUp);
-  Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.1f, 0.13f, BoneShape::TrunkUp);
-  Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, BoneShape::Ball);
-  Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), Color::Hex(0xf1d2b0));
-  Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0), glm::vec3(0.08f, 0.3f, 0.08f), Color::Hex(0x151515));
-  Entity* uar = Bone(*chest, "upperArmR", glm::vec3(0.2f, 0.12f, 0), 0.32f, 0.05f);
-  Entity* lar = Bone(*uar, "lowerArmR", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f);
-  Entity* swordHolder = Child(*lar, "swordHolder", glm::vec3(0, -0.3f, 0));
-  Entity* ual = Bone(*chest, "upperArmL", glm::vec3(-0.2f, 0.12f, 0), 0.32f, 0.05f);
-  Entity* lal = Bone(*ual, "lowerArmL", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f);
-  Entity* ulr = Bone(*pelvis, "upperLegR", glm::vec3(0.1f, -0.05f, 0), 0.45f, 0.06f);
-  Entity* llr = Bone(*ulr, "lowerLegR", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
-  Entity* ull = Bone(*pelvis, "upperLegL", glm::vec3(-0.1f, -0.05f, 0), 0.45f, 0.06f);
-  Entity* lll = Bone(*ull, "lowerLegL", glm::vec3(0, -0.45f, 0), 0.42f, 0.06f);
-  Cone(*spine, *pelvis, 1, 25, 25, 15);
-  Cone(*chest, *spine, 1, 25, 25, 15);
-  Cone(*head, *chest, 1, 35, 35, 30);
-  Cone(*uar, *chest, -1, 60, 60, 30);
-  Cone(*ual, *chest, -1, 60, 60, 30);
-  Hinge(*lar, *uar, -45, 45);
-  Hinge(*lal, *ual, -45, 45);
-  // Legs swing further forwards and backwards than sideways.
-  Cone(*ulr, *pelvis, -1, 55, 30, 20);
-  Cone(*ull, *pelvis, -1, 55, 30, 20);
-  Hinge(*llr, *ulr, -2, 75);
-  Hinge(*lll, *ull, -2, 75);
-  anim->bones = {pelvis, spine, chest, head, uar, lar, ual, lal, ulr, llr, ull, lll};
-  anim->swordHolder = swordHolder;
+  std::vector<MeshRenderer*> drawn;
+  const Skeleton sk = BuildSkeleton(
+      root, {Material::Create(Color::Hex(0x151515)), Material::Create(Color::Hex(0xf1d2b0)), true, &drawn});
+  Entity* armature = sk.armature;
+  Entity* chest = sk.chest;
+  Entity* swordHolder = sk.swordHolder;
 
-  // The slash volume: colliders laid along its own y from the start side of a move to its end.
+  // The slash volume rests 1.85 ahead of the feet; the band sits nearer, at the sword's tip,
+  // along the volume's own y (the move) with its depth along the volume's x (forward). All the
+  // volume's colliders are the whole band: whichever is on, the band cuts all over.
   Entity* slash = Child(root, "slashMesh", glm::vec3(0, 1, 1.85f));
   auto* srb = slash->AddComponent<RigidBody>(1.0f);
   srb->SetKinematic(true);
   srb->SetUseGravity(false);
   auto* smc = slash->AddComponent<SlashMeshController>();
   smc->swordImpulseMultiplier = t.swordImpulseMultiplier;
-  const int n = SlashMeshController::NUMBER_OF_COLLIDERS;
-  const float span = 2.4f;
-  for (int i = 0; i < n; ++i) {
-    const float yy = -span * 0.5f + span * (static_cast<float>(i) + 0.5f) / n;
-    Entity* c = Child(*slash, ("slashCollider" + std::to_string(i)).c_str(), glm::vec3(0, yy, 0));
-    // Local x runs along the stickman's forward: the reach starts a little behind the volume.
-    auto* box = c->AddComponent<BoxCollider>(glm::vec3(t.slashReach, span / n + 0.05f, 1.0f), glm::vec3(0.0f, 0, 0));
+  const float sheet = BAND_NEAR - 1.85f;
+  for (int i = 0; i < SlashMeshController::NUMBER_OF_COLLIDERS; ++i) {
+    Entity* c = Child(*slash, ("slashCollider" + std::to_string(i)).c_str(), glm::vec3(sheet, 0, 0));
+    auto* box = c->AddComponent<BoxCollider>(glm::vec3(BAND_DEPTH, BAND_LENGTH, BAND_WIDTH), glm::vec3(0));
     box->SetTrigger(true);
     box->SetEnabled(false);
     smc->colliders.emplace_back(box);
   }
 
-  // The trail rides on the slash volume, just nearer the fighter than its centre: a band in
-  // the stickman's right-up plane whose length runs along the volume's y (the move), tail at
-  // the start side, so the slash routine can grow it towards the end side as the sword sweeps.
-  Entity* trail = Child(*slash, "slashTrail", glm::vec3(-0.2f, -span * 0.5f, 0));
+  // The band's picture in the middle of its depth, facing forward, its length along the
+  // volume's y with the tail at the start side of the move.
+  Entity* trail = Child(*slash, "slashTrail", glm::vec3(sheet, -BAND_LENGTH * 0.5f, 0));
   trail->GetTransform().SetLocalRotation(glm::quat_cast(glm::mat3(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(1, 0, 0))));
   auto* trailRenderer = trail->AddComponent<SpriteRenderer>();
   trailRenderer->blend = BlendMode::Alpha;
   trailRenderer->sortingOrder = 2;
 
   // The swipe arrow turns in its parent's x-y plane, which lies on the ice: x to the fighter's
-  // right, y forward, so that a swipe up the screen points the arrow ahead. Its picture lies
-  // flat in the arrow's x-z plane with the tip along the arrow's z, starting at the feet.
+  // right, y backwards, so that the arrow points where the slash goes on the ice: a swipe down
+  // the screen is a forward slash and points it ahead, up the screen away from the camera.
+  // Its picture lies flat in the arrow's x-z plane with the tip along the arrow's z, starting
+  // at the feet.
   const glm::quat floorPlane = glm::quat_cast(glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, -1, 0)));
+  const glm::quat iceBackwards = glm::quat_cast(glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)));
   Entity* arrowParent = Child(root, "arrowParent", glm::vec3(0, 0.03f, 0));
-  arrowParent->GetTransform().SetLocalRotation(floorPlane);
+  arrowParent->GetTransform().SetLocalRotation(iceBackwards);
   Entity* arrow = Child(*arrowParent, "arrow", glm::vec3(0));
   Entity* arrowPicture = Child(*arrow, "arrowPicture", glm::vec3(0, 0, 0.7f));
   arrowPicture->GetTransform().SetLocalRotation(floorPlane);
@@ -220,15 +326,16 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   c->armature = armature;
   c->slashMesh = slash;
   c->slashTrail = trailRenderer;
-  static const Sprite trailSprite = [span] {
-    Sprite s = Sprite::WithSize(Texture::SlashTrail(), glm::vec2(span, 0.7f));
+  static const Sprite trailSprite = [] {
+    Sprite s = Sprite::WithSize(BandTexture(), glm::vec2(BAND_LENGTH, BAND_WIDTH));
     s.pivot = {0.0f, 0.5f};
     return s;
   }();
   c->slashSprite = &trailSprite;
-  // Saturated enough to read against the white ice.
-  c->slashStartColor = Color(0.3f, 0.7f, 1.0f, 0.9f);
-  c->slashEndColor = Color(0.55f, 0.85f, 1.0f, 0.35f);
+  // A hot orange: it stands out on white and blue ice, on snow and against every sky. The
+  // enemies' bands are red.
+  c->slashStartColor = PLAYER_BAND_START;
+  c->slashEndColor = PLAYER_BAND_END;
   c->arrow = arrow;
   c->staminaCanvas = canvas;
   c->staminaSlider = slider;
@@ -236,7 +343,8 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   c->playerShadowOutline = outline;
   c->slashTime = t.slashTime;
   c->slashPrepMaxTime = t.slashPrepMaxTime;
-  c->slashFlySpeed = t.slashFlySpeed;
+  // The band flies from the sword's tip out to the character's reach while the slash lasts.
+  c->slashFlySpeed = (t.bandReach - BAND_NEAR) / t.slashTime;
   c->wallBounceMultiplier = t.wallBounceMultiplier;
   c->parryHitImpulseMultiplier = t.parryHitImpulseMultiplier;
   c->wallHitImpulseMultiplier = t.wallHitImpulseMultiplier;
@@ -286,6 +394,17 @@ void AddMark(Entity& shadow, const std::shared_ptr<Material>& material, float sc
 }
 }  // namespace
 
+int EnemyModel(EnemyKind kind) {
+  switch (kind) {
+    case EnemyKind::StillDummy: return 4;
+    case EnemyKind::Trainee: return 6;
+    case EnemyKind::Charger: return 3;
+    case EnemyKind::Duelist: return 8;
+    case EnemyKind::Brawler: return 7;
+  }
+  return 4;
+}
+
 const CharacterTuning& CharacterTuningFor(int model) { return TUNING[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)]; }
 
 TemplateRef PlayerCharacterTemplate(int model) {
@@ -298,6 +417,15 @@ TemplateRef PlayerCharacterTemplate(int model) {
     // The player's outline stays with the player; its mark with it.
     if (b.controller->playerShadowOutline) AddMark(*b.controller->playerShadowOutline, PlayerMarkMaterial(), 0.5f);
   });
+}
+
+PosableFigure BuildPosableFigure(Entity& root, const std::shared_ptr<Material>& limbs, const std::shared_ptr<Material>& face) {
+  PosableFigure f;
+  const Skeleton sk = BuildSkeleton(root, {limbs, face, false, &f.parts});
+  f.animator = root.GetComponent<StickmanAnimator>();
+  f.chest = sk.chest;
+  f.swordHolder = sk.swordHolder;
+  return f;
 }
 
 TemplateRef ShowFigureTemplate() {
@@ -365,16 +493,31 @@ const std::shared_ptr<Material>& EnemyShadowMaterial() {
 
 TemplateRef EnemyTemplate(EnemyKind kind) {
   return MakeTemplate("Enemy", [kind](Entity& root) {
-    const int model = kind == EnemyKind::StillDummy ? 4 : kind == EnemyKind::Charger ? 3 : kind == EnemyKind::Duelist ? 8 : 2;
-    Built b = BuildStickman(root, TUNING[0]);
-    AddLook(b, model);
+    const int model = EnemyModel(kind);
+    Built b = BuildStickman(root, ENEMY_TUNING);
     SGC* c = b.controller;
+    c->slashStartColor = ENEMY_BAND_START;
+    c->slashEndColor = ENEMY_BAND_END;
+    // Only the enemy's own look is built; the slots before it stay empty, so that its index is
+    // the model's and the swoosh pitch of that model is the enemy's too. Set-up destroys the
+    // empty slots with the other alternatives.
+    for (int i = 0; i < model; ++i) {
+      c->Characters.emplace_back(Child(*b.chest, "noCharacter", glm::vec3(0)));
+      c->Cloaks.emplace_back(Child(*b.chest, "noCloak", glm::vec3(0)));
+      c->Swords.emplace_back(Child(*b.swordHolder, "noSword", glm::vec3(0)));
+    }
+    AddLook(b, model);
+    c->CharacterIndex = c->CloakIndex = c->SwordIndex = model;
     if (c->shadow) AddMark(*c->shadow, EnemyMarkMaterial(kind), 0.65f);
-    c->CharacterIndex = c->CloakIndex = c->SwordIndex = 0;
     c->IntroMode = SGC::IntroModeType::Random;
     switch (kind) {
       case EnemyKind::StillDummy:
         c->globalStrategy = SGC::EnemyAttackStrategy::Still;
+        break;
+      case EnemyKind::Trainee:
+        c->globalStrategy = SGC::EnemyAttackStrategy::MoveTowards;
+        c->enemyDecisionTickBase = 3.2f;
+        c->enemyDecisionTickVariationBounds = 0.6f;
         break;
       case EnemyKind::Charger:
         c->globalStrategy = SGC::EnemyAttackStrategy::MoveTowards;
@@ -388,7 +531,7 @@ TemplateRef EnemyTemplate(EnemyKind kind) {
       case EnemyKind::Brawler:
         c->globalStrategy = SGC::EnemyAttackStrategy::RandomGlobal;
         c->strategyProbabilityWeightDistribution = {1.0f, 1.0f, 2.0f, 3.0f};
-        c->enemyDecisionTickBase = 1.6f;
+        c->enemyDecisionTickBase = 2.0f;
         c->slashTime = 0.45f;
         break;
     }

@@ -8,12 +8,15 @@
 
 namespace fb {
 
+class Entity;
 class Material;
+class MeshRenderer;
+class StickmanAnimator;
 
-// Tuning that sets one character apart; its bars in the character menu follow these values.
+// Tuning that sets one character apart; the player's characters draw theirs from the bars
+// the character menu shows for them.
 struct CharacterTuning {
-  float slashReach;  // length of the slash volume along the stickman's forward
-  float slashFlySpeed;
+  float bandReach;  // how far ahead of the feet the cutting band is when a slash ends
   float wallBounceMultiplier;
   float parryHitImpulseMultiplier;
   float wallHitImpulseMultiplier;
@@ -25,7 +28,9 @@ struct CharacterTuning {
   float swordImpulseMultiplier;
 };
 
-enum class EnemyKind { StillDummy, Charger, Duelist, Brawler };
+// Trainee: the first level's opponent, slow to answer, so aimed swipes beat it and flailing
+// does not.
+enum class EnemyKind { StillDummy, Trainee, Charger, Duelist, Brawler };
 
 static constexpr int STICKMAN_MODEL_COUNT = 10;
 
@@ -35,6 +40,18 @@ TemplateRef PlayerCharacterTemplate(int model);
 // The figure of the character menu: all ten looks, cloaks and swords in model order.
 TemplateRef ShowFigureTemplate();
 TemplateRef EnemyTemplate(EnemyKind kind);
+// The look (model 0-9) an enemy kind wears; its character index, and so its swoosh pitch.
+int EnemyModel(EnemyKind kind);
+
+// A stickman's bones and limbs without bodies, posed by the StickmanAnimator it adds to `root`
+// (the swipe preview's figure): the parts it draws, its chest and its sword hand.
+struct PosableFigure {
+  StickmanAnimator* animator = nullptr;
+  Entity* chest = nullptr;
+  Entity* swordHolder = nullptr;
+  std::vector<MeshRenderer*> parts;
+};
+PosableFigure BuildPosableFigure(Entity& root, const std::shared_ptr<Material>& limbs, const std::shared_ptr<Material>& face);
 
 // The soft blobs under the stickmen, one material for the player's and one for every enemy's,
 // so the session controller can tint them for each level.

@@ -88,4 +88,8 @@ FighterServices& GetFighterServices(Engine& engine) {
   return *engine.AddModule<SceneFighterServices>(engine);
 }
 
+std::unique_ptr<FighterServices> MakeSceneFighterServices(Engine& engine) {
+  return std::make_unique<SceneFighterServices>(engine);
+}
+
 }  // namespace fb

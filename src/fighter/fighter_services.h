@@ -3,6 +3,8 @@
 // and its slash volume reach those through this one seam so that unit tests and benchmarks can
 // install a fake (as an engine module); otherwise the scene's real singletons are reached by
 // entity name. The session itself is reached as every component reaches it (GameSession).
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/engine_module.h"
@@ -40,5 +42,9 @@ class FighterServices : public EngineModule {
 // The installed FighterServices module, or (installed on first use) the one that reaches the
 // scene's singletons by name.
 FighterServices& GetFighterServices(Engine& engine);
+
+// The services that reach the scene's singletons by name, not installed: a tool that watches
+// a fight installs its own module and passes every call on to this one.
+std::unique_ptr<FighterServices> MakeSceneFighterServices(Engine& engine);
 
 }  // namespace fb

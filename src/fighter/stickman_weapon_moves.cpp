@@ -104,12 +104,7 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
     SetAnimatorXY();
     if (isSlash) {
       slashMaterialColor = fighter_rules::TrailColor(slashStartColor, slashEndColor, timer, slashTime);
-      if (slashTrail) {
-        slashTrail->color = slashMaterialColor;
-        // The trail grows from the start side of the move along its own x as the sword sweeps.
-        const float reveal = glm::clamp(timer / slashTime, 0.05f, 1.0f);
-        slashTrail->GetTransform().SetLocalScale(glm::vec3(reveal, 1.0f, 1.0f));
-      }
+      if (slashTrail) slashTrail->color = slashMaterialColor;
     }
     co_await NextFrame{};
   }

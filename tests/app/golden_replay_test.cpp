@@ -27,9 +27,9 @@ struct Round {
 };
 
 const Round ROUNDS[] = {
-    {"level1_win", "--level 0 --start --seed 5", 700},
-    {"level3_loss", "--level 2 --start --seed 7", 1800},
-    {"level5_fight", "--level 4 --start --seed 3", 3100},
+    {"level1_win", "--level 0 --start --seed 5", 1000},
+    {"level3_loss", "--level 2 --start --seed 7", 2200},
+    {"level5_fight", "--level 4 --start --seed 3", 4000},
     {"idle_round", "--idle --start --seed 4", 3400},
     {"arena_round", "--arena --start --seed 6", 5200},
 };

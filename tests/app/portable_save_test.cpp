@@ -15,7 +15,7 @@ const std::string GOLDEN = std::string(FB_SOURCE_DIR) + "/tests/app/golden/";
 
 // Level 1 won and claimed, headless, recorded with --record into `recording`.
 void PlayTheFirstLevel(const fs::path& dataDir, const fs::path& recording) {
-  RunResult r = Frostblade("--headless --level 0 --start --seed 5 --frames 700 --data-dir " + dataDir.string() +
+  RunResult r = Frostblade("--headless --level 0 --start --seed 5 --frames 1000 --data-dir " + dataDir.string() +
                            " --input " + GOLDEN + "level1_win.txt --record " + recording.string());
   ASSERT_EQ(r.code, 0) << r.output;
 }
@@ -35,7 +35,7 @@ TEST(PortableSave, ExportImportIntoAnEmptyDirectoryAndExportAgainGiveTheSameFile
   RunResult out = Frostblade("--export-save " + (d / "first.json").string() + " --data-dir " + (d / "played").string());
   ASSERT_EQ(out.code, 0) << out.output;
   const std::string first = Slurp(d / "first.json");
-  EXPECT_NE(first.find(R"("Gold": {"int": 109})"), std::string::npos) << first;
+  EXPECT_NE(first.find(R"("Gold": {"int": 98})"), std::string::npos) << first;
   EXPECT_NE(first.find(R"("FB_Level_0_Wins": {"int": 1})"), std::string::npos) << "our own keys travel too";
 
   RunResult in = Frostblade("--import-save " + (d / "first.json").string() + " --data-dir " + (d / "fresh").string());
@@ -79,7 +79,7 @@ TEST(PortableSave, ABadFileExitsTwoNamingTheFaultAndLeavesTheStoreAlone) {
       {"not JSON", before.substr(0, before.size() / 2), "not valid JSON: line"},
       {"another format version", edited("\"version\": 1", "\"version\": 7"), "\"version\": expected 1"},
       {"a key the game does not store", edited("\"Gold\"", "\"Gems\""), "key 'Gems': expected a key this game stores"},
-      {"a value of the wrong type", edited(R"("Gold": {"int": 109})", R"("Gold": {"text": "109"})"),
+      {"a value of the wrong type", edited(R"("Gold": {"int": 98})", R"("Gold": {"text": "98"})"),
        "key 'Gold': expected an integer"},
       {"character 0 not owned", edited(R"("CharacterSold_0": {"int": 1})", R"("CharacterSold_0": {"int": 0})"),
        "key 'CharacterSold_0': expected the integer 1 (character 0 is always owned)"},
@@ -130,9 +130,9 @@ TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownTo
     std::vector<std::string> said;
   } cases[] = {
       {"as recorded", recording, 0,
-       {"outcome win", "gold 109", "best_time 0.4", "previous_best_time none", "the replay matches the recording"}},
-      {"a gold the round never paid", edited(" end gold 109", " end gold 110"), 1,
-       {"the replay differs from the recording: gold 109 (recorded 110)"}},
+       {"outcome win", "gold 98", "best_time 3.9", "previous_best_time none", "the replay matches the recording"}},
+      {"a gold the round never paid", edited(" end gold 98", " end gold 110"), 1,
+       {"the replay differs from the recording: gold 98 (recorded 110)"}},
       {"an outcome it never had", edited(" end outcome win", " end outcome fail"), 1, {"outcome win (recorded fail)"}},
       {"the input changed", edited(" down 270 600", " down 20 20"), 1, {"the replay differs from the recording"}},
       {"another version", edited("0 version ", "0 version 9"), 2, {"recorded by version 9", "not replayed"}},
@@ -158,9 +158,14 @@ TEST(ReplayVerification, AReplaySavedFromTheResultPanelVerifies) {
   const TempDir dir("saved-replay");
   const fs::path& d = dir.Path();
   // The level 1 win of the recorded rounds, then SAVE REPLAY (beside CLAIM) instead of CLAIM.
-  std::ofstream(d / "in.txt") << "30 down 270 600\n32 move 270 500\n34 move 270 400\n36 up 270 400\n"
-                                 "640 down 442 435\n642 up 442 435\n";
-  RunResult r = Frostblade("--headless --level 0 --start --seed 5 --frames 700 --data-dir " + (d / "played").string() +
+  std::string script;
+  {
+    std::ifstream golden(GOLDEN + "level1_win.txt");
+    for (std::string line; std::getline(golden, line);)
+      if (line.find(" 270 435") == std::string::npos) script += line + "\n";
+  }
+  std::ofstream(d / "in.txt") << script << "900 down 442 435\n902 up 442 435\n";
+  RunResult r = Frostblade("--headless --level 0 --start --seed 5 --frames 1000 --data-dir " + (d / "played").string() +
                            " --input " + (d / "in.txt").string());
   ASSERT_EQ(r.code, 0) << r.output;
   ASSERT_NE(r.output.find("replay saved to"), std::string::npos) << r.output;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <variant>
 #include <vector>
 
@@ -81,14 +82,18 @@ TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
   }
 }
 
-// Four swipes down and to the left at level index 2 kill its Duelist (seed 1), leaving the
-// unlisted dummy; the CLAIM button is pressed once the result panel has bounced in.
-constexpr const char* WIN_LEVEL_3 =
-    "30 down 300 600\n32 move 200 400\n34 up 200 400\n"
-    "120 down 300 600\n122 move 200 400\n124 up 200 400\n"
-    "210 down 300 600\n212 move 200 400\n214 up 200 400\n"
-    "300 down 300 600\n302 move 200 400\n304 up 200 400\n"
-    "800 down 270 435\n802 up 270 435\n";
+// Fifteen swipes down, a little to the left and a little to the right in turn, kill level index
+// 2's Duelist (seed 1), leaving the unlisted dummy; the CLAIM button is pressed once the result
+// panel has bounced in.
+std::string WinLevel3() {
+  std::string s;
+  for (int i = 0; i < 15; ++i) {
+    const int f = 30 + 100 * i, x = i % 2 ? 300 : 240;
+    s += std::to_string(f) + " down 270 600\n" + std::to_string(f + 2) + " move " + std::to_string(x) + " 400\n" +
+         std::to_string(f + 4) + " up " + std::to_string(x) + " 400\n";
+  }
+  return s + "1900 down 270 435\n1902 up 270 435\n";
+}
 
 TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext) {
   const TempDir dir("level3");
@@ -100,8 +105,8 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
     store->SetInt("MaxAvailableLevel", 2);
     store->SetInt("Gold", 40);
   }
-  std::ofstream(d / "win.txt") << WIN_LEVEL_3;
-  RunResult r = Frostblade("--headless --seed 1 --level 2 --start --frames 900 --data-dir " + d.string() +
+  std::ofstream(d / "win.txt") << WinLevel3();
+  RunResult r = Frostblade("--headless --seed 1 --level 2 --start --frames 2000 --data-dir " + d.string() +
                            " --input " + (d / "win.txt").string());
   ASSERT_EQ(r.code, 0) << r.output;
 
@@ -136,29 +141,41 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
 
 // Level 1 chosen and played without a pointer. From the main menu the keys (or the gamepad)
 // open a sub-menu, come back from it and press START: from a sub-menu the same START presses
-// would reach nothing, so the round starts only if the way back worked. Then the dummy falls to
-// one slash forward (a swipe down) from the Down key, S held, a flick of the right stick or
+// would reach nothing, so the round starts only if the way back worked. Then the trainee falls
+// to a few slashes forward (swipes down) from the Down key, S held, flicks of the right stick or
 // the D-pad, and the result panel's CLAIM is focused and pressed.
 TEST(ProgramRound, LevelOneIsReachedWonAndClaimedByKeysAloneAndByGamepadAlone) {
   // Main menu: Tab, Tab is LEVELS, Enter opens it, Backspace comes back, Down focuses START.
   const std::string keyMenu = "20 key Tab\n22 key Tab\n24 key Enter\n30 key Backspace\n34 key Down\n36 key Enter\n";
   // D-pad down focuses START, right goes to SETTINGS, A opens it, B comes back.
   const std::string padMenu = "20 key PadDown\n22 key PadRight\n24 key PadA\n30 key PadB\n34 key PadDown\n36 key PadA\n";
+  // One slash a hundred frames from frame 70 to 570: `press` and `release` the lines of one,
+  // `%d` its frame.
+  auto slashes = [](const char* press, const char* release, int hold) {
+    std::string out;
+    char line[96];
+    for (int f = 70; f <= 570; f += 100) {
+      std::snprintf(line, sizeof line, press, f);
+      out += line;
+      if (release) std::snprintf(line, sizeof line, release, f + hold), out += line;
+    }
+    return out;
+  };
   const struct {
     const char* name;
     std::string script;
   } cases[] = {
-      {"keyboard", keyMenu + "70 key Down\n680 key Tab\n682 key Enter\n"},
-      {"keyboard, held", keyMenu + "70 keydown S\n76 keyup S\n680 key Tab\n682 key Enter\n"},
-      {"gamepad stick", padMenu + "70 stick 0.02 -0.9\n80 stick 0 0\n680 key PadDown\n682 key PadA\n"},
-      {"gamepad d-pad", padMenu + "70 keydown PadDown\n73 keyup PadDown\n680 key PadUp\n682 key PadA\n"},
+      {"keyboard", keyMenu + slashes("%d key Down\n", nullptr, 0) + "980 key Tab\n982 key Enter\n"},
+      {"keyboard, held", keyMenu + slashes("%d keydown S\n", "%d keyup S\n", 6) + "980 key Tab\n982 key Enter\n"},
+      {"gamepad stick", padMenu + slashes("%d stick 0.02 -0.9\n", "%d stick 0 0\n", 10) + "980 key PadDown\n982 key PadA\n"},
+      {"gamepad d-pad", padMenu + slashes("%d keydown PadDown\n", "%d keyup PadDown\n", 3) + "980 key PadUp\n982 key PadA\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const TempDir dir("pad");
     const fs::path& d = dir.Path();
     std::ofstream(d / "in.txt") << c.script;
-    RunResult r = Frostblade("--headless --seed 5 --level 0 --frames 760 --data-dir " + d.string() + " --input " +
+    RunResult r = Frostblade("--headless --seed 5 --level 0 --frames 1060 --data-dir " + d.string() + " --input " +
                              (d / "in.txt").string());
     ASSERT_EQ(r.code, 0) << r.output;
     std::vector<std::string> names;

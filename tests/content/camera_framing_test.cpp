@@ -1,8 +1,8 @@
-// How every shipped level looks through the main camera, on a phone held upright and on its
-// side: from each camera position a fighter anywhere in the stretch that position serves is
-// on screen and big enough to read, the level starts at the position of the player's start
-// point with the player low and its enemies above, and the slow-motion close-up shows a
-// struck body large but whole.
+// How every shipped level looks through the main camera, on phones held upright and on their
+// side and in a square window: the start shows the player low and large with every enemy
+// above it, wherever the player goes the position the rig chooses shows it whole and large,
+// the camera follows it to the back of the arena and forward again, and the slow-motion
+// close-up never opens into a fish-eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "platform/app/app_options.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "support/scene_fixture.h"
 
@@ -25,6 +26,9 @@ namespace {
 constexpr float FIGHTER_HEIGHT = 1.8f;
 // Keep a fighter this fraction of the screen clear of every edge.
 constexpr float MARGIN = 0.02f;
+// How far from the middle of the arena's lane a fighter's feet can get (the lane is 4 wide and
+// a fighter's body 0.6).
+constexpr float LANE_REACH = 1.7f;
 
 struct Screen {
   int width, height;
@@ -52,135 +56,171 @@ bool OnScreen(glm::vec2 p) {
   return p.x > MARGIN && p.x < 1 - MARGIN && p.y > MARGIN && p.y < 1 - MARGIN;
 }
 
-// The stretch of floor along z in which the camera can stand at position i: from where the
-// player leaves trigger i forward (or could come back to it) to where it leaves trigger i + 1.
-// The z of a trigger volume's near (side -1) or far (side +1) face.
-float Face(const CameraTrigger& t, float side) {
-  const Entity& e = t.GetEntity();
-  return e.GetTransform().Position().z + side * e.GetComponent<BoxCollider>()->Size().z * 0.5f;
-}
-
-glm::vec2 Stretch(const std::vector<Ref<CameraTrigger>>& triggers, size_t i, float halfLength) {
-  const float inside = halfLength - 0.5f;
-  float from = i == 0 ? -inside : std::max(-inside, Face(*triggers[i], -1));
-  float to = i + 1 == triggers.size() ? inside : std::min(inside, Face(*triggers[i + 1], +1));
-  return {from, to};
-}
-
 constexpr LevelChoice SHIPPED_LEVELS[] = {{"level 1", 0, 0}, {"level 2", 0, 1}, {"level 3", 0, 2}, {"level 4", 0, 3},
                                           {"level 5", 0, 4}, {"idle", 1, 0},    {"arena", 2, 0}};
+// A phone held upright (two sizes of the same shape and a taller one), on its side, and a
+// square window. Upright the player's fighter takes at least 15 % of the height.
+constexpr Screen SCREENS[] = {{540, 1170, 0.15f}, {1080, 2340, 0.15f}, {1080, 2400, 0.15f}, {1170, 540, 0.15f},
+                              {800, 800, 0.15f}};
 
 void ChooseLevel(SettingsStore& s, const LevelChoice& level) {
   s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
   s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
 }
 
-TEST(CameraFraming, EveryShippedLevelShowsTheFightFromEachPosition) {
-  const Screen screens[] = {{540, 1170, 0.075f}, {1080, 2340, 0.075f}, {1170, 540, 0.10f}};
+// Slides the player's body along the lane at `x` until its feet pass `untilZ`, calling
+// `look` every few frames with the camera position the rig has chosen.
+template <class F>
+void Slide(test::SceneGame& g, RigidBody& body, float x, float untilZ, F look) {
+  const float vz = untilZ > body.GetTransform().Position().z ? 4.0f : -4.0f;
+  for (int i = 0; i < 900; ++i) {
+    const glm::vec3 p = body.GetTransform().Position();
+    if (vz < 0 ? p.z < untilZ : p.z > untilZ) break;
+    body.SetVelocity({(x - p.x) * 5.0f, 0, vz});
+    g.Frames(1);
+    if (i % 6 == 0) look();
+  }
+  body.SetVelocity({0, 0, 0});
+}
+
+TEST(CameraFraming, TheStartShowsThePlayerLowAndEveryEnemyAboveIt) {
   for (const LevelChoice& level : SHIPPED_LEVELS) {
     test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
     GameController& gc = g.Gc();
     LevelSettings* ls = gc.CurrentLevelSettings();
     ASSERT_NE(ls, nullptr) << level.name;
     CameraController* rig = CameraController::OfMainCamera(g.engine);
-    ASSERT_NE(rig, nullptr);
     Camera& cam = *rig->GetCamera();
-    const auto& triggers = ls->cameraTriggers;
-    // The arena's half length, from its far wall.
-    Entity* farWall = ls->GetEntity().FindChild("WallFar");
-    ASSERT_NE(farWall, nullptr);
-    const float halfLength = farWall->GetTransform().Position().z - farWall->GetTransform().LocalScale().z * 0.5f;
-
-    // The player is created at the origin; the start position must be the one that serves it,
-    // or the first trigger exit would move the camera somewhere unexpected.
-    const size_t start = static_cast<size_t>(ls->startCameraPositionIndex);
-    if (start > 0) {
-      EXPECT_LT(Face(*triggers[start], -1), 0.0f) << level.name << ": the start is short of its own trigger";
-    }
-    if (start + 1 < triggers.size()) {
-      EXPECT_GT(Face(*triggers[start + 1], +1), 0.0f) << level.name << ": the start is past the next trigger";
-    }
-
-    for (const Screen& sc : screens) {
+    for (const Screen& sc : SCREENS) {
       SCOPED_TRACE(testing::Message() << level.name << " on " << sc.width << "x" << sc.height);
       g.engine.screenSize = {sc.width, sc.height};
-      rig->InitializeCamera(gc.PlayerObject(), triggers, ls->startCameraPositionIndex);
+      rig->InitializeCamera(gc.PlayerObject(), ls->cameraTriggers, ls->startCameraPositionIndex);
       const glm::vec2 screen(sc.width, sc.height);
-
-      // The start: the player low on the screen, every enemy on screen above its feet.
       const Shot player = Look(cam, screen, {0, 0.6f, 0});
       EXPECT_TRUE(player.inFront && OnScreen(player.feet) && OnScreen(player.head));
-      EXPECT_LT(player.head.y, 0.55f) << "the player stands in the lower half";
+      EXPECT_LT(player.feet.y, 0.4f) << "the player stands low on the screen";
       EXPECT_GT(player.head.y - player.feet.y, sc.minFighterHeight);
       for (const auto& enemy : ls->enemies) {
         const Shot e = Look(cam, screen, enemy->GetTransform().Position());
         EXPECT_TRUE(e.inFront && OnScreen(e.feet) && OnScreen(e.head)) << enemy->GetEntity().Name();
         EXPECT_GT(e.feet.y, player.feet.y) << enemy->GetEntity().Name();
       }
-
-      // Every position shows a fighter anywhere across the middle of its stretch.
-      for (size_t i = 0; i < triggers.size(); ++i) {
-        rig->GetTransform().SetPosition(triggers[i]->CameraPosition());
-        const glm::vec2 stretch = Stretch(triggers, i, halfLength);
-        ASSERT_LT(stretch.x, stretch.y) << "position " << i;
-        for (float z = stretch.x; z <= stretch.y + 1e-3f; z += (stretch.y - stretch.x) / 4) {
-          for (float x : {-2.0f, 0.0f, 2.0f}) {
-            const Shot s = Look(cam, screen, {x, 0.6f, z});
-            EXPECT_TRUE(s.inFront && OnScreen(s.feet) && OnScreen(s.head))
-                << "position " << i << " fighter at " << x << ", " << z << ": feet " << s.feet.x << ", "
-                << s.feet.y << " head " << s.head.x << ", " << s.head.y;
-            EXPECT_GT(s.head.y - s.feet.y, sc.minFighterHeight) << "position " << i << " at " << x << ", " << z;
-          }
-        }
-      }
-
-      // In slow motion a struck body fills a fixed share of the view's height: a close-up,
-      // with room around the body for the pieces and the blood.
-      const float share = FIGHTER_HEIGHT / rig->InitHeightAtDistForSlomo();
-      EXPECT_GT(share, 0.2f);
-      EXPECT_LT(share, 0.5f);
     }
   }
 }
 
-TEST(CameraFraming, WalkingBackAndForthThroughTheGateMovesTheCameraBetweenPositions) {
+TEST(CameraFraming, WhereverThePlayerGoesThePositionTheRigChoosesShowsItLarge) {
+  // The player slides down the lane along each side and the middle, to the far wall and back
+  // to the near one; at every moment the camera position the rig has chosen (or is gliding
+  // to) shows it whole and large.
+  for (const LevelChoice& level : SHIPPED_LEVELS) {
+    test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
+    GameController& gc = g.Gc();
+    LevelSettings* ls = gc.CurrentLevelSettings();
+    CameraController* rig = CameraController::OfMainCamera(g.engine);
+    Camera& cam = *rig->GetCamera();
+    RigidBody& body = *gc.PlayerObject()->GetComponent<RigidBody>();
+    for (const Screen& sc : {SCREENS[0], SCREENS[3], SCREENS[4]}) {
+      g.engine.screenSize = {sc.width, sc.height};
+      rig->InitializeCamera(gc.PlayerObject(), ls->cameraTriggers, ls->startCameraPositionIndex);
+      const glm::vec2 screen(sc.width, sc.height);
+      for (float x : {-LANE_REACH, 0.0f, LANE_REACH}) {
+        SCOPED_TRACE(testing::Message() << level.name << " on " << sc.width << "x" << sc.height << " at x " << x);
+        int bad = 0;
+        auto look = [&] {
+          const glm::vec3 at = rig->GetTransform().Position();
+          rig->GetTransform().SetPosition(rig->targetPosition);
+          const glm::vec3 feet = body.GetTransform().Position();
+          const Shot s = Look(cam, screen, feet);
+          const bool ok = s.inFront && OnScreen(s.feet) && OnScreen(s.head) && s.head.y - s.feet.y > sc.minFighterHeight;
+          if (!ok && bad++ < 3)
+            ADD_FAILURE() << "feet at " << feet.x << ", " << feet.z << " shown at " << s.feet.x << ", " << s.feet.y
+                          << ", head at " << s.head.x << ", " << s.head.y;
+          rig->GetTransform().SetPosition(at);
+        };
+        Slide(g, body, x, 8.6f, look);
+        Slide(g, body, x, -8.6f, look);
+        Slide(g, body, x, 0.0f, look);
+      }
+    }
+  }
+}
+
+TEST(CameraFraming, WalkingToTheBackAndForwardAgainMovesTheCameraBetweenPositions) {
   // The real level's trigger volumes, the player's body and the rig together: sliding back
-  // past the gate glides the camera to the back position, sliding forward again returns it.
-  // (Leaving the last trigger forward never moves the camera, so the main position is listed
-  // both for the gate and for the stretch beyond it.)
+  // to the near end of the lane glides the camera to the back position, sliding forward
+  // again returns it to the start.
   for (const LevelChoice& level : SHIPPED_LEVELS) {
     SCOPED_TRACE(level.name);
     test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
     GameController& gc = g.Gc();
     LevelSettings* ls = gc.CurrentLevelSettings();
     ASSERT_NE(ls, nullptr);
-    ASSERT_GE(ls->cameraTriggers.size(), 3u);
     CameraController* rig = CameraController::OfMainCamera(g.engine);
     RigidBody* body = gc.PlayerObject()->GetComponent<RigidBody>();
     const glm::vec3 back = ls->cameraTriggers[0]->CameraPosition();
-    const glm::vec3 start = ls->cameraTriggers[1]->CameraPosition();
-    EXPECT_EQ(rig->GetTransform().Position(), ls->cameraTriggers[ls->startCameraPositionIndex]->CameraPosition());
-    EXPECT_EQ(rig->GetTransform().Position(), start) << "the level starts at the main position";
+    const glm::vec3 start = ls->cameraTriggers[ls->startCameraPositionIndex]->CameraPosition();
+    EXPECT_EQ(rig->GetTransform().Position(), start);
+    ASSERT_NE(back, start);
 
-    auto slide = [&](float vz, float untilZ) {
-      for (int i = 0; i < 600; ++i) {
-        const float z = body->GetEntity().GetTransform().Position().z;
-        if (vz < 0 ? z < untilZ : z > untilZ) break;
-        body->SetVelocity({0, 0, vz});
-        g.Frames(1);
-      }
-      body->SetVelocity({0, 0, 0});
-    };
-    slide(-4, -4.0f);
+    auto nothing = [] {};
+    Slide(g, *body, 0, -7.5f, nothing);
     EXPECT_EQ(rig->targetPosition, back);
     g.Seconds(1.5f);
     EXPECT_FALSE(rig->IsChangingPosition());
     EXPECT_LT(glm::distance(rig->GetTransform().Position(), back), 1.0f);
 
-    slide(4, 0.5f);
+    Slide(g, *body, 0, 0.3f, nothing);
     EXPECT_EQ(rig->targetPosition, start);
     g.Seconds(1.5f);
     EXPECT_LT(glm::distance(rig->GetTransform().Position(), start), 1.0f);
+  }
+}
+
+TEST(CameraFraming, TheSlowMotionCloseUpSeldomOpensWide) {
+  // Many seeded slow motions of the rig on every shipped level and screen shape. The camera
+  // drifts between random offsets about the struck body, some of which pass close to it, and
+  // the dolly zoom widens the view as it comes near to keep the body's size: the first
+  // trigger's distance to its camera position sets that size so that the body reads, the
+  // widest view of a typical close-up stays narrow and only the rare pass within about a unit
+  // of the body opens it past 75 degrees.
+  constexpr int SLOW_MOTIONS = 60;
+  for (size_t li = 0; li < std::size(SHIPPED_LEVELS); ++li) {
+    const LevelChoice& level = SHIPPED_LEVELS[li];
+    test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
+    GameController& gc = g.Gc();
+    LevelSettings* ls = gc.CurrentLevelSettings();
+    CameraController* rig = CameraController::OfMainCamera(g.engine);
+    Camera& cam = *rig->GetCamera();
+    Entity* bone = g.engine.CreateEntity("StruckBone");
+    bone->GetTransform().SetPosition({0, 1.5f, 3});
+    Time& time = g.engine.GetTime();
+    for (const Screen& sc : SCREENS) {
+      SCOPED_TRACE(testing::Message() << level.name << " on " << sc.width << "x" << sc.height);
+      g.engine.screenSize = {sc.width, sc.height};
+      rig->InitializeCamera(gc.PlayerObject(), ls->cameraTriggers, ls->startCameraPositionIndex);
+      // The struck body fills most of the view's height.
+      EXPECT_GT(rig->InitHeightAtDistForSlomo(), 0.6f * FIGHTER_HEIGHT);
+      EXPECT_LT(rig->InitHeightAtDistForSlomo(), 1.2f * FIGHTER_HEIGHT);
+      g.engine.GetRandom().Seed(1000u + 31u * static_cast<uint32_t>(li) + static_cast<uint32_t>(sc.width));
+      std::vector<float> peaks;
+      for (int k = 0; k < SLOW_MOTIONS; ++k) {
+        rig->SetSlomoMode(true, &bone->GetTransform(), 1.0f);
+        // 0.4 s of scaled time at a quarter speed, at 120 frames a second.
+        time.deltaTime = 0.25f / 120.0f;
+        float widest = 0;
+        for (int f = 0; f < 192; ++f) {
+          rig->LateUpdate();
+          widest = std::max(widest, cam.fieldOfView);
+        }
+        peaks.push_back(widest);
+        rig->SetSlomoMode(false, nullptr, 1.0f);
+      }
+      std::sort(peaks.begin(), peaks.end());
+      EXPECT_LT(peaks[peaks.size() / 2], 40.0f) << "the typical close-up";
+      const auto wide = std::count_if(peaks.begin(), peaks.end(), [](float f) { return f > 75.0f; });
+      EXPECT_LE(wide, SLOW_MOTIONS / 20) << "close-ups past 75 degrees";
+    }
   }
 }
 
@@ -208,8 +248,13 @@ TEST(CameraFraming, AKillInSlowMotionKeepsTheStruckBodyInTheMiddleThenRestoresTh
   }
   ASSERT_FALSE(bones.empty());
 
-  g.Swipe({270, 600}, {270, 400});
-  int slowFrames = 0;
+  // Forward slashes until one kills level 1's trainee.
+  for (int i = 0; i < 12 && !rig->IsSlomo(); ++i) {
+    g.Swipe({270, 600}, {270, 400});
+    for (int f = 0; f < 95 && !rig->IsSlomo(); ++f) g.Frames(1);
+  }
+  ASSERT_TRUE(rig->IsSlomo()) << "no kill";
+  int slowFrames = 1;  // the frame of the kill
   for (int i = 0; i < 600 && (slowFrames == 0 || rig->IsSlomo()); ++i) {
     g.Frames(1);
     if (!rig->IsSlomo()) continue;

@@ -47,15 +47,18 @@ TEST(GoldCrash, AKillMidRoundKeepsWhatTheSettersWrote) {
   EXPECT_FALSE(store->HasKey("LastSaveTime"));
 }
 
-// Runs in the child: level 1 won by one swipe down, with its result panel up and nothing
-// claimed; reports "ended" once the end has been stored.
+// Runs in the child: level 1 won by swipes down while the trainee comes on, with its result
+// panel up and nothing claimed; reports "ended" once the end has been stored.
 void WinUntilKilled(const fs::path& dir, int reportFd) {
   AppOptions opt;
   opt.level = 0;
   opt.start = true;
   SceneGame g(opt, {}, dir);
-  g.Swipe({270, 600}, {270, 400});
   GameController& gc = g.Gc();
+  for (int i = 0; i < 20 && gc.CurrentGameState != GameController::GameState::End; ++i) {
+    g.Swipe({270, 600}, {270, 400});
+    g.Frames(100);
+  }
   for (int i = 0; i < 1200 && !gc.engameCanvas->ActiveSelf(); ++i) g.Frames(1);
   if (!gc.LastRoundResult()) ::_exit(3);
   const std::string ended = "ended\n";

@@ -18,7 +18,7 @@ namespace {
 
 using State = GameController::GameState;
 
-constexpr float ARENA_HALF_WIDTH = 4.2f, ARENA_HALF_LENGTH = 9.0f;  // every numbered level's floor
+constexpr float ARENA_HALF_WIDTH = 2.0f, ARENA_HALF_LENGTH = 9.0f;  // every numbered level's floor
 
 struct Outcome {
   bool won = false;
@@ -98,7 +98,7 @@ struct Case {
 // gtest names the case in its listing.
 void PrintTo(const Case& c, std::ostream* os) { *os << "level index " << c.level << ", at least " << c.minWins << " wins"; }
 
-const Case CASES[] = {{0, 8}, {1, 4}, {2, 4}, {3, 2}, {4, 2}};
+const Case CASES[] = {{0, 7}, {1, 5}, {2, 5}, {3, 5}, {4, 5}};
 
 class LevelPlaythrough : public testing::TestWithParam<Case> {};
 
@@ -116,8 +116,8 @@ TEST_P(LevelPlaythrough, AimedSwipesWinInsideTheWalls) {
     SCOPED_TRACE(testing::Message() << "level index " << c.level << ", seed " << seed);
     EXPECT_LT(r.maxAbsX, ARENA_HALF_WIDTH) << "a fighter crossed a side wall";
     EXPECT_LT(r.maxAbsZ, ARENA_HALF_LENGTH) << "a fighter crossed an end wall";
-    if (c.level == 0) {
-      EXPECT_EQ(r.swipes, 1) << "the first level's dummy falls to the first swipe";
+    if (c.level == 0 && r.won) {
+      EXPECT_LE(r.swipes, 6) << "the first level's trainee falls to a few swipes";
     }
     if (r.won) ++wins, winningSwipes += r.swipes;
   }

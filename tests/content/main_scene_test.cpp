@@ -7,6 +7,7 @@
 #include "camera/camera_controller.h"
 #include "camera/camera_trigger.h"
 #include "content/game_setup.h"
+#include "content/level_data.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "fx/audio_player.h"
@@ -155,11 +156,16 @@ TEST(MainScene, IdleAndArenaLevelsCarryTheirSpawners) {
     if (c.idle) {
       auto* s = spawner->GetComponent<IdleSpawner>();
       ASSERT_NE(s, nullptr);
-      EXPECT_FLOAT_EQ(s->minZ, -6);
-      EXPECT_FLOAT_EQ(s->maxZ, 8);
-      EXPECT_FLOAT_EQ(s->minX, -3.4f);
-      EXPECT_FLOAT_EQ(s->maxX, 3.4f);
-      EXPECT_FLOAT_EQ(s->snowmanZBounds, 2);
+      // The idle level file's spawn area, as loaded.
+      LevelData idle;
+      std::string error;
+      ASSERT_TRUE(LoadLevelFile(DefaultLevelsDir() + "/idle.json", &idle, &error)) << error;
+      ASSERT_TRUE(idle.spawnArea);
+      EXPECT_FLOAT_EQ(s->minZ, idle.spawnArea->minZ);
+      EXPECT_FLOAT_EQ(s->maxZ, idle.spawnArea->maxZ);
+      EXPECT_FLOAT_EQ(s->minX, idle.spawnArea->minX);
+      EXPECT_FLOAT_EQ(s->maxX, idle.spawnArea->maxX);
+      EXPECT_FLOAT_EQ(s->snowmanZBounds, idle.spawnArea->bandWidth);
       EXPECT_TRUE(s->snowballPrefab);
     } else {
       auto* s = spawner->GetComponent<ArenaSpawner>();
@@ -215,6 +221,45 @@ TEST(MainScene, TheSwipePreviewHidesWholeAfterASwipe) {
     }
   }
   EXPECT_GT(parts, 0);
+}
+
+TEST(MainScene, TheSwipePreviewFigureHoldsItsSwordWhereTheMoveWillStart) {
+  // With the silhouette shown, a held swipe poses the little stickman: its sword hand goes to
+  // the side the slash starts from (the far side from where the finger goes), its sword up for
+  // a downward swipe and down for an upward one.
+  AppOptions opt;
+  opt.start = true;
+  test::SceneGame g(opt, [](SettingsStore& s) { s.SetInt(GameController::SWIPER_SILHUETTE_ENABLED_PREF_KEY, 1); });
+  Entity* figure = g.engine.Find("PreviewFigure");
+  ASSERT_NE(figure, nullptr);
+  Entity* hand = nullptr;
+  for (std::vector<Entity*> open{figure}; !open.empty() && !hand;) {
+    Entity* e = open.back();
+    open.pop_back();
+    if (e->Name() == "swordHolder") hand = e;
+    for (Entity* c : e->Children()) open.push_back(c);
+  }
+  ASSERT_NE(hand, nullptr);
+  const struct {
+    glm::vec2 drag;
+    glm::vec2 handSide;  // where the hand goes in the figure's own right and up
+  } cases[] = {{{150, 0}, {-1, 0}}, {{-150, 0}, {1, 0}}, {{0, -150}, {0, 1}}, {{0, 150}, {0, -1}}};
+  const glm::vec2 press{270, 430};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drag " << c.drag.x << ", " << c.drag.y);
+    g.engine.GetInput().QueuePointerDown(press);
+    g.Frames(1);
+    g.engine.GetInput().QueuePointerMove(press + c.drag);
+    g.Frames(3);
+    const Transform& f = figure->GetTransform();
+    // The hand's place against the shoulders' middle, in units of the figure.
+    const glm::vec3 local = f.InverseTransformPoint(hand->GetTransform().Position()) - glm::vec3(0, 1.4f, 0);
+    EXPECT_GT(glm::dot(glm::vec2(local.x, local.y), c.handSide), 0.15f) << local.x << ", " << local.y;
+    EXPECT_TRUE(hand->ActiveInHierarchy());
+    g.engine.GetInput().QueuePointerUp(press + c.drag);
+    g.Frames(1);
+    g.Seconds(1.2f);
+  }
 }
 
 // Fighters standing behind a result panel must not show through its numbers.

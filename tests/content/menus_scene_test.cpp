@@ -14,6 +14,7 @@
 #include "content/stickman_look.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
+#include "game/level_settings.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/session_recorder.h"
 #include "platform/render/camera.h"
@@ -33,10 +34,16 @@ constexpr glm::vec2 PORTRAIT{540, 1170}, LANDSCAPE{1170, 540};
 
 // The scene with pointer helpers that aim at controls by their entity names.
 struct Menus : SceneGame {
-  explicit Menus(std::function<void(SettingsStore&)> prepare = {}, glm::vec2 screen = PORTRAIT)
-      : SceneGame({}, std::move(prepare)) {
+  explicit Menus(std::function<void(SettingsStore&)> prepare = {}, glm::vec2 screen = PORTRAIT, uint32_t seed = 3)
+      : SceneGame(Seeded(seed), std::move(prepare)) {
     engine.screenSize = screen;
     Frames(1);
+  }
+
+  static AppOptions Seeded(uint32_t seed) {
+    AppOptions o;
+    o.seed = seed;
+    return o;
   }
 
   // Any entity of the scene by name, shown or not.
@@ -333,10 +340,12 @@ TEST(MenusScene, TheRenderScaleCyclesIsStoredAndTakesHoldAtTheNextLaunch) {
 }
 
 TEST(MenusScene, FromTheMenuThroughAWonLevelBackToTheMenu) {
+  // A seed with which the charger falls to the forward slashes below.
+  const uint32_t seed = 2;
   Menus g([](SettingsStore& s) {
     s.SetInt("MaxAvailableLevel", 1);
     s.SetInt("Gold", 40);
-  });
+  }, PORTRAIT, seed);
   g.Click("LEVELSButton");
   g.Click("NextArrow");
   g.Click("ChooseLevel");
@@ -350,14 +359,17 @@ TEST(MenusScene, FromTheMenuThroughAWonLevelBackToTheMenu) {
   EXPECT_NEAR(g.Named("SwipeToAttackButton")->GetTransform().LocalScale().x, 0.8f, 0.01f);
   // Charged at the start; a full energy's countdown then credits one unit at once.
   EXPECT_EQ(g.Store().GetInt("Energy"), GameController::MAX_ENERGY - g.Gc().LevelEnergyCosts[1] + 1);
-  // Slash forward until the charger coming at us falls.
+  // Slash forward, each time the sword is free again, until the charger coming at us falls.
   for (int i = 0; i < 20 && g.Gc().CurrentGameState != GameController::GameState::End; ++i) {
     g.Swipe({270, 600}, {270, 400});
-    g.Seconds(0.4f);
+    for (int f = 0; f < 240 && g.Gc().Player() && (g.Gc().Player()->IsPrepping() || g.Gc().Player()->IsSlashing()); ++f)
+      g.Frames(1);
   }
   ASSERT_EQ(g.Gc().CurrentGameState, GameController::GameState::End);
+  ASSERT_TRUE(g.Gc().CurrentLevelSettings()->enemies.empty()) << "the charger won";
   EXPECT_FALSE(g.Shown("SwipeToAttackButton"));
-  g.Seconds(3.0f);
+  // Two seconds of waiting (stretched when the kill plays in slow motion), then the panel.
+  g.Seconds(4.0f);
   ASSERT_TRUE(g.Shown("ClaimButton"));
   const int reward = g.Gc().SessionGoldResultPrePanel();
   const int loads = g.engine.SceneLoadCount();

@@ -1,6 +1,9 @@
-// The program run the way a player plays level 1: start it, swipe down once, and the dummy
-// ahead dies, the round is won and, after CLAIM, the reward is in the store.
+// The program run the way a player plays level 1: start it, swipe down a few times while the
+// trainee ahead comes on, and it dies, the round is won and, after CLAIM, the reward is in the
+// store.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "game/game_controller.h"
 #include "platform/store/settings_store.h"
@@ -17,24 +20,33 @@ namespace fs = std::filesystem;
 
 struct Scenario {
   const char* what;
-  const char* script;  // frames at 120 per second; pixels from the bottom-left of 540x1170
+  std::string script;  // frames at 120 per second; pixels from the bottom-left of 540x1170
   bool won;
   bool claimed;
 };
 
-TEST(ProgramScenario, OneDownwardSwipeWinsLevelOne) {
+// Six swipes down, one every 100 frames from frame 30.
+std::string SwipesDown() {
+  std::string s;
+  for (int f = 30; f <= 530; f += 100)
+    s += std::to_string(f) + " down 270 600\n" + std::to_string(f + 2) + " move 270 400\n" + std::to_string(f + 4) +
+         " up 270 400\n";
+  return s;
+}
+
+TEST(ProgramScenario, AFewDownwardSwipesWinLevelOne) {
+  const std::string swipes = SwipesDown();
   const Scenario cases[] = {
       {"no swipe", "", false, false},
-      {"swipe down", "30 down 270 600\n32 move 270 400\n34 up 270 400\n", true, false},
+      {"swipes down", swipes, true, false},
       // The result panel's CLAIM button sits below the middle of the screen.
-      {"swipe down, then claim",
-       "30 down 270 600\n32 move 270 400\n34 up 270 400\n640 down 270 435\n642 up 270 435\n", true, true},
+      {"swipes down, then claim", swipes + "900 down 270 435\n902 up 270 435\n", true, true},
   };
   for (const Scenario& c : cases) {
     const TempDir dir("scenario");
     const fs::path& d = dir.Path();
     std::ofstream(d / "in.txt") << c.script;
-    RunResult r = Frostblade("--headless --seed 5 --frames 700 --level 0 --start --data-dir " + d.string() +
+    RunResult r = Frostblade("--headless --seed 5 --frames 1000 --level 0 --start --data-dir " + d.string() +
                              " --input " + (d / "in.txt").string());
     EXPECT_EQ(r.code, 0) << c.what << "\n" << r.output;
     const std::string analytics = Slurp(d / "analytics.jsonl");

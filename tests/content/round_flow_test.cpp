@@ -251,13 +251,15 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
 }
 
 TEST(RoundFlow, SlowMotionFromTheKillingSlashStretchesTheWait) {
-  // Level 1's dummy stands within a forward slash; every kill starts a slow motion.
+  // Forward slashes until level 1's trainee falls; every kill starts a slow motion.
   SceneGame g(Start(0), [](SettingsStore& s) { s.SetFloat("SlomoEnabled", 1.0f); });
   GameController& gc = g.Gc();
-  g.Swipe({270, 600}, {270, 400});
-  int waited = 0, slowFrames = 0;
-  for (; waited < 240 && gc.CurrentGameState != State::End; ++waited) g.Frames(1);
-  ASSERT_EQ(gc.CurrentGameState, State::End) << "the swipe did not kill the dummy";
+  int slowFrames = 0;
+  for (int i = 0; i < 12 && gc.CurrentGameState != State::End; ++i) {
+    g.Swipe({270, 600}, {270, 400});
+    for (int f = 0; f < 95 && gc.CurrentGameState != State::End; ++f) g.Frames(1);
+  }
+  ASSERT_EQ(gc.CurrentGameState, State::End) << "the swipes did not kill the trainee";
   int frames = 0;
   for (; frames < 2000 && !gc.engameCanvas->ActiveSelf(); ++frames) {
     slowFrames += gc.SlomoInProgress;

@@ -13,6 +13,7 @@
 #include "platform/core/math_util.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "slash/slash_mesh_controller.h"
 #include "support/fake_session.h"
 
 namespace fb::test {
@@ -39,11 +40,33 @@ struct StickmanArena {
     c.fixedDeltaTime = step;
     return c;
   }
-  S* Player(glm::vec3 at = {0, 0.6f, 0}, float yawDegrees = 0, int model = 0) {
+  // The player's fighter of character `model`. Unless `asShipped`, it takes the values a
+  // fighter has when its template sets none (half a second a slash, a second to turn the sword
+  // round, a lunge of speed 1, ...), so that the rules are checked apart from any character's
+  // tuning; its look and its band are the template's.
+  S* Player(glm::vec3 at = {0, 0.6f, 0}, float yawDegrees = 0, int model = 0, bool asShipped = false) {
     Entity* e = engine.Instantiate(PlayerCharacterTemplate(model), at, EulerToQuat({0, yawDegrees, 0}));
     player = e->GetComponent<S>();
     player->IsPlayer = true;
+    if (!asShipped) UsePlainValues(*player);
     return player;
+  }
+  static void UsePlainValues(S& s) {
+    const S plain;
+    s.slashTime = plain.slashTime;
+    s.slashPrepMaxTime = plain.slashPrepMaxTime;
+    s.slashFlySpeed = plain.slashFlySpeed;
+    s.slashSpeedMultiplierGeneral = plain.slashSpeedMultiplierGeneral;
+    s.slashSpeedMultiplierFrontAxis = plain.slashSpeedMultiplierFrontAxis;
+    s.slashSpeedMultiplierSideAxis = plain.slashSpeedMultiplierSideAxis;
+    s.slashTorqueMultiplier = plain.slashTorqueMultiplier;
+    s.wallBounceMultiplier = plain.wallBounceMultiplier;
+    s.parryHitImpulseMultiplier = plain.parryHitImpulseMultiplier;
+    s.wallHitImpulseMultiplier = plain.wallHitImpulseMultiplier;
+    s.maxStamina = plain.maxStamina;
+    s.staminaDeltaRecovery = plain.staminaDeltaRecovery;
+    if (s.slashMesh)
+      if (auto* m = s.slashMesh->GetComponent<SlashMeshController>()) m->swordImpulseMultiplier = SlashMeshController().swordImpulseMultiplier;
   }
   // An enemy facing the player's side (turned about) unless told otherwise.
   S* Enemy(EnemyKind kind, glm::vec3 at, float yawDegrees = 180) {

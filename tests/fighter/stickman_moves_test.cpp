@@ -210,8 +210,8 @@ TEST(StickmanMoves, ASlashThatKillsRecoilsAtHalfStrength) {
     glm::vec3 recoil;
     float spin;
   } cases[] = {
-      {"forward chop", {0, 1}, {0, -1}, 2.2f, {0, 0, -0.5f}, 0},
-      {"right sweep", {-1, 0}, {1, 0}, 1.5f, {-0.5f, 0, 0}, -0.5f},
+      {"forward chop", {0, 1}, {0, -1}, 1.3f, {0, 0, -0.5f}, 0},
+      {"right sweep", {-1, 0}, {1, 0}, 1.2f, {-0.5f, 0, 0}, -0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,27 +261,31 @@ TEST(StickmanMoves, TheTrailFadesOverTheSlash) {
   EXPECT_FLOAT_EQ(p->SlashMaterialColor().a, start.a) << "reset for the next slash";
 }
 
-TEST(StickmanMoves, ASlashReachesAFighterOneToThreeUnitsAhead) {
+TEST(StickmanMoves, TheStartingCharactersSlashCutsAsFarAsItsBandReaches) {
+  // The starting character's band flies from the sword's tip to a little over two units
+  // ahead: a dummy there falls to a slash of any direction, one farther away does not.
   struct Case {
     glm::vec2 swipeFrom, swipeTo;  // screen pixels, y up
     float distance;
+    bool dies;
   } cases[] = {
-      {{270, 600}, {270, 400}, 1.2f},  // down: a forward chop
-      {{270, 600}, {270, 400}, 2.2f},
-      {{270, 600}, {270, 400}, 3.0f},
-      {{100, 500}, {400, 500}, 1.5f},  // right: a sideways sweep
-      {{400, 500}, {100, 500}, 2.0f},  // left
-      {{270, 400}, {270, 600}, 2.0f},  // up
+      {{270, 600}, {270, 400}, 1.2f, true},  // down: a forward chop
+      {{270, 600}, {270, 400}, 2.2f, true},
+      {{270, 600}, {270, 400}, 3.0f, false},
+      {{100, 500}, {400, 500}, 1.5f, true},  // right: a sideways sweep
+      {{400, 500}, {100, 500}, 2.0f, true},  // left
+      {{270, 400}, {270, 600}, 2.0f, true},  // up: the band still flies out ahead
+      {{400, 500}, {100, 500}, 3.0f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.swipeTo.x - c.swipeFrom.x << "," << c.swipeTo.y - c.swipeFrom.y << " at " << c.distance);
     Arena a(kStep);
-    a.Player();
+    a.Player({0, 0.6f, 0}, 0, 0, true);
     S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, c.distance});
     a.Run(0.1f);
     a.Swipe(c.swipeFrom, c.swipeTo);
     a.Run(1.5f);
-    EXPECT_TRUE(enemy->IsDead);
+    EXPECT_EQ(enemy->IsDead, c.dies);
     EXPECT_FALSE(a.player->IsDead);
   }
 }

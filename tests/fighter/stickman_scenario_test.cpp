@@ -2,6 +2,10 @@
 // and camera singletons faked.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "content/stickman_templates.h"
 #include "fighter/stickman_arena.h"
 #include "fighter/layer_setup.h"
@@ -40,6 +44,26 @@ TEST(StickmanSetUp, MarksSidesAndKeepsOneLook) {
   EXPECT_FALSE(a.player->GetRigidBody()->IsKinematic());
   EXPECT_FALSE(a.player->shadow);
   EXPECT_TRUE(a.player->playerShadowOutline);
+}
+
+TEST(StickmanSetUp, EachEnemyKindSwooshesByTheLookItWears) {
+  // The look's index is the model's, so the pitch of the enemy's slashes is that of its look,
+  // and the kinds do not all sound alike.
+  Arena a;
+  a.Player();
+  const EnemyKind kinds[] = {EnemyKind::StillDummy, EnemyKind::Charger, EnemyKind::Duelist, EnemyKind::Brawler};
+  std::vector<S*> enemies;
+  for (size_t i = 0; i < std::size(kinds); ++i) enemies.push_back(a.Enemy(kinds[i], {2.0f * i, 0.6f, 4}));
+  a.engine.Tick(1.0f / 60.0f);
+  std::set<FighterClipList> pitches;
+  for (S* e : enemies) {
+    SCOPED_TRACE(e->CharacterIndex);
+    ASSERT_TRUE(e->ChosenCharacter);
+    EXPECT_EQ(e->ChosenCharacter->Name(), "character" + std::to_string(e->CharacterIndex)) << "wears another look";
+    EXPECT_FALSE(e->ChosenCharacter->Children().empty());
+    pitches.insert(e->SwooshesList());
+  }
+  EXPECT_GT(pitches.size(), 1u);
 }
 
 TEST(StickmanSetUp, ShowFigureKeepsAllLooksAndMapsMenuIndexes) {
@@ -106,31 +130,6 @@ TEST(StickmanSwipe, PressAndReleaseInOneFrameIsOnlyAPress) {
   EXPECT_EQ(a.player->QueuedMoves(), 0u);
   EXPECT_FALSE(a.player->IsPrepping());
   EXPECT_FLOAT_EQ(a.player->stamina, 100.0f);
-}
-
-TEST(StickmanSwipe, TheArrowLiesOnTheIcePointingWhereTheFingerGoes) {
-  struct Case {
-    glm::vec2 drag;  // screen pixels, y up
-    glm::vec3 points;  // world, for a fighter turned a quarter to the right
-  } cases[] = {{{200, 0}, {0, 0, -1}}, {{0, 200}, {1, 0, 0}}, {{-200, 0}, {0, 0, 1}}, {{0, -200}, {-1, 0, 0}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
-    Arena a;
-    a.Player({0, 0.6f, 0}, 90);
-    a.engine.Tick(1.0f / 60.0f);
-    a.engine.GetInput().QueuePointerDown({270, 500});
-    a.engine.Tick(1.0f / 60.0f);
-    a.engine.GetInput().QueuePointerMove(glm::vec2(270, 500) + c.drag);
-    a.engine.Tick(1.0f / 60.0f);
-    ASSERT_TRUE(a.player->arrow->ActiveSelf());
-    Entity* picture = a.player->arrow->Children()[0];
-    // The picture's tip runs along its own y; its face looks up or down.
-    EXPECT_LT(glm::distance(picture->GetTransform().Up(), c.points), 1e-3f);
-    EXPECT_GT(std::abs(picture->GetTransform().Forward().y), 0.999f);
-    a.engine.GetInput().QueuePointerUp(glm::vec2(270, 500) + c.drag);
-    a.engine.Tick(1.0f / 60.0f);
-    EXPECT_FALSE(a.player->arrow->ActiveSelf());
-  }
 }
 
 TEST(StickmanSwipe, FirstSwipeOfTheIntroStartsTheRound) {
@@ -214,7 +213,7 @@ TEST(SlashVolume, SlowMotionTiming) {
 TEST(Scenario, ASwipeKillsTheEnemyAhead) {
   Arena a(0.01f);
   a.Player();
-  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 2.2f});
+  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 1.3f});
   a.Run(0.2f);
   a.Swipe({270, 600}, {270, 400});  // downwards: a forward slash
   a.Run(1.5f);

@@ -129,7 +129,8 @@ TEST(SlashHits, BonesOfLivingAndDeadStickmen) {
 TEST(SlashHits, TwoSwordsSwungAtOnceParryAndPushBothBack) {
   Arena a(kStep);
   S* player = a.Player();
-  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 3.7f});
+  // Near enough that the two bands meet as they fly out, before either reaches a body.
+  S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 2.0f});
   a.engine.Tick(kStep);
   // Both chop forward from the top at once, without a preparation.
   for (S* s : {player, enemy}) {
@@ -150,7 +151,7 @@ TEST(SlashHits, TwoSwordsSwungAtOnceParryAndPushBothBack) {
   for (const auto* fx : clashes) {
     EXPECT_TRUE(fx->played);
     EXPECT_NEAR(fx->entity->GetTransform().Position().y, 0.6f + 1.5f, 0.02f);
-    EXPECT_NEAR(fx->entity->GetTransform().Position().z, 3.7f * 0.5f, 0.05f);
+    EXPECT_NEAR(fx->entity->GetTransform().Position().z, 2.0f * 0.5f, 0.05f);
   }
   EXPECT_EQ(a.fake->CountClips(FighterClipList::Parries), 2u);
   EXPECT_EQ(a.session->parries, 2) << "each side's slash was stopped";
@@ -161,13 +162,14 @@ TEST(SlashHits, TwoSwordsSwungAtOnceParryAndPushBothBack) {
   // No lunge at the end: the braking still runs against the parry's push-back.
   EXPECT_GT(player->AntiInertiaForce().z, 0.0f);
   EXPECT_LT(enemy->AntiInertiaForce().z, 0.0f);
-  EXPECT_GT(glm::distance(player->GetTransform().Position(), enemy->GetTransform().Position()), 3.8f);
+  EXPECT_GT(glm::distance(player->GetTransform().Position(), enemy->GetTransform().Position()), 2.6f);
 }
 
 TEST(SlashHits, ASlashIntoAWallBouncesTheFighterBack) {
   Arena a(kStep);
   S* player = a.Player();
-  a.Wall({0, 1.5f, 2.5f}, {10, 3, 0.4f});
+  // Where the band stands as the slash begins.
+  a.Wall({0, 1.5f, 1.2f}, {10, 3, 0.4f});
   a.engine.Tick(kStep);
   player->X = 0;
   player->Y = 1;
@@ -175,11 +177,13 @@ TEST(SlashHits, ASlashIntoAWallBouncesTheFighterBack) {
   a.Run(0.05f, kStep);
   SlashMeshController* smc = player->GetSlashMeshController();
   EXPECT_TRUE(smc->HitWallOnCurrentSlash);
-  EXPECT_LT(player->GetRigidBody()->Velocity().z, -0.8f * player->wallHitImpulseMultiplier);
+  // Away from the struck point, which stands a unit above the feet: mostly backwards.
+  EXPECT_LT(player->GetRigidBody()->Velocity().z, -0.7f * player->wallHitImpulseMultiplier);
   const auto clashes = a.fake->EffectsOf(FighterEffect::ParryClash);
   ASSERT_EQ(clashes.size(), 1u);
-  // At the wall's face nearest the volume, with no lift.
-  EXPECT_NEAR(clashes[0]->entity->GetTransform().Position().z, 2.3f, 0.02f);
+  // At the wall's point nearest the volume's own position (1.85 ahead, beyond the wall), with
+  // no lift.
+  EXPECT_NEAR(clashes[0]->entity->GetTransform().Position().z, 1.4f, 0.02f);
   EXPECT_EQ(a.fake->CountClips(FighterClipList::WallHits), 1u);
   a.RunUntil([&] { return !player->IsSlashing(); }, 2.0f, kStep);
   EXPECT_GT(player->AntiInertiaForce().z, 0.0f) << "no forward lunge into the wall";
@@ -198,7 +202,7 @@ TEST(SlashHits, SlowMotionAfterARealKill) {
     a.session->slomoProbability = c.probability;
     a.session->SlomoInProgress = c.alreadyRunning;
     a.Player();
-    S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 2.2f});
+    S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 1.3f});
     a.Run(0.1f);
     a.Swipe({270, 600}, {270, 400});
     a.RunUntil([&] { return enemy->IsDead; }, 2.0f, 1.0f / 60.0f);

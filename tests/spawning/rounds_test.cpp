@@ -261,9 +261,10 @@ TEST(ArenaRound, ABusyFightNeverGrowsTheEffectPools) {
   for (const auto& e : r.g.engine.Entities())
     if (e->CompareTag(SGC::PLAYER_RAGDOLL_BONE_TAG)) e->SetTag("Untouchable");
   for (int i = 0; i < 29; ++i) {
-    glm::vec3 p(-3.0f + 1.5f * static_cast<float>(i % 5), ArenaSpawner::SPAWN_HEIGHT,
-                -7.0f + 2.5f * static_cast<float>(i / 5));
-    if (Flat(p, glm::vec3(0)) < 1.5f) p.x += 2;
+    // Across the arena's lane, five abreast, from the near wall to the far one.
+    glm::vec3 p(-1.6f + 0.8f * static_cast<float>(i % 5), ArenaSpawner::SPAWN_HEIGHT,
+                -7.5f + 2.5f * static_cast<float>(i / 5));
+    if (Flat(p, glm::vec3(0)) < 1.5f) p.z += 2.5f;
     Entity* e = r.g.engine.Instantiate(spawner.characterPrefabs[static_cast<size_t>(i) % spawner.characterPrefabs.size()],
                                        p, glm::quat(1, 0, 0, 0));
     auto* s = e->GetComponent<SGC>();

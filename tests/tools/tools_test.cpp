@@ -17,16 +17,18 @@ using fb::test::Tool;
 TEST(ReplayRunner, PrintsTheEndStateAndChecksTheOutcome) {
   const TempDir dir("tools");
   const fs::path& d = dir.Path();
-  // Level 1's dummy stands within a forward slash: one swipe down wins.
-  std::ofstream(d / "win.txt") << "30 down 270 600\n32 move 270 400\n34 up 270 400\n";
-  const std::string round = "--level 0 --start --seed 5 --frames 400 --input " + (d / "win.txt").string();
+  // Level 1's trainee falls to a few swipes down with this seed.
+  std::ofstream win(d / "win.txt");
+  for (int f = 30; f <= 530; f += 100) win << f << " down 270 600\n" << f + 2 << " move 270 400\n" << f + 4 << " up 270 400\n";
+  win.close();
+  const std::string round = "--level 0 --start --seed 5 --frames 900 --input " + (d / "win.txt").string();
   const struct {
     std::string extra;
     int code;
     const char* says;
   } cases[] = {
       {"", 0, "outcome win"},
-      {" --expect win", 0, "event level_complete level=0 time_spent=0"},
+      {" --expect win", 0, "event level_complete level=0 time_spent=3"},
       {" --expect fail", 1, "expected fail, got win"},
       {" --expect maybe", 2, "--expect needs win, fail or none"},
       {" --bogus", 2, "usage: replay_runner"},

@@ -6,6 +6,23 @@
 
 namespace fb {
 
+bool AudioDevice::PlayOneShot(const AudioClip& clip, float loudness) {
+  for (Spacing& sp : spacings_) {
+    if (clip.name.compare(0, sp.kind.size(), sp.kind) != 0) continue;
+    if (clock_ - sp.lastStart < sp.seconds) return false;
+    if (clip.IsEmpty()) return false;
+    sp.lastStart = clock_;
+    break;
+  }
+  return StartOneShot(clip, loudness);
+}
+
+void AudioDevice::SetOneShotSpacing(const std::string& kind, double seconds) {
+  for (Spacing& sp : spacings_)
+    if (sp.kind == kind) return void(sp.seconds = seconds);
+  spacings_.push_back({kind, seconds});
+}
+
 std::unique_ptr<AudioDevice> OpenAudioDevice(bool headless) {
   if (headless) return std::make_unique<SilentAudioDevice>();
   std::string error;

@@ -8,6 +8,8 @@
 // whose volume multiplies its own. Devices are used from the main thread only; the caller
 // owns the device, and clips need only live for the duration of the call that plays them.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -25,8 +27,15 @@ class AudioDevice {
   virtual bool IsSilent() const = 0;
 
   // Plays `clip` once on the effects bus. When every effect channel is busy the oldest one-shot
-  // is cut to make room. False only when the clip is empty or cannot be loaded.
-  virtual bool PlayOneShot(const AudioClip& clip, float loudness) = 0;
+  // is cut to make room. A clip of a kind given a spacing (SetOneShotSpacing) that comes sooner
+  // than that after the last one of its kind started is dropped, so that many bodies knocking
+  // together at once do not rattle. False when the clip is empty, cannot be loaded or is dropped.
+  bool PlayOneShot(const AudioClip& clip, float loudness);
+  // Gives the clips whose names begin with `kind` a least spacing in seconds of the device's
+  // clock (0 lifts it).
+  void SetOneShotSpacing(const std::string& kind, double seconds);
+  // The clock the spacing is measured on (seconds; the engine passes its unscaled time).
+  void SetClock(double seconds) { clock_ = seconds; }
   // Prepares a clip so that its first play does no loading work.
   virtual void Preload(const AudioClip& clip) = 0;
   virtual std::unique_ptr<AudioSource> CreateSource(Bus bus = Bus::MUSIC) = 0;
@@ -35,6 +44,19 @@ class AudioDevice {
   virtual float BusVolume(Bus bus) const = 0;
   // Silences every one-shot and every source.
   virtual void StopAll() = 0;
+
+ protected:
+  // Plays a one-shot that the spacing let through.
+  virtual bool StartOneShot(const AudioClip& clip, float loudness) = 0;
+
+ private:
+  struct Spacing {
+    std::string kind;
+    double seconds = 0;
+    double lastStart = -1e300;
+  };
+  std::vector<Spacing> spacings_;
+  double clock_ = 0;
 };
 
 // The silent device when `headless`; otherwise SDL_mixer, falling back to the silent device

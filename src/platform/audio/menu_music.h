@@ -1,7 +1,9 @@
 #pragma once
-// The menu tune: a calm melody over a bass line and soft chords, 4 bars at 96 beats per
-// minute (exactly 10 s, stereo). Notes that ring past the end are wrapped to the start, so
-// the clip loops without a seam.
+// The menu tune: calm melodies over a bass line and soft chords at 96 beats per minute, 28 bars
+// (exactly 70 s, stereo) in seven parts: a quiet opening, the theme, the theme varied, two parts
+// over other chords whose tunes are drawn from the seed, the theme with bells and rippling
+// chords back to the opening. Notes that ring past the end are wrapped to the start, so the
+// clip loops without a seam.
 #include <cstdint>
 #include <string>
 

@@ -168,7 +168,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string* error) {
 MixerAudioDevice::MixerAudioDevice(std::shared_ptr<Core> core) : core_(std::move(core)) {}
 MixerAudioDevice::~MixerAudioDevice() = default;
 
-bool MixerAudioDevice::PlayOneShot(const AudioClip& clip, float loudness) {
+bool MixerAudioDevice::StartOneShot(const AudioClip& clip, float loudness) {
   Mix_Chunk* chunk = core_->Chunk(clip);
   if (!chunk) return false;
   const int ch = core_->FreeEffectChannel();

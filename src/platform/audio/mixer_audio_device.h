@@ -28,7 +28,6 @@ class MixerAudioDevice : public AudioDevice {
 
   const char* Name() const override { return "sdl_mixer"; }
   bool IsSilent() const override { return false; }
-  bool PlayOneShot(const AudioClip& clip, float loudness) override;
   void Preload(const AudioClip& clip) override;
   // When all SOURCE_CHANNELS are taken, logs once and returns a source that plays nothing.
   std::unique_ptr<AudioSource> CreateSource(Bus bus = Bus::MUSIC) override;
@@ -43,6 +42,9 @@ class MixerAudioDevice : public AudioDevice {
   std::string DriverName() const;
 
   struct Core;  // shared with the sources, which may outlive the device
+
+ protected:
+  bool StartOneShot(const AudioClip& clip, float loudness) override;
 
  private:
   explicit MixerAudioDevice(std::shared_ptr<Core> core);

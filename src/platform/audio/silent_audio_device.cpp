@@ -86,7 +86,7 @@ class SilentSource : public AudioSource {
 SilentAudioDevice::SilentAudioDevice() : state_(std::make_shared<State>()) {}
 SilentAudioDevice::~SilentAudioDevice() = default;
 
-bool SilentAudioDevice::PlayOneShot(const AudioClip& clip, float loudness) {
+bool SilentAudioDevice::StartOneShot(const AudioClip& clip, float loudness) {
   if (clip.IsEmpty()) return false;
   state_->Add(clip, Clamp01(loudness), true, false, -1, Bus::EFFECTS);
   return true;

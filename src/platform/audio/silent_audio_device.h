@@ -36,7 +36,6 @@ class SilentAudioDevice : public AudioDevice {
 
   const char* Name() const override { return "silent"; }
   bool IsSilent() const override { return true; }
-  bool PlayOneShot(const AudioClip& clip, float loudness) override;
   void Preload(const AudioClip&) override {}
   std::unique_ptr<AudioSource> CreateSource(Bus bus = Bus::MUSIC) override;
   void SetBusVolume(Bus bus, float volume) override;
@@ -51,6 +50,9 @@ class SilentAudioDevice : public AudioDevice {
   void ClearRecords();
 
   struct State;  // shared with the sources, which may outlive the device
+
+ protected:
+  bool StartOneShot(const AudioClip& clip, float loudness) override;
 
  private:
   std::shared_ptr<State> state_;

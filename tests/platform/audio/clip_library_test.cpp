@@ -48,7 +48,7 @@ constexpr Expected EXPECTED[] = {
     {"wall_hit", 3, 0.3, 0.6, 1},      {"parry", 3, 0.5, 1.2, 1},          {"wall_bump", 2, 0.15, 0.35, 1},
     {"snowball_bump", 2, 0.15, 0.35, 1}, {"ragdoll_hit", 3, 0.25, 0.5, 1}, {"button_click", 3, 0.03, 0.12, 1},
     {"toggle", 1, 0.03, 0.12, 1},      {"coins", 2, 0.4, 1.0, 1},          {"failed_action", 1, 0.2, 0.5, 1},
-    {"win", 1, 1.3, 1.7, 1},           {"lose", 1, 1.3, 1.7, 1},           {"menu_music", 1, 8.0, 16.0, 2},
+    {"win", 1, 1.3, 1.7, 1},           {"lose", 1, 1.3, 1.7, 1},           {"menu_music", 1, 60.0, 80.0, 2},
 };
 
 TEST(ClipLibraryTest, EveryClipIsAudibleCleanAndOfItsLength) {
@@ -182,6 +182,31 @@ TEST(ClipLibraryTest, MenuMusicLoopsWithoutASeam) {
     tail.samples.assign(channel.samples.end() - 2205, channel.samples.end());
     EXPECT_GT(Rms(tail), 0.25 * Rms(channel)) << "channel " << ch;
   }
+}
+
+TEST(ClipLibraryTest, MenuMusicRunsOverAMinuteWithoutRepeatingItself) {
+  // No stretch of ten seconds sounds like the one before it (the old tune was one such stretch
+  // looped), and another seed draws other tunes for the middle part.
+  const AudioClip& music = Library().List("menu_music").at(0);
+  ASSERT_GE(music.LengthSeconds(), 60.0);
+  const size_t window = 10 * AudioClip::SAMPLE_RATE * 2;
+  auto difference = [&](const AudioClip& a, size_t at, const AudioClip& b, size_t bt) {
+    double diff = 0, energy = 0;
+    for (size_t i = 0; i < window; ++i) {
+      const double x = a.samples[at + i], y = b.samples[bt + i];
+      diff += (x - y) * (x - y);
+      energy += x * x + y * y;
+    }
+    return diff / std::max(energy, 1.0);
+  };
+  for (size_t at = window; at + window <= music.samples.size(); at += window)
+    EXPECT_GT(difference(music, at - window, music, at), 0.2) << "at " << at / 2 / AudioClip::SAMPLE_RATE << " s";
+  ClipLibrary other;
+  other.Build(2);
+  const AudioClip& tune = other.List("menu_music").at(0);
+  ASSERT_EQ(tune.samples.size(), music.samples.size());
+  const size_t middle = music.samples.size() / 2 - window / 2;
+  EXPECT_GT(difference(music, middle, tune, middle), 0.2) << "the seed draws the middle part";
 }
 
 TEST(ClipLibraryTest, UnknownNamesGiveNothingAndSayOnce) {

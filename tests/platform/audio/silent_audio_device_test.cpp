@@ -44,6 +44,25 @@ TEST(SilentAudioDeviceTest, RecordsOneShotsInOrderWithClampedLoudness) {
   EXPECT_EQ(dev.PlayCount(), std::size(cases));
 }
 
+TEST(SilentAudioDeviceTest, AKindGivenASpacingIsDroppedWhenItComesTooSoon) {
+  // Bumps at least 0.3 s apart, whichever variant; other clips as they come.
+  SilentAudioDevice dev;
+  dev.SetOneShotSpacing("bump", 0.3);
+  const struct {
+    double at;
+    const char* clip;
+    bool plays;
+  } cases[] = {{0.0, "bump_1", true},  {0.1, "bump_2", false}, {0.1, "swoosh_1", true}, {0.29, "bump_1", false},
+               {0.3, "bump_2", true},  {0.31, "swoosh_1", true}, {1.0, "bump_1", true}};
+  for (const auto& c : cases) {
+    dev.SetClock(c.at);
+    EXPECT_EQ(dev.PlayOneShot(Clip(c.clip, 0.05), 0.3f), c.plays) << c.clip << " at " << c.at;
+  }
+  EXPECT_EQ(dev.PlayCount(), 5u);
+  dev.SetOneShotSpacing("bump", 0);
+  EXPECT_TRUE(dev.PlayOneShot(Clip("bump_1", 0.05), 0.3f)) << "a spacing of 0 lifts it";
+}
+
 TEST(SilentAudioDeviceTest, SourcesKeepTheirState) {
   SilentAudioDevice dev;
   auto music = dev.CreateSource(AudioDevice::Bus::MUSIC);

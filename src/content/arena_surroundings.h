@@ -1,0 +1,18 @@
+#pragma once
+// The land round a level's arena: a snowfield below the platform reaching past anything a
+// camera position of the level can see, with drifts, rocks and firs standing about it, so no
+// view of the fight looks out into empty sky. The snowfield is solid: bodies thrown or fallen
+// off the platform come to rest on it; nothing else on it collides.
+namespace fb {
+
+class Entity;
+struct LevelData;
+
+// How far below the arena floor the snowfield lies: far enough under the floor that a snowball
+// resting on it is counted as fallen off the arena.
+inline constexpr float SNOWFIELD_DROP = 2.6f;
+
+// Adds the surroundings under `root` for an arena whose floor top is at `floorTop`.
+void AddArenaSurroundings(Entity& root, const LevelData& level, float floorTop);
+
+}  // namespace fb

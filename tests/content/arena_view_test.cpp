@@ -1,0 +1,87 @@
+// No view of the fight looks out into the void: every shipped level, seen from each of its
+// camera positions through an upright phone, a phone on its side and a square window, shows
+// the arena or the land round it at every pixel of the picture's edge. The sky is painted in a
+// colour nothing else has for the test; a border pixel of that colour is the void showing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "camera/camera_controller.h"
+#include "camera/camera_trigger.h"
+#include "game/level_settings.h"
+#include "platform/app/app_options.h"
+#include "platform/render/gl_surface.h"
+#include "platform/render/material.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/canvas.h"
+#include "support/scene_fixture.h"
+
+namespace fb {
+namespace {
+
+struct LevelChoice {
+  const char* name;
+  int type, index;
+};
+
+constexpr LevelChoice SHIPPED_LEVELS[] = {{"level 1", 0, 0}, {"level 2", 0, 1}, {"level 3", 0, 2}, {"level 4", 0, 3},
+                                          {"level 5", 0, 4}, {"idle", 1, 0},    {"arena", 2, 0}};
+// Small pictures of the three shapes: the field of view follows the shape, not the size.
+constexpr glm::ivec2 SHAPES[] = {{108, 234}, {234, 108}, {160, 160}};
+const Color VOID_COLOR(1, 0, 1);
+
+bool IsVoid(const uint8_t* p) { return p[0] > 250 && p[1] < 5 && p[2] > 250; }
+
+TEST(ArenaView, NoCameraPositionShowsTheVoidAtTheEdgeOfThePicture) {
+  for (const glm::ivec2 shape : SHAPES) {
+    std::string error;
+    auto surface = GlSurface::Create(shape.x, shape.y, &error);
+    if (!surface) GTEST_SKIP() << "no OpenGL 3.3 context available (" << error << "); the views are not rendered";
+    for (const LevelChoice& level : SHIPPED_LEVELS) {
+      AppOptions opt;
+      opt.start = true;
+      test::SceneGame g(opt, [&](SettingsStore& s) {
+        s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
+        s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
+      });
+      g.engine.screenSize = shape;
+      GameController& gc = g.Gc();
+      LevelSettings* ls = gc.CurrentLevelSettings();
+      ASSERT_NE(ls, nullptr) << level.name;
+      CameraController* rig = CameraController::OfMainCamera(g.engine);
+      rig->InitializeCamera(gc.PlayerObject(), ls->cameraTriggers, ls->startCameraPositionIndex);
+      RenderModule& render = RenderModule::Install(g.engine);
+      render.SetSky(Material::MakeSkyGradient(VOID_COLOR, VOID_COLOR, VOID_COLOR));
+      // Only the world: the prompt and the menus stay out of the picture.
+      for (const auto& e : g.engine.Entities())
+        if (e->GetComponent<Canvas>()) e->SetActive(false);
+      std::set<std::tuple<float, float, float>> seen;
+      for (size_t i = 0; i < ls->cameraTriggers.size(); ++i) {
+        const glm::vec3 at = ls->cameraTriggers[i]->CameraPosition();
+        if (!seen.insert({at.x, at.y, at.z}).second) continue;
+        SCOPED_TRACE(testing::Message() << level.name << " from camera position " << i << " in " << shape.x << "x" << shape.y);
+        rig->targetPosition = at;
+        rig->GetTransform().SetPosition(at);
+        g.Frames(1);
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(render.ReadPixels(&w, &h, &px));
+        int voids = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            if (x != 0 && y != 0 && x != w - 1 && y != h - 1) continue;
+            voids += IsVoid(&px[(static_cast<size_t>(y) * w + x) * 4]);
+          }
+        EXPECT_EQ(voids, 0) << "edge pixels showing the void";
+        int inside = 0;
+        for (size_t k = 0; k < px.size(); k += 4) inside += IsVoid(&px[k]);
+        EXPECT_EQ(inside, 0) << "pixels of the void anywhere in the picture";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fb
