@@ -446,7 +446,7 @@ std::shared_ptr<Material> ShadowMaterial(Color color) {
 
 
 // Colours of the Okabe-Ito palette, told apart with any of the common colour-vision
-// deficiencies: blue for the player, the other six for the enemies.
+// deficiencies: blue for the player, five others for the enemies.
 const std::shared_ptr<Material>& PlayerMarkMaterial() {
   static const std::shared_ptr<Material> m = MarkMaterial(0, false, Color::Hex(0x0072b2));
   return m;
@@ -454,14 +454,15 @@ const std::shared_ptr<Material>& PlayerMarkMaterial() {
 
 namespace {
 constexpr int MARKED_KINDS = 16;
-constexpr uint32_t ENEMY_MARK_COLOURS[] = {0xd55e00, 0xe69f00, 0xf0e442, 0x009e73, 0x56b4e9, 0xcc79a7};
+// Not the player's blue, nor the sky blue that reads as it.
+constexpr uint32_t ENEMY_MARK_COLOURS[] = {0xd55e00, 0xe69f00, 0xf0e442, 0x009e73, 0xcc79a7};
 
 const std::vector<std::shared_ptr<Material>>& EnemyMarkMaterials() {
   static const std::vector<std::shared_ptr<Material>> marks = [] {
     std::vector<std::shared_ptr<Material>> m;
     for (int k = 0; k < MARKED_KINDS; ++k) {
       // Kinds six apart share a polygon, one solid and one hollow, and never a colour.
-      const int colour = (k + k / 6) % 6;
+      const int colour = (k + k / 6) % 5;
       m.push_back(MarkMaterial(3 + k % 6, (k / 6) % 2 == 1, Color::Hex(ENEMY_MARK_COLOURS[colour])));
     }
     return m;
