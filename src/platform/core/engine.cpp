@@ -264,7 +264,9 @@ void Engine::Tick(float realDeltaSeconds) {
   time_.unscaledTime += time_.unscaledDeltaTime;
 
   input_.BeginFrame();
-  for (auto& m : modules_) m->OnFrameBegin();
+  // The module hooks walk the list by index: a hook may add a module (a service made on first
+  // use, as a fighter's first collision does), and the list may move as it grows.
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameBegin();
 
   StartPhase();
 
@@ -276,7 +278,7 @@ void Engine::Tick(float realDeltaSeconds) {
     time_.inFixedStep = true;
     RunHook(fixedUpdate_, [](Component* c) { c->FixedUpdate(); });
     const float h = time_.fixedDeltaTime;
-    for (auto& m : modules_) m->OnPhysicsStep(h);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnPhysicsStep(h);
     time_.inFixedStep = false;
     time_.fixedTime += h;
     accumulator_ -= h;
@@ -288,7 +290,7 @@ void Engine::Tick(float realDeltaSeconds) {
   RunHook(lateUpdate_, [](Component* c) { c->LateUpdate(); });
 
   if (renderFrame)
-    for (auto& m : modules_) m->OnRender();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender();
 
   EngineModule* gui = nullptr;
   for (auto& m : modules_)
@@ -305,12 +307,12 @@ void Engine::Tick(float realDeltaSeconds) {
     pendingScene_.reset();
     LoadSceneNow(name);
   }
-  for (auto& m : modules_) m->OnFrameEnd();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameEnd();
 }
 
 void Engine::SendAppPause(bool paused) {
   ForEachLiveComponent(HOOK_APP_PAUSE, [&](Component* c) { c->OnApplicationPause(paused); });
-  for (auto& m : modules_) m->OnAppPause(paused);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnAppPause(paused);
 }
 
 void Engine::SendAppFocus(bool focused) {

@@ -237,5 +237,31 @@ TEST_F(LifecycleTest, DisabledComponentSkipsHooksAndStartsWhenEnabled) {
   EXPECT_EQ(j.With("a."), (Calls{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnGUI"}));
 }
 
+// A hook that adds modules (a service made on first use) while the engine walks its modules:
+// the walk goes on over the grown list, and the new modules get the rest of the frame's hooks.
+TEST(EngineModules, AHookThatAddsModulesDoesNotUpsetTheWalk) {
+  struct Counter : EngineModule {
+    int* steps;
+    explicit Counter(int* s) : steps(s) {}
+    void OnPhysicsStep(float) override { ++*steps; }
+  };
+  struct Maker : EngineModule {
+    Engine& engine;
+    int* steps;
+    Maker(Engine& e, int* s) : engine(e), steps(s) {}
+    void OnFrameBegin() override {
+      // Enough for the list to move more than once.
+      for (int i = 0; i < 40; ++i) engine.AddModule<Counter>(steps);
+    }
+  };
+  Engine engine;
+  int steps = 0;
+  engine.AddModule<Maker>(engine, &steps);
+  engine.AddModule<Counter>(&steps);  // walked after the maker, from wherever the list moved
+  engine.GetTime().fixedDeltaTime = 0.01f;
+  engine.Tick(0.01f);
+  EXPECT_EQ(steps, 41) << "each module, old and new, took the frame's one physics step";
+}
+
 }  // namespace
 }  // namespace fb::test
