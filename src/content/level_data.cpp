@@ -6,14 +6,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/stickman_templates.h"
+
 namespace fb {
 
 namespace {
 
 using nlohmann::json;
 
-const char* ENEMY_KINDS[] = {"StillDummy", "Trainee", "Charger", "Duelist", "Brawler"};
 const char* INTRO_MODES[] = {"Random", "FromSideToSideThroughBottom", "FromSideToSideThroughTop"};
+
+std::string KindList() {
+  std::string s;
+  for (int i = 0; i < ENEMY_KIND_COUNT; ++i) s += (i ? ", " : "") + std::string(EnemyKindName(static_cast<EnemyKind>(i)));
+  return s;
+}
 
 struct Reader {
   std::string file;
@@ -183,9 +190,7 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
     if (!e.is_object()) return r.Fail(field, "an object");
     LevelEnemyData en;
     en.kind = e.value("kind", std::string());
-    bool known = false;
-    for (const char* k : ENEMY_KINDS) known |= en.kind == k;
-    if (!known) return r.Fail(field + ".kind", "an enemy template: StillDummy, Trainee, Charger, Duelist or Brawler");
+    if (EnemyKind k; !EnemyKindNamed(en.kind, &k)) return r.Fail(field + ".kind", "an enemy kind: " + KindList());
     const json* pos = r.Need(e, "position");
     if (!pos) return r.Fail(field + ".position", "to be present");
     if (!r.Vec3(*pos, field + ".position", &en.position)) return false;
