@@ -90,6 +90,11 @@ int Run(std::vector<std::string> args) {
       return 2;
     }
   }
+  GameSetup game = MakeGameSetup();
+  if (std::string contentError; !game.loadContent(&contentError)) {
+    std::fprintf(stderr, "replay_runner: the game's content cannot be loaded: %s\n", contentError.c_str());
+    return 1;
+  }
   const bool tempDir = opt.dataDir.empty();
   const fs::path dir = tempDir ? fs::temp_directory_path() / ("replay-" + std::to_string(std::random_device{}()))
                                : fs::path(opt.dataDir);
@@ -110,8 +115,10 @@ int Run(std::vector<std::string> args) {
     Engine engine(cfg);
     engine.SetSettings(std::move(store));
     engine.screenSize = {opt.windowWidth, opt.windowHeight};
-    GameSetup game = MakeGameSetup();
     game.install(engine, opt);
+    std::vector<AnalyticsClient::Event> sent;
+    if (auto* analytics = engine.GetModule<AnalyticsClient>())
+      analytics->onSent = [&sent](const AnalyticsClient::Event& e) { sent.push_back(e); };
     engine.LoadSceneNow(opt.scene.empty() ? game.startScene : opt.scene);
     if (game.afterStart) game.afterStart(engine, opt);
 
@@ -130,20 +137,18 @@ int Run(std::vector<std::string> args) {
     if (Entity* e = engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)) {
       GameController& gc = *e->GetComponent<GameController>();
       std::printf("state %s, level type %d, level %s (index %d), max level index %d\n", StateName(gc.CurrentGameState),
-                  gc.LevelTypeSelected(), GameController::GetLevelName(gc.CurrentLevelIndex()).c_str(),
+                  static_cast<int>(gc.LevelTypeSelected()), GameController::GetLevelName(gc.CurrentLevelIndex()).c_str(),
                   gc.CurrentLevelIndex(), gc.MaxAvailableLevelIndex());
       std::printf("gold %d, energy %d, round result %d\n", gc.Gold(), gc.Energy(), gc.SessionGoldResultPrePanel());
       if (LevelSettings* ls = gc.CurrentLevelSettings())
         std::printf("listed enemies left %zu\n", ls->enemies.size());
     }
     PrintStickmen(engine);
-    if (auto* analytics = engine.GetModule<AnalyticsClient>()) {
-      for (const auto& ev : analytics->Sent()) {
-        std::printf("event %s%s\n", ev.name.c_str(), FieldsText(ev.fields).c_str());
-        if (ev.name == GameController::EVENT_level_complete) outcome = "win";
-        if (ev.name == GameController::EVENT_fail) outcome = "fail";
-        if (ev.name == GameController::EVENT_level_start || ev.name == GameController::EVENT_restart) outcome = "none";
-      }
+    for (const auto& ev : sent) {
+      std::printf("event %s%s\n", ev.name.c_str(), FieldsText(ev.fields).c_str());
+      if (ev.name == GameController::EVENT_level_complete) outcome = "win";
+      if (ev.name == GameController::EVENT_fail) outcome = "fail";
+      if (ev.name == GameController::EVENT_level_start || ev.name == GameController::EVENT_restart) outcome = "none";
     }
     engine.SendAppQuit();
     std::printf("outcome %s\n", outcome.c_str());

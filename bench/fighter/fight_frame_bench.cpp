@@ -24,7 +24,7 @@ using S = StickmanGeneralController;
 
 struct Fight {
   explicit Fight(int enemies) : engine(Config()) {
-    engine.AddModule<QuietServices>();
+    InstallQuietRound(engine);
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     auto box = [&](const char* tag, glm::vec3 at, glm::vec3 size) {
       Entity* e = engine.CreateEntity(tag);

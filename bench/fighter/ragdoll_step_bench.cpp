@@ -27,7 +27,7 @@ enum class Phase { Alive, Falling, Lying };
 
 struct Field {
   Field(int count, Phase phase) : engine(Config()) {
-    engine.AddModule<QuietServices>()->swipeAids = false;
+    InstallQuietRound(engine, /*swipeAids=*/false);
     world = &PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     Entity* floor = engine.CreateEntity("Floor");
     floor->SetTag(S::FLOOR_TAG);

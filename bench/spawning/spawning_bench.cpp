@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "content/scene_fixture.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/entity.h"
 #include "platform/core/random.h"
@@ -13,6 +12,7 @@
 #include "spawning/idle_spawner.h"
 #include "spawning/snowball_controller.h"
 #include "spawning/spawn_grid.h"
+#include "support/scene_fixture.h"
 
 namespace fb {
 namespace {

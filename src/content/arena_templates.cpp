@@ -121,8 +121,8 @@ GameObjectPool& CreateGameObjectPool(Engine& engine) {
   return *pool;
 }
 
-void CreateAudioPlayer(Engine& engine) {
-  engine.CreateEntity(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->AddComponent<AudioPlayer>();
+AudioPlayer& CreateAudioPlayer(Engine& engine) {
+  return *engine.CreateEntity(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->AddComponent<AudioPlayer>();
 }
 
 }  // namespace fb

@@ -5,6 +5,7 @@
 
 namespace fb {
 
+class AudioPlayer;
 class Engine;
 class GameObjectPool;
 
@@ -13,7 +14,7 @@ TemplateRef MakeBodyClashTemplate();
 TemplateRef MakeBloodSplashTemplate();
 TemplateRef MakeSpawnPuffTemplate();
 TemplateRef MakeSnowballBurstTemplate();
-// Tag "EnemySliceablePart", sphere body and collider, a cuttable icosphere and a flat shadow.
+// Tagged ENEMY_SLICEABLE_PART_TAG: sphere body and collider, a cuttable icosphere and a flat shadow.
 TemplateRef MakeSnowballTemplate();
 
 // Pool sizes that cover a busy arena (30 fighters, several clashes a second) without growing.
@@ -24,8 +25,9 @@ inline constexpr int BLOOD_SPLASH_POOL_SIZE = 8;
 inline constexpr int SPAWN_POOL_SIZE = 4;
 inline constexpr int SNOWBALL_SLICE_POOL_SIZE = 6;
 
-// The "GameObjectPool" entity with its templates and sizes, and the "AudioPlayer" entity.
+// The pools' entity with its templates and sizes, and the sound player's entity, each under
+// its class's entity name.
 GameObjectPool& CreateGameObjectPool(Engine& engine);
-void CreateAudioPlayer(Engine& engine);
+AudioPlayer& CreateAudioPlayer(Engine& engine);
 
 }  // namespace fb

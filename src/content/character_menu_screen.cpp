@@ -117,7 +117,7 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
   // ---- Portraits, locks and prices ----
   auto* marks = sub.screen->AddComponent<CharacterSelectionMarks>();
   marks->menu = cm;
-  for (int i = 0; i < CharacterMenuController::NUMBER_OF_CHARACTERS; ++i) {
+  for (int i = 0; i < GameSession::NUMBER_OF_CHARACTERS; ++i) {
     const std::string n = std::to_string(i);
     const glm::vec2 pos{-400.0f + 200.0f * (i % 5), 250.0f - 270.0f * (i / 5)};
     marks->marks[i] = ui.Panel(sub.second, "Selected" + n, palette::GOLD, {0.5f, 0.5f}, {204, 204}, pos, 62);

@@ -42,7 +42,21 @@ MenuController* FindMainMenu(Engine& engine) {
 
 GameSetup MakeGameSetup() {
   GameSetup g;
-  g.install = [](Engine& engine, const AppOptions&) {
+  g.startScene = GameController::MAIN_SCENE_NAME;
+  // The levels, loaded once by loadContent and shared by every load of the main scene.
+  auto catalog = std::make_shared<LevelCatalog>();
+  auto loaded = std::make_shared<bool>(false);
+  g.loadContent = [catalog, loaded](std::string* error) {
+    if (*loaded) return true;
+    if (!LoadLevelCatalog(DefaultLevelsDir(), catalog.get(), error)) return false;
+    *loaded = true;
+    return true;
+  };
+  g.install = [load = g.loadContent, catalog](Engine& engine, const AppOptions&) {
+    std::string error;
+    // The program has loaded the content before it opened the store; an embedder (a test, a
+    // tool) that did not is stopped here rather than run a game without levels.
+    FB_ASSERT(load(&error), ("the game's content must load before install: " + error).c_str());
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     RenderModule::Install(engine);
@@ -63,12 +77,6 @@ GameSetup MakeGameSetup() {
     ServicesConfig services = LoadServicesConfig(DefaultServicesConfigPath());
     engine.AddModule<AnalyticsClient>(engine.Config().dataDir);
     engine.AddModule<SocialPlatformSdk>(services.socialInitFails);
-    auto catalog = std::make_shared<LevelCatalog>();
-    std::string error;
-    if (!LoadLevelCatalog(DefaultLevelsDir(), catalog.get(), &error)) {
-      Log("levels not loaded: %s", error.c_str());
-      *catalog = LevelCatalog{};
-    }
     std::shared_ptr<const LevelCatalog> shared = catalog;
     // Scene construction is held back so every field is set before the components wake.
     engine.RegisterScene("showcase", BuildShowcaseScene);
@@ -93,9 +101,7 @@ GameSetup MakeGameSetup() {
     if (choose) {
       // As the level menu's choose button: the type, then the level index (kept as it is
       // for the idle and arena modes).
-      gc->SetLevelTypeSelected(opt.idle ? GameController::LEVEL_TYPE_IDLE
-                               : opt.arena ? GameController::LEVEL_TYPE_ARENA
-                                           : GameController::LEVEL_TYPE_NORMAL);
+      gc->SetLevelTypeSelected(opt.idle ? LevelType::Idle : opt.arena ? LevelType::Arena : LevelType::Normal);
       gc->SetLevel(opt.level ? *opt.level : gc->CurrentLevelIndex());
       gc->ResetLevelAndCharacter();
       // The menu showed the stored round when it woke; as on the way back from the level menu,
@@ -109,7 +115,7 @@ GameSetup MakeGameSetup() {
       if (menu) {
         menu->OnStartButtonClicked();
       } else {
-        gc->CurrentGameState = GameController::GameState::Intro;
+        gc->CurrentGameState = GameState::Intro;
         if (gc->swipeToAttackCanvas) gc->swipeToAttackCanvas->SetActive(true);
       }
     }

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "content/stickman_templates.h"
+#include "platform/core/assets_dir.h"
+#include "platform/core/log.h"
 
 namespace fb {
 
@@ -15,6 +22,12 @@ namespace {
 using nlohmann::json;
 
 const char* INTRO_MODES[] = {"Random", "FromSideToSideThroughBottom", "FromSideToSideThroughTop"};
+// Far above any real level file; a bigger one is a mistake (or not a level at all).
+constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
+
+// A path as it may appear in an error: file names come from the catalog, so they are text of
+// the file and are escaped like it.
+std::string ShownPath(const std::string& path) { return EscapeForLog(path, 4096); }
 
 std::string KindList() {
   std::string s;
@@ -23,7 +36,7 @@ std::string KindList() {
 }
 
 struct Reader {
-  std::string file;
+  std::string file;  // as shown in errors
   std::string* error;
   bool Fail(const std::string& field, const std::string& expected) {
     *error = file + ": field '" + field + "': expected " + expected;
@@ -31,16 +44,31 @@ struct Reader {
   }
   bool Number(const json& j, const std::string& field, float* out, float lo, float hi) {
     if (!j.is_number()) return Fail(field, "a number");
-    float v = j.get<float>();
+    // Range-checked as a double: a huge number has no float to become.
+    const double v = j.get<double>();
     if (!(v >= lo && v <= hi)) return Fail(field, "a number from " + std::to_string(lo) + " to " + std::to_string(hi));
-    *out = v;
+    *out = static_cast<float>(v);
     return true;
   }
   bool Int(const json& j, const std::string& field, int* out, int lo, int hi) {
     if (!j.is_number_integer()) return Fail(field, "an integer");
-    long long v = j.get<long long>();
-    if (v < lo || v > hi) return Fail(field, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
-    *out = static_cast<int>(v);
+    // An unsigned number above the signed range would wrap round when read as signed.
+    const bool inRange = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                                      j.get<std::uint64_t>() >= static_cast<std::uint64_t>(std::max(lo, 0))
+                                                : j.get<std::int64_t>() >= lo && j.get<std::int64_t>() <= hi;
+    if (!inRange) return Fail(field, "an integer from " + std::to_string(lo) + " to " + std::to_string(hi));
+    *out = static_cast<int>(j.get<std::int64_t>());
+    return true;
+  }
+  // A text field that may be left out (then `def`).
+  bool OptionalText(const json& obj, const char* key, const std::string& field, std::string* out, const char* def) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+      *out = def;
+      return true;
+    }
+    if (!it->is_string()) return Fail(field, "a text");
+    *out = it->get<std::string>();
     return true;
   }
   bool Colour(const json& j, const std::string& field, Color* out) {
@@ -67,24 +95,87 @@ struct Reader {
   }
 };
 
-bool ParseFile(const std::string& path, json* out, std::string* error) {
-  std::ifstream f(path);
-  if (!f) {
-    *error = path + ": cannot be read";
+// Where the first syntax error is, found without exceptions: the parser reports it to a SAX
+// handler, whose answer stops the parse.
+struct SyntaxErrorFinder : nlohmann::json_sax<json> {
+  std::string message;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    // The library's text reads "[json.exception.parse_error.101] parse error at line 2,
+    // column 5: syntax error ..."; the part from "line" on is what a level author needs.
+    message = ex.what();
+    if (auto at = message.find(" at line "); at != std::string::npos) message = message.substr(at + 4);
     return false;
   }
-  *out = json::parse(f, nullptr, false);
-  if (out->is_discarded() || !out->is_object()) {
-    *error = path + ": expected a JSON object";
+};
+
+bool ParseText(const std::string& text, const std::string& shownName, json* out, std::string* error) {
+  *out = json::parse(text, nullptr, false);
+  if (out->is_discarded()) {
+    SyntaxErrorFinder finder;
+    json::sax_parse(text, &finder);
+    *error = shownName + ": not valid JSON: " + EscapeForLog(finder.message.empty() ? "unreadable" : finder.message);
+    return false;
+  }
+  if (!out->is_object()) {
+    *error = shownName + ": expected a JSON object";
     return false;
   }
   return true;
+}
+
+// Reads a whole level file. Only a regular file of a sane size is read: a directory, a device
+// or a pipe given as a level is an error, not something to wait on or to read for ever.
+bool ReadLevelText(const std::string& path, std::string* text, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) {
+    *error = ShownPath(path) + ": cannot be read (no such file)";
+    return false;
+  }
+  if (!fs::is_regular_file(st)) {
+    *error = ShownPath(path) + ": cannot be read (not a regular file)";
+    return false;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > MAX_FILE_BYTES) {
+    *error = ShownPath(path) + ": cannot be read (larger than " + std::to_string(MAX_FILE_BYTES) + " bytes)";
+    return false;
+  }
+  std::ifstream f(path, std::ios::binary);
+  text->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  if (f.bad() || text->size() > MAX_FILE_BYTES) {
+    *error = ShownPath(path) + ": cannot be read";
+    return false;
+  }
+  return true;
+}
+
+// A catalog names its level files by plain name, inside the levels folder: a path could
+// reach any file on the machine.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
 }
 
 bool Entry(Reader& r, const json& j, const std::string& field, const std::string& dir, bool rewards, LevelEntry* out) {
   if (!j.is_object()) return r.Fail(field, "an object with \"file\"");
   auto file = j.find("file");
   if (file == j.end() || !file->is_string()) return r.Fail(field + ".file", "a level file name");
+  if (!IsPlainFileName(file->get<std::string>()))
+    return r.Fail(field + ".file", "the name of a file in the levels folder, not a path");
   if (!r.Int(j.value("energyCost", json(0)), field + ".energyCost", &out->energyCost, 0, 200)) return false;
   if (rewards) {
     if (!j.contains("winBase")) return r.Fail(field + ".winBase", "to be present");
@@ -97,9 +188,15 @@ bool Entry(Reader& r, const json& j, const std::string& field, const std::string
 }  // namespace
 
 bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) {
+  std::string text;
+  if (!ReadLevelText(path, &text, error)) return false;
+  return ParseLevelText(text, path, out, error);
+}
+
+bool ParseLevelText(const std::string& text, const std::string& path, LevelData* out, std::string* error) {
   json j;
-  if (!ParseFile(path, &j, error)) return false;
-  Reader r{path, error};
+  if (!ParseText(text, ShownPath(path), &j, error)) return false;
+  Reader r{ShownPath(path), error};
   LevelData d;
   d.file = path;
   const std::pair<const char*, Color*> colours[] = {{"iceColor", &d.iceColor},
@@ -114,7 +211,8 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
   }
   if (!r.Int(j.value("startCameraPositionIndex", json(0)), "startCameraPositionIndex", &d.startCameraPositionIndex, 0, 16))
     return false;
-  std::string intro = j.value("introMode", std::string("Random"));
+  std::string intro;
+  if (!r.OptionalText(j, "introMode", "introMode", &intro, "Random")) return false;
   d.introModeType = -1;
   for (int i = 0; i < 3; ++i)
     if (intro == INTRO_MODES[i]) d.introModeType = i;
@@ -189,7 +287,7 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
     const std::string field = "enemies[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(field, "an object");
     LevelEnemyData en;
-    en.kind = e.value("kind", std::string());
+    if (!r.OptionalText(e, "kind", field + ".kind", &en.kind, "")) return false;
     if (EnemyKind k; !EnemyKindNamed(en.kind, &k)) return r.Fail(field + ".kind", "an enemy kind: " + KindList());
     const json* pos = r.Need(e, "position");
     if (!pos) return r.Fail(field + ".position", "to be present");
@@ -206,10 +304,16 @@ bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error) 
 }
 
 bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* error) {
+  std::string text;
+  if (!ReadLevelText(dir + "/index.json", &text, error)) return false;
+  return ParseLevelCatalog(text, dir, out, error);
+}
+
+bool ParseLevelCatalog(const std::string& text, const std::string& dir, LevelCatalog* out, std::string* error) {
   const std::string path = dir + "/index.json";
   json j;
-  if (!ParseFile(path, &j, error)) return false;
-  Reader r{path, error};
+  if (!ParseText(text, ShownPath(path), &j, error)) return false;
+  Reader r{ShownPath(path), error};
   LevelCatalog c;
   const json* levels = r.Need(j, "levels");
   if (!levels) return false;
@@ -220,7 +324,7 @@ bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* er
     bool anyListed = false;
     for (auto& en : e.level.enemies) anyListed |= en.listed;
     if (!anyListed) {
-      *error = e.level.file + ": field 'enemies': expected at least one listed enemy (a numbered level is won by their deaths)";
+      *error = ShownPath(e.level.file) + ": field 'enemies': expected at least one listed enemy (a numbered level is won by their deaths)";
       return false;
     }
     c.levels.push_back(std::move(e));
@@ -230,7 +334,7 @@ bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* er
     LevelEntry e;
     if (!Entry(r, j[mode], mode, dir, false, &e)) return false;
     if (!e.level.spawnArea) {
-      *error = e.level.file + ": field 'spawnArea': expected to be present (the " + mode + " level spawns into it)";
+      *error = ShownPath(e.level.file) + ": field 'spawnArea': expected to be present (the " + mode + " level spawns into it)";
       return false;
     }
     (std::string(mode) == "idle" ? c.idle : c.arena) = std::move(e);
@@ -239,6 +343,6 @@ bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* er
   return true;
 }
 
-std::string DefaultLevelsDir() { return std::string(FB_ASSETS_DIR) + "/levels"; }
+std::string DefaultLevelsDir() { return AssetsDir() + "/levels"; }
 
 }  // namespace fb

@@ -2,7 +2,8 @@
 // Levels as data: assets/levels/index.json lists the numbered levels in order with their
 // energy cost and reward, and names the idle and the arena level; each level file gives the
 // level's look, its arena and its stickmen. Loading validates everything; an error names
-// the file, the field and what was expected.
+// the file, the field and what was expected (a syntax error, the line and column). File text
+// in an error is escaped for the log.
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,9 +62,15 @@ struct LevelCatalog {
 };
 
 // Loads and validates the catalog in `dir`; false with `error` set on the first problem.
+// Never throws, whatever the files hold; a level file is named by its plain file name in the
+// catalog and must be a regular file of at most 1 MiB.
 bool LoadLevelCatalog(const std::string& dir, LevelCatalog* out, std::string* error);
 bool LoadLevelFile(const std::string& path, LevelData* out, std::string* error);
-// assets/levels of this build.
+// The same from text already read: the catalog's own text (its levels still come from `dir`),
+// and one level's text, reported under `path`.
+bool ParseLevelCatalog(const std::string& text, const std::string& dir, LevelCatalog* out, std::string* error);
+bool ParseLevelText(const std::string& text, const std::string& path, LevelData* out, std::string* error);
+// The levels folder of the assets folder (see AssetsDir).
 std::string DefaultLevelsDir();
 
 }  // namespace fb

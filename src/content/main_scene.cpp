@@ -1,7 +1,6 @@
 #include "content/main_scene.h"
 
 #include <cmath>
-#include <functional>
 #include <string_view>
 #include <string>
 
@@ -13,7 +12,9 @@
 #include "content/arena_surroundings.h"
 #include "content/arena_templates.h"
 #include "content/level_data.h"
+#include "content/menu_builder.h"
 #include "content/menu_screens.h"
+#include "content/round_screens.h"
 #include "content/stickman_look.h"
 #include "content/stickman_templates.h"
 #include "content/swipe_preview_figure.h"
@@ -34,20 +35,15 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/slicer/mesh_primitives.h"
-#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
-#include "platform/ui/text.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "swipe/pose_animator.h"
 #include "swipe/stickman_on_swipe_controller.h"
 #include "ui/debug_panel_gui_controller.h"
-#include "ui/idle_and_arena_overlay_controller.h"
 #include "ui/menu_bar.h"
-#include "ui/menu_label.h"
 #include "ui/screen_anchor.h"
 
 namespace fb {
@@ -59,12 +55,6 @@ using S = StickmanGeneralController;
 // The floor slab's top is the height every stickman stands at.
 constexpr float FLOOR_THICKNESS = 1.0f;
 constexpr float WALL_THICKNESS = 0.4f;
-
-Entity* Child(Engine& engine, Entity* parent, const std::string& name, bool active = true) {
-  Entity* e = engine.CreateEntity(name, parent);
-  e->SetActive(active);
-  return e;
-}
 
 // A static box with its collider and a renderer of `material`.
 Entity* SolidBox(Engine& engine, Entity* parent, const std::string& name, const char* tag, glm::vec3 pos, glm::vec3 size,
@@ -110,59 +100,6 @@ std::vector<TemplateRef> ArenaEnemyTemplates() {
   return {EnemyTemplate(EnemyKind::Charger), EnemyTemplate(EnemyKind::Duelist), EnemyTemplate(EnemyKind::Brawler)};
 }
 
-// A text label that the session controller and the menus write through MenuLabel.
-Entity* Label(Engine& engine, Entity* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-              float fontSize, Color color, TextAlign align = TextAlign::Center) {
-  Entity* e = engine.CreateEntity(name, parent);
-  e->AddComponent<RectTransform>()->SetFixed(anchor, size, pos);
-  Text* t = e->AddComponent<Text>();
-  t->fontSize = fontSize;
-  t->bold = true;
-  t->color = color;
-  t->align = align;
-  Ref<Text> ref = t;
-  e->AddComponent<MenuLabel>()->onTextChanged = [ref](const std::string& s) {
-    if (ref) ref->text = s;
-  };
-  return e;
-}
-
-Entity* Panel(Engine& engine, Entity* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-              Color color, bool active = true) {
-  Entity* e = engine.CreateEntity(name, parent);
-  e->AddComponent<RectTransform>()->SetFixed(anchor, size, pos);
-  Image* img = e->AddComponent<Image>();
-  img->color = color;
-  img->cornerRadius = 24;
-  e->SetActive(active);
-  return e;
-}
-
-Entity* CanvasEntity(Engine& engine, const std::string& name, int sortOrder) {
-  Entity* e = engine.CreateEntity(name);
-  Canvas* c = e->AddComponent<Canvas>();
-  c->sortOrder = sortOrder;
-  // The shorter side of the window is 1080 reference pixels in either shape.
-  c->referenceResolution = {1080, 1080};
-  return e;
-}
-
-Entity* ResultButton(Engine& engine, Entity* parent, const std::string& name, const std::string& caption,
-                     std::function<void()> onClick) {
-  Entity* e = Panel(engine, parent, name, {0.5f, 0.5f}, {500, 150}, {0, -300}, Color::Hex(0x4cc46a));
-  e->AddComponent<Button>()->onClick.AddListener(std::move(onClick));
-  Label(engine, e, name + "Text", {0.5f, 0.5f}, {480, 130}, {0, 0}, 64, Color::Hex(0xffffff))
-      ->GetComponent<MenuLabel>()
-      ->SetText(caption);
-  return e;
-}
-
-constexpr Color TEXT_WHITE = Color::Hex(0xffffff);
-constexpr Color TEXT_GOLD = Color::Hex(0xf2c14e);
-constexpr Color TEXT_ENERGY = Color::Hex(0x7fe0ff);
-constexpr Color PANEL_DARK = Color::Hex(0x14202e, 0.9f);
-constexpr float RESULT_PANEL_START_SCALE = 0.3f;
-
 // The main camera looks down at the arena from behind the player at this tilt: low enough to
 // see the fighters from the side, so they stand tall on the screen and the band of a slash
 // faces the camera, high enough to see over the player to the enemies ahead. The level files
@@ -179,7 +116,8 @@ constexpr int SWIPER_LAYER = 20;
 
 // The preview: a small figure beside the finger, drawn by its own camera over the arena, and
 // the player's stamina bar under it.
-void BuildSwiper(Engine& engine, GameController& gc) {
+void BuildSwiper(MenuBuilder& ui, GameController& gc) {
+  Engine& engine = ui.GetEngine();
   Entity* camEntity = engine.CreateEntity("SwiperCamera");
   camEntity->SetLayer(SWIPER_LAYER);
   camEntity->GetTransform().SetPosition({0, -100, 0});
@@ -201,7 +139,7 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   arrowRenderer->color = Color::Hex(0xffffff, 0.9f);
 
   // Over the screen (the prompt's canvas is higher), kept under the figure's feet.
-  Entity* canvas = CanvasEntity(engine, "SwiperCanvas", 6);
+  Entity* canvas = ui.Canvas("SwiperCanvas", 6);
   Entity* barEntity = engine.CreateEntity("SwiperStamina", canvas);
   barEntity->AddComponent<RectTransform>()->SetFixed({0, 0}, {180, 22});
   auto* follow = barEntity->AddComponent<ScreenAnchor>();
@@ -231,6 +169,87 @@ void BuildSwiper(Engine& engine, GameController& gc) {
   swiper->swiperCamera = cam;
   swiper->slider = barEntity;
   gc.swiper = swiper;
+}
+
+// Counts launches; its entity survives scene loads, and the copy each later load brings
+// destroys itself.
+void BuildSessionCounter(Engine& engine) {
+  Entity* counter = engine.CreateEntity("SessionCounter");
+  counter->SetTag(SessionCounter::SESSION_COUNTER_TAG);
+  counter->AddComponent<SessionCounter>();
+}
+
+// The main camera with its rig, where the first level's first trigger puts it; the rig moves
+// it from there.
+void BuildMainCamera(Engine& engine, const LevelData* first) {
+  const glm::vec3 camStart = first && !first->cameraTriggers.empty() ? first->cameraTriggers[0].cameraPosition
+                                                                      : glm::vec3(0, 10, -5);
+  Entity* cam = engine.CreateEntity("Main Camera");
+  cam->SetTag(Camera::MAIN_CAMERA_TAG);
+  cam->GetTransform().SetLocalPosition(camStart);
+  const glm::quat tilt = glm::angleAxis(glm::radians(CAMERA_PITCH), glm::vec3(1, 0, 0));
+  cam->GetTransform().SetLocalRotation(tilt);
+  Camera* mainCamera = cam->AddComponent<Camera>();
+  mainCamera->clearFlags = CameraClear::Sky;
+  mainCamera->cullingMask = ~((1u << SWIPER_LAYER) | (1u << SHOWCASE_LAYER));
+  auto* rig = cam->AddComponent<CameraController>();
+  rig->CameraAngleNormal = tilt;
+  rig->dampsSpeed = CAMERA_DAMPS_SPEED;
+  rig->lerpSpeed = CAMERA_LERP_SPEED;
+  rig->lerpOrDamp = false;
+}
+
+// Sunlight from behind the player's right shoulder, and the first level's sky until the
+// controller applies the chosen level's.
+void LightTheScene(Engine& engine, const LevelData* first) {
+  RenderModule* render = engine.GetModule<RenderModule>();
+  if (!render) return;
+  render->SetLight(glm::normalize(glm::vec3(-0.3f, -1.0f, 0.45f)), Color::White(), 0.8f);
+  render->SetAmbient(Color(0.35f, 0.4f, 0.5f));
+  if (first) render->SetSky(MakeLevelSky(*first));
+}
+
+ArenaMaterials MakeArenaMaterials() {
+  auto ice = Material::Create(Color::White());
+  ice->texture = Texture::IcePattern();
+  // The walls are packed ice too, a coarser grain of the same pattern in the level's colour.
+  auto wall = Material::Create(Color::White());
+  wall->texture = Texture::IcePattern(128, 11);
+  wall->textureScale = {1.0f, 4.0f};
+  return {ice, wall, PlayerShadowMaterial(), EnemyShadowMaterial()};
+}
+
+GameController& BuildGameController(Engine& engine, const ArenaMaterials& materials, AudioPlayer& audio) {
+  Entity* e = engine.CreateEntity(GameController::GAME_CONTROLLER_OBJECT_NAME);
+  auto* gc = e->AddComponent<GameController>();
+  gc->iceMaterial = materials.ice;
+  gc->wallMaterial = materials.wall;
+  gc->playerShadowMaterial = materials.playerShadow;
+  gc->enemyShadowMaterial = materials.enemyShadow;
+  gc->audioPlayer = &audio;
+  return *gc;
+}
+
+// The characters' templates, and every level of the catalog with its costs and rewards.
+void HandCatalogToController(GameController& gc, const LevelCatalog& catalog, const ArenaMaterials& materials) {
+  for (int i = 0; i < GameController::NUMBER_OF_CHARACTERS; ++i)
+    gc.Characters[i] = PlayerCharacterTemplate(ModelForCharacter(i));
+  for (size_t i = 0; i < catalog.levels.size(); ++i) {
+    const LevelEntry& e = catalog.levels[i];
+    gc.Levels.push_back(MakeLevelTemplate(e.level, "Level" + std::to_string(i + 1), materials));
+    gc.LevelEnergyCosts.push_back(e.energyCost);
+    gc.LevelWinBases.push_back(e.winBase);
+    gc.LevelWinVariations.push_back(e.winVariation);
+  }
+  if (catalog.idle) {
+    gc.IdleLevel = MakeLevelTemplate(catalog.idle->level, "IdleLevel", materials, IdleSpawner::IDLE_SPAWNER_OBJECT_NAME);
+    gc.IdleLevelEnergyCost = catalog.idle->energyCost;
+  }
+  if (catalog.arena) {
+    gc.ArenaLevel =
+        MakeLevelTemplate(catalog.arena->level, "ArenaLevel", materials, ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME);
+    gc.ArenaLevelEnergyCost = catalog.arena->energyCost;
+  }
 }
 
 }  // namespace
@@ -312,179 +331,26 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
 }
 
 void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& catalog) {
-  Entity* session = engine.CreateEntity("SessionCounter");
-  session->SetTag(SessionCounter::SESSION_COUNTER_TAG);
-  session->AddComponent<SessionCounter>();
-
-  // The camera starts where the first level's first trigger puts it; the rig moves it from there.
   const LevelData* first = catalog->levels.empty() ? nullptr : &catalog->levels[0].level;
-  const glm::vec3 camStart = first && !first->cameraTriggers.empty() ? first->cameraTriggers[0].cameraPosition
-                                                                      : glm::vec3(0, 10, -5);
-  Entity* cam = engine.CreateEntity("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->GetTransform().SetLocalPosition(camStart);
-  const glm::quat tilt = glm::angleAxis(glm::radians(CAMERA_PITCH), glm::vec3(1, 0, 0));
-  cam->GetTransform().SetLocalRotation(tilt);
-  Camera* mainCamera = cam->AddComponent<Camera>();
-  mainCamera->clearFlags = CameraClear::Sky;
-  mainCamera->cullingMask = ~((1u << SWIPER_LAYER) | (1u << SHOWCASE_LAYER));
-  auto* rig = cam->AddComponent<CameraController>();
-  rig->CameraAngleNormal = tilt;
-  rig->dampsSpeed = CAMERA_DAMPS_SPEED;
-  rig->lerpSpeed = CAMERA_LERP_SPEED;
-  rig->lerpOrDamp = false;
-
-  // Sunlight from behind the player's right shoulder.
-  if (RenderModule* render = engine.GetModule<RenderModule>()) {
-    render->SetLight(glm::normalize(glm::vec3(-0.3f, -1.0f, 0.45f)), Color::White(), 0.8f);
-    render->SetAmbient(Color(0.35f, 0.4f, 0.5f));
-    if (first) render->SetSky(MakeLevelSky(*first));
-  }
-  Entity* light = engine.CreateEntity("Directional Light");
-  light->GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(50.0f), glm::vec3(1, 0, 0)));
-
+  BuildSessionCounter(engine);
+  BuildMainCamera(engine, first);
+  LightTheScene(engine, first);
   engine.CreateEntity(AdsManager::ADS_MANAGER_OBJECT_NAME)->AddComponent<AdsManager>();
   CreateGameObjectPool(engine);
-  CreateAudioPlayer(engine);
-  AudioPlayer* audio = engine.Find(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME)->GetComponent<AudioPlayer>();
+  AudioPlayer& audio = CreateAudioPlayer(engine);
+  const ArenaMaterials materials = MakeArenaMaterials();
+  GameController& gc = BuildGameController(engine, materials, audio);
+  engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = &gc;
 
-  auto ice = Material::Create(Color::White());
-  ice->texture = Texture::IcePattern();
-  // The walls are packed ice too, a coarser grain of the same pattern in the level's colour.
-  auto wall = Material::Create(Color::White());
-  wall->texture = Texture::IcePattern(128, 11);
-  wall->textureScale = {1.0f, 4.0f};
-  ArenaMaterials materials{ice, wall, PlayerShadowMaterial(), EnemyShadowMaterial()};
+  MenuScreens menus = BuildMenuScreens(engine, gc, audio);
+  gc.swipeToAttackCanvas = menus.swipeToAttackCanvas;
+  MenuBuilder ui(engine);
+  BuildSwiper(ui, gc);
+  gc.noConnectionMenu = BuildNoConnectionIcon(ui, menus.menuCanvas.Get(), "NoConnectionMenu");
+  BuildRoundOverlay(ui, gc);
+  BuildResultPanels(ui, gc);
 
-  Entity* gcEntity = engine.CreateEntity(GameController::GAME_CONTROLLER_OBJECT_NAME);
-  auto* gc = gcEntity->AddComponent<GameController>();
-  gc->iceMaterial = materials.ice;
-  gc->wallMaterial = materials.wall;
-  gc->playerShadowMaterial = materials.playerShadow;
-  gc->enemyShadowMaterial = materials.enemyShadow;
-  gc->audioPlayer = audio;
-
-  engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = gc;
-
-  MenuScreens menus = BuildMenuScreens(engine, *gc, *audio);
-  gc->swipeToAttackCanvas = menus.swipeToAttackCanvas;
-  BuildSwiper(engine, *gc);
-
-  Entity* menuCanvas = menus.menuCanvas.Get();
-  gc->noConnectionMenu = Panel(engine, menuCanvas, "NoConnectionMenu", {0, 1}, {120, 120}, {90, -90},
-                               Color::Hex(0xef476f), false);
-
-  Entity* overlayCanvas = CanvasEntity(engine, "IdleAndArenaOverlayCanvas", 3);
-  auto* overlay = overlayCanvas->AddComponent<IdleAndArenaOverlayController>();
-  overlay->normalPanel = Child(engine, overlayCanvas, "NormalPanel");
-  overlay->normalPanel->AddComponent<RectTransform>()->SetStretch();
-  // The round's gold in a tile facing the pause button, captioned like the result panel.
-  Entity* goldTile = Panel(engine, overlay->normalPanel.Get(), "GoldTile", {1, 1}, {300, 150}, {-175, -100}, PANEL_DARK);
-  Label(engine, goldTile, "GoldCaption", {0.5f, 0.5f}, {280, 40}, {0, 42}, 34, TEXT_WHITE)
-      ->GetComponent<MenuLabel>()
-      ->SetText("THIS ROUND");
-  overlay->gold = Label(engine, goldTile, "Gold", {0.5f, 0.5f}, {280, 90}, {0, -20}, 80, TEXT_GOLD);
-  Ref<IdleAndArenaOverlayController> overlayRef = overlay;
-  Entity* pause = Panel(engine, overlay->normalPanel.Get(), "MenuButton", {0, 1}, {150, 150}, {100, -100}, PANEL_DARK);
-  pause->AddComponent<Button>()->onClick.AddListener([overlayRef] {
-    if (overlayRef) overlayRef->OnMenuButtonClick();
-  });
-  Label(engine, pause, "MenuButtonText", {0.5f, 0.5f}, {140, 140}, {0, 0}, 72, TEXT_WHITE)->GetComponent<MenuLabel>()->SetText("II");
-  overlay->fadedPanel = Child(engine, overlayCanvas, "FadedPanel", false);
-  overlay->fadedPanel->AddComponent<RectTransform>()->SetStretch();
-  Image* shade = overlay->fadedPanel->AddComponent<Image>();
-  shade->color = Color::Hex(0x0b1320, 0.7f);
-  shade->raycastTarget = true;
-  Entity* resume = ResultButton(engine, overlay->fadedPanel.Get(), "ResumeButton", "RESUME", [overlayRef] {
-    if (overlayRef) overlayRef->OnResumeButtonClick();
-  });
-  resume->GetComponent<RectTransform>()->anchoredPosition = {0, 120};
-  Ref<GameController> gcForOverlay = gc;
-  Entity* leave = ResultButton(engine, overlay->fadedPanel.Get(), "MainMenuButton", "MAIN MENU", [overlayRef, gcForOverlay] {
-    if (overlayRef) overlayRef->OnMainMenuButtonClick();
-    if (gcForOverlay) gcForOverlay->OnReturnToMainMenuButtonClicked();
-  });
-  leave->GetComponent<RectTransform>()->anchoredPosition = {0, -120};
-  overlayCanvas->SetActive(false);
-  gc->IdleAndArenaOverlayCanvas = overlayCanvas;
-
-  Entity* endCanvas = CanvasEntity(engine, "EndgameCanvas", 4);
-  Entity* normal = Panel(engine, endCanvas, "EndgameResultPanel_Normal", {0.5f, 0.5f}, {900, 900}, {0, 0}, PANEL_DARK, false);
-  Entity* idleArena =
-      Panel(engine, endCanvas, "EndgameResultPanel_IdleAndArena", {0.5f, 0.5f}, {900, 900}, {0, 0}, PANEL_DARK, false);
-  gc->noConnectionEndgame = Panel(engine, endCanvas, "NoConnectionEndgame", {0, 1}, {120, 120}, {90, -90},
-                                  Color::Hex(0xef476f), false);
-  // The controller bounces each panel in from this scale to full size when the round ends.
-  for (Entity* panel : {normal, idleArena}) panel->GetTransform().SetLocalScale(glm::vec3(RESULT_PANEL_START_SCALE));
-  endCanvas->SetActive(false);
-  gc->engameCanvas = endCanvas;
-  gc->endgameResultPanel_Normal = normal;
-  gc->winRibbon = Label(engine, normal, "WinRibbon", {0.5f, 0.5f}, {800, 160}, {0, 330}, 110, TEXT_GOLD);
-  gc->winRibbon->GetComponent<MenuLabel>()->SetText("VICTORY");
-  gc->lostRibbon = Label(engine, normal, "LostRibbon", {0.5f, 0.5f}, {800, 160}, {0, 330}, 110, Color::Hex(0xef476f));
-  gc->lostRibbon->GetComponent<MenuLabel>()->SetText("DEFEAT");
-  gc->lostRibbon->SetActive(false);
-  gc->baseGold = Label(engine, normal, "BaseGold", {0.5f, 0.5f}, {800, 90}, {0, 175}, 72, TEXT_WHITE);
-  gc->variationGold = Label(engine, normal, "VariationGold", {0.5f, 0.5f}, {800, 80}, {0, 55}, 60, TEXT_WHITE);
-  gc->totalGold = Label(engine, normal, "TotalGold", {0.5f, 0.5f}, {800, 110}, {0, -75}, 90, TEXT_GOLD);
-  // Each number of a result panel gets a caption above it.
-  struct Caption {
-    const char* name;
-    const char* text;
-    float y;
-    float size;
-  };
-  auto caption = [&](Entity* panel, const Caption& c) {
-    Label(engine, panel, c.name, {0.5f, 0.5f}, {800, c.size * 1.25f}, {0, c.y}, c.size, TEXT_WHITE)
-        ->GetComponent<MenuLabel>()
-        ->SetText(c.text);
-  };
-  // The level's reward, the random part and what is paid.
-  for (const Caption& c : {Caption{"BaseGoldCaption", "REWARD", 240, 36}, Caption{"VariationGoldCaption", "BONUS", 110, 36},
-                           Caption{"TotalGoldCaption", "TOTAL", -5, 36}})
-    caption(normal, c);
-  Ref<GameController> gcRef = gc;
-  gc->claimButton = ResultButton(engine, normal, "ClaimButton", "CLAIM", [gcRef] {
-    if (gcRef) gcRef->OnClaimButtonClicked();
-  });
-  gc->acceptButton = ResultButton(engine, normal, "AcceptButton", "CONTINUE", [gcRef] {
-    if (gcRef) gcRef->OnAcceptButtonClicked();
-  });
-  gc->acceptButton->SetActive(false);
-  gc->endgameResultPanel_IdleAndArena = idleArena;
-  gc->beforeGold = Label(engine, idleArena, "BeforeGold", {0.5f, 0.5f}, {800, 100}, {0, 170}, 64, TEXT_WHITE);
-  gc->sessionGold = Label(engine, idleArena, "SessionGold", {0.5f, 0.5f}, {800, 100}, {0, 30}, 72, TEXT_GOLD);
-  gc->afterGold = Label(engine, idleArena, "AfterGold", {0.5f, 0.5f}, {800, 120}, {0, -120}, 90, TEXT_GOLD);
-  // Gold before the round, the round's gold, gold after.
-  for (const Caption& c : {Caption{"BeforeGoldCaption", "GOLD", 240, 40}, Caption{"SessionGoldCaption", "THIS ROUND", 100, 40},
-                           Caption{"AfterGoldCaption", "TOTAL", -40, 40}})
-    caption(idleArena, c);
-  Label(engine, idleArena, "IdleAndArenaTitle", {0.5f, 0.5f}, {800, 160}, {0, 330}, 100, TEXT_GOLD)
-      ->GetComponent<MenuLabel>()
-      ->SetText("ROUND OVER");
-  // The round's gold is paid by the same handler as a won level's reward.
-  ResultButton(engine, idleArena, "IdleAndArenaClaimButton", "CLAIM", [gcRef] {
-    if (gcRef) gcRef->OnClaimButtonClicked();
-  });
-
-  for (int i = 0; i < GameController::NUMBER_OF_CHARACTERS; ++i)
-    gc->Characters[i] = PlayerCharacterTemplate(ModelForCharacter(i));
-  for (size_t i = 0; i < catalog->levels.size(); ++i) {
-    const LevelEntry& e = catalog->levels[i];
-    gc->Levels.push_back(MakeLevelTemplate(e.level, "Level" + std::to_string(i + 1), materials));
-    gc->LevelEnergyCosts.push_back(e.energyCost);
-    gc->LevelWinBases.push_back(e.winBase);
-    gc->LevelWinVariations.push_back(e.winVariation);
-  }
-  if (catalog->idle) {
-    gc->IdleLevel = MakeLevelTemplate(catalog->idle->level, "IdleLevel", materials, IdleSpawner::IDLE_SPAWNER_OBJECT_NAME);
-    gc->IdleLevelEnergyCost = catalog->idle->energyCost;
-  }
-  if (catalog->arena) {
-    gc->ArenaLevel =
-        MakeLevelTemplate(catalog->arena->level, "ArenaLevel", materials, ArenaSpawner::ARENA_SPAWNER_OBJECT_NAME);
-    gc->ArenaLevelEnergyCost = catalog->arena->energyCost;
-  }
+  HandCatalogToController(gc, *catalog, materials);
 }
 
 }  // namespace fb

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -12,6 +13,14 @@
 #include "ui/menu_label.h"
 
 namespace fb {
+
+Entity* MenuBuilder::Canvas(const std::string& name, int sortOrder) {
+  Entity* x = engine_.CreateEntity(name);
+  fb::Canvas* c = x->AddComponent<fb::Canvas>();
+  c->sortOrder = sortOrder;
+  c->referenceResolution = {1080, 1080};
+  return x;
+}
 
 Entity* MenuBuilder::Element(Entity* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
   Entity* x = engine_.CreateEntity(name, parent);

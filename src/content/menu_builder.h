@@ -1,7 +1,8 @@
 #pragma once
-// Small helpers that build the menus' UI entities: panels, pictures, labels the menus write
-// (through MenuLabel), buttons and value bars (through MenuBar). Sizes and positions are in
-// reference pixels inside the parent's rectangle, y up.
+// Small helpers that build the UI entities of the menus and the round's screens: canvases,
+// panels, pictures, labels the game writes (through MenuLabel), buttons and value bars
+// (through MenuBar). Sizes and positions are in reference pixels inside the parent's
+// rectangle, y up.
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ class MenuBuilder {
   explicit MenuBuilder(Engine& engine) : engine_(engine) {}
 
   Engine& GetEngine() { return engine_; }
+
+  // A screen-space canvas whose shorter side is 1080 reference pixels in every window shape,
+  // so touch targets keep their size; higher `sortOrder` draws later.
+  Entity* Canvas(const std::string& name, int sortOrder);
 
   // A layout box without a picture.
   Entity* Element(Entity* parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0});

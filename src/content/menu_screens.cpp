@@ -3,7 +3,6 @@
 #include <string>
 
 #include "content/audio_player_menu_sounds.h"
-#include "content/game_controller_menu_session.h"
 #include "content/menu_builder.h"
 #include "content/menu_palette.h"
 #include "content/menu_pictures.h"
@@ -13,7 +12,6 @@
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -25,19 +23,9 @@ namespace fb {
 
 namespace {
 
-// Screen-space canvases of the menus lay out in a square reference: the shorter side of the
-// window is always 1080 reference pixels, so touch targets keep their size in both shapes.
-Entity* MenuCanvas(Engine& e, const std::string& name, int sortOrder) {
-  Entity* x = e.CreateEntity(name);
-  Canvas* c = x->AddComponent<Canvas>();
-  c->sortOrder = sortOrder;
-  c->referenceResolution = {1080, 1080};
-  return x;
-}
-
 Entity* BuildPrompt(MenuBuilder& ui) {
   const MenuPictures& pics = MenuPictures::Get();
-  Entity* prompt = MenuCanvas(ui.GetEngine(), "SwipeToAttackCanvas", 5);
+  Entity* prompt = ui.Canvas("SwipeToAttackCanvas", 5);
   // Below the player in portrait, beside the arena in landscape.
   Entity* spare = ui.Stretch(prompt, "PromptSpare");
   Entity* place = ui.Stretch(prompt, "PromptPlace");
@@ -101,8 +89,6 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   MenuScreens out;
   MenuBuilder ui(e);
   const MenuPictures& pics = MenuPictures::Get();
-  auto* session = gc.GetEntity().AddComponent<GameControllerMenuSession>();
-  session->gc = &gc;
   auto* sounds = audio.GetEntity().AddComponent<AudioPlayerMenuSounds>();
   sounds->player = &audio;
 
@@ -110,7 +96,7 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   out.swipeToAttackCanvas = prompt;
 
   // ---- Main menu ----------------------------------------------------------------------------
-  Entity* canvas = MenuCanvas(e, "MenuCanvas", 2);
+  Entity* canvas = ui.Canvas("MenuCanvas", 2);
   Entity* main = ui.Stretch(canvas, "MainPanel");
   Entity* top = ui.Stretch(main, "MainTop");
   Entity* bottom = ui.Stretch(main, "MainBottom");

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the menus' canvases into the scene: the main menu with the wallet, the level,
-// character and settings screens, and the swipe-to-attack prompt. Also puts the adapters that
-// let the menus talk to the session controller and the sound player on their entities.
+// character and settings screens, and the swipe-to-attack prompt. Also puts the adapter that
+// lets the menus talk to the sound player on its entity (they reach the session controller as
+// every component does, as the scene's GameSession).
 #include <array>
 
 #include "platform/core/ref.h"

@@ -57,7 +57,7 @@ void BuildShowcaseScene(Engine& engine) {
   }
 
   Entity* camE = engine.CreateEntity("Main Camera");
-  camE->SetTag("MainCamera");
+  camE->SetTag(Camera::MAIN_CAMERA_TAG);
   camE->GetTransform().SetPosition({0, 11.0f, -17.0f});
   camE->GetTransform().LookAt({0, 0.8f, 1.0f});
   Camera* cam = camE->AddComponent<Camera>();

@@ -1,12 +1,11 @@
 #include "fighter/fighter_services.h"
 
-#include "fighter/stickman_general_controller.h"
-#include "platform/core/engine.h"
-#include "platform/core/entity.h"
 #include "camera/camera_controller.h"
 #include "fx/audio_player.h"
 #include "fx/game_object_pool.h"
-#include "game/game_controller.h"
+#include "platform/core/engine.h"
+#include "platform/core/entity.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 
 namespace fb {
@@ -14,46 +13,17 @@ namespace fb {
 namespace {
 
 // Reaches the scene's singletons by entity name. A scene without one of them (a test arena)
-// gets neutral answers: no sound, no effect, the state Active.
+// gets neutral answers: no sound, no effect, no camera move.
 class SceneFighterServices final : public FighterServices {
  public:
   explicit SceneFighterServices(Engine& engine) : engine_(engine) {}
-
-  GameController* Game() {
-    if (!game_) {
-      if (Entity* e = engine_.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)) game_ = e->GetComponent<GameController>();
-    }
-    return game_.Get();
-  }
-  FighterGameState CurrentGameState() override {
-    GameController* g = Game();
-    return g ? static_cast<FighterGameState>(static_cast<int>(g->CurrentGameState)) : FighterGameState::Active;
-  }
-  void SetGameActive() override {
-    if (GameController* g = Game()) g->SetGameActive();
-  }
-  bool SwiperArrowEnabled() override { return Game() ? Game()->SwiperArrowEnabled() : true; }
-  bool SwiperStaminaEnabled() override { return Game() ? Game()->SwiperStaminaEnabled() : true; }
-  void CharacterDead(StickmanGeneralController& s) override {
-    if (GameController* g = Game()) g->CharacterDead(&s);
-  }
-  void SnowballDead(Entity& snowball, bool byPlayer) override {
-    if (GameController* g = Game()) g->SnowballDead(&snowball, byPlayer);
-  }
-  float SlomoProbability() override { return Game() ? Game()->SlomoProbability() : 0.0f; }
-  bool SlomoInProgress() override { return Game() ? Game()->SlomoInProgress : slomo_; }
-  void SetSlomoInProgress(bool on) override {
-    slomo_ = on;
-    if (GameController* g = Game()) g->SlomoInProgress = on;
-  }
-  Ref<GameController> game_;
 
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration) override {
     if (CameraController* cam = CameraController::OfMainCamera(engine_)) cam->SetSlomoMode(enabled, toFollow, duration);
   }
   glm::vec3 CameraForward() override {
     // Asked every frame by the player's stamina bar: the camera is looked up once.
-    if (!camera_) camera_ = engine_.FindWithTag("MainCamera");
+    if (!camera_) camera_ = engine_.FindWithTag(Camera::MAIN_CAMERA_TAG);
     return camera_ ? camera_->GetTransform().Forward() : glm::vec3(0, 0, 1);
   }
   AudioPlayer* Audio() {
@@ -109,7 +79,6 @@ class SceneFighterServices final : public FighterServices {
   Ref<AudioPlayer> audio_;
   Ref<GameObjectPool> pool_;
   Ref<Entity> camera_;
-  bool slomo_ = false;
 };
 
 }  // namespace

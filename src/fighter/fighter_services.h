@@ -1,8 +1,8 @@
 #pragma once
-// The fighter's doorway to the session controller, the sound player, the effect pools and the
-// camera rig. The stickman and its slash volume talk to those through this one seam so that
-// unit tests can install a fake (as an engine module) and the scene's real singletons are
-// reached by entity name otherwise.
+// The fighter's doorway to the sound player, the effect pools and the camera rig. The stickman
+// and its slash volume reach those through this one seam so that unit tests and benchmarks can
+// install a fake (as an engine module); otherwise the scene's real singletons are reached by
+// entity name. The session itself is reached as every component reaches it (GameSession).
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -14,7 +14,6 @@ namespace fb {
 class Engine;
 class Entity;
 class Transform;
-class StickmanGeneralController;
 
 // The clip lists of the sound player that fighters use.
 enum class FighterClipList { LowPitchSwooshes, MidPitchSwooshes, HighPitchSwooshes, WallBumps, Parries, WallHits, RagdollHits };
@@ -22,28 +21,9 @@ enum class FighterClipList { LowPitchSwooshes, MidPitchSwooshes, HighPitchSwoosh
 // The pooled effects that fighters take.
 enum class FighterEffect { ParryClash, BodyClash, BloodSplash, SnowballSlice };
 
-// Mirrors GameController's states by number: Menu 0, Intro 1, Active 2, End 3.
-enum class FighterGameState { Menu = 0, Intro = 1, Active = 2, End = 3 };
-
 class FighterServices : public EngineModule {
  public:
   ~FighterServices() override = default;
-
-  virtual FighterGameState CurrentGameState() = 0;
-  bool IsGameIntro() { return CurrentGameState() == FighterGameState::Intro; }
-  bool IsGameActive() { return CurrentGameState() == FighterGameState::Active; }
-  bool IsGameMenuOrIntro() {
-    FighterGameState s = CurrentGameState();
-    return s == FighterGameState::Menu || s == FighterGameState::Intro;
-  }
-  virtual void SetGameActive() = 0;
-  virtual bool SwiperArrowEnabled() = 0;
-  virtual bool SwiperStaminaEnabled() = 0;
-  virtual void CharacterDead(StickmanGeneralController& stickman) = 0;
-  virtual void SnowballDead(Entity& snowball, bool byPlayer) = 0;
-  virtual float SlomoProbability() = 0;
-  virtual bool SlomoInProgress() = 0;
-  virtual void SetSlomoInProgress(bool on) = 0;
 
   virtual void SetSlomoMode(bool enabled, Transform* toFollow, float duration) = 0;
   // The main camera's forward axis (the stamina bar faces along it).

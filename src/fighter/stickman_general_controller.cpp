@@ -59,7 +59,7 @@ void StickmanGeneralController::WalkLooks(std::vector<Ref<Entity>>& list, int in
 }
 
 void StickmanGeneralController::Start() {
-  FighterServices& svc = Services();
+  GameSession* game = Session();
   Entity& root = GetEntity();
 
   WalkLooks(Characters, CharacterIndex, ChosenCharacter);
@@ -135,7 +135,7 @@ void StickmanGeneralController::Start() {
   isSwiping = false;
   DetermineSwooshesPitch();
 
-  if (staminaCanvas) staminaCanvas->SetActive(IsPlayer && svc.SwiperStaminaEnabled());
+  if (staminaCanvas) staminaCanvas->SetActive(IsPlayer && (!game || game->SwiperStaminaEnabled()));
   if (staminaSlider) {
     staminaSlider->minValue = 0;
     staminaSlider->maxValue = maxStamina;
@@ -190,7 +190,7 @@ void StickmanGeneralController::SetRagdoll(bool enabled) {
 
 void StickmanGeneralController::SetDead() {
   IsDead = true;
-  Services().CharacterDead(*this);
+  if (GameSession* game = Session()) game->CharacterDead(this);
   if (IsPlayer) {
     if (playerShadowOutline) GetEngine().Destroy(playerShadowOutline.Get());
   } else {

@@ -4,6 +4,10 @@
 // (stickman_general_controller.cpp), weapon moves (stickman_weapon_moves.cpp), body physics
 // (stickman_body_physics.cpp), enemy decisions (stickman_enemy_decisions.cpp), intro sword
 // play (stickman_intro_play.cpp) and swipe input (stickman_swipe_input.cpp).
+//
+// The round's state and settings come from the scene's GameSession. A scene without one (a
+// test arena, the showcase scene) is fought as an active round: no intro wait, the swipe aids
+// on, no slow motion, deaths reported to no one.
 #include <deque>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "session/game_session.h"
 
 namespace fb {
 
@@ -28,7 +33,8 @@ class Slider;
 class StickmanAnimator;
 struct Sprite;
 
-class StickmanGeneralController : public Component {
+// The tags (PLAYER_TAG, WALL_TAG, ...) are GameTags', named here as the stickman's own.
+class StickmanGeneralController : public Component, public GameTags {
  public:
   using WeaponMove = fb::WeaponMove;
 
@@ -49,18 +55,6 @@ class StickmanGeneralController : public Component {
   };
 
   enum class IntroModeType { Random = 0, FromSideToSideThroughBottom = 1, FromSideToSideThroughTop = 2 };
-
-  // Tags.
-  static constexpr const char* PLAYER_TAG = "Player";
-  static constexpr const char* ENEMY_RAGDOLL_TAG = "EnemyRagdoll";
-  static constexpr const char* PLAYER_RAGDOLL_BONE_TAG = "PlayerRagdollBone";
-  static constexpr const char* ENEMY_RAGDOLL_BONE_TAG = "EnemyRagdollBone";
-  static constexpr const char* WEAPON_PLAYER_TAG = "WeaponPlayer";
-  static constexpr const char* WEAPON_ENEMY_TAG = "WeaponEnemy";
-  static constexpr const char* ENEMY_SLICEABLE_PART_TAG = "EnemySliceablePart";
-  static constexpr const char* ENEMY_SLICEABLE_TAG = "EnemySliceable";
-  static constexpr const char* FLOOR_TAG = "Floor";
-  static constexpr const char* WALL_TAG = "Wall";
 
   // Layers.
   static constexpr int LAYER_DEFAULT = 0;
@@ -220,6 +214,8 @@ class StickmanGeneralController : public Component {
   void StepColliderCycling();
   void WalkLooks(std::vector<Ref<Entity>>& list, int index, Ref<Entity>& chosen);
   FighterServices& Services() const;
+  // The scene's session (null without one).
+  GameSession* Session() { return session.Get(GetEngine()); }
 
   std::deque<WeaponMove> combo;
   bool isSlashing = false;
@@ -243,6 +239,7 @@ class StickmanGeneralController : public Component {
   bool isSwiping = false;
   FighterClipList swooshesList = FighterClipList::MidPitchSwooshes;
   FighterServices* services = nullptr;
+  SessionHandle session;
   bool setUp = false;
 };
 

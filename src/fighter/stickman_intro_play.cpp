@@ -42,8 +42,13 @@ Routine StickmanGeneralController::IntroSwordMovement() {
   float timer = 0;
   const float startX = X, startY = Y;
   const float deltaX = target.x - X, deltaY = target.y - Y;
-  FighterServices& svc = Services();
-  while (!svc.IsGameActive()) {
+  // Asked afresh at every step: the routine outlives any one frame. Without a session the
+  // round counts as active, so there is no intro play.
+  auto active = [this] {
+    const GameSession* game = Session();
+    return !game || game->IsGameActive();
+  };
+  while (!active()) {
     timer += GetEngine().GetTime().deltaTime / totalTime;
     const float e = fighter_rules::IntroEase(timer);
     X = startX + e * deltaX;
@@ -52,7 +57,8 @@ Routine StickmanGeneralController::IntroSwordMovement() {
     co_await NextFrame{};
     if (timer >= 1.0f) break;
   }
-  if (svc.IsGameMenuOrIntro()) {
+  const GameSession* game = Session();
+  if (game && game->IsGameMenuOrIntro()) {
     StartRoutine(IntroSwordMovement());
   } else if (!IsPlayer) {
     enemyDecisionTimer = 0;

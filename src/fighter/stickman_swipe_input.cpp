@@ -9,19 +9,20 @@
 namespace fb {
 
 void StickmanGeneralController::Update() {
-  FighterServices& svc = Services();
-  const FighterGameState state = svc.CurrentGameState();
-  if (state == FighterGameState::Menu) return;
+  const GameSession* game = Session();
+  const GameState state = game ? game->CurrentGameState : GameState::Active;
+  if (state == GameState::Menu) return;
   if (stamina < maxStamina) {
     stamina += staminaDeltaRecovery * GetEngine().GetTime().deltaTime;
     if (stamina > maxStamina) stamina = maxStamina;
   }
   if (IsPlayer && !IsDead) SwipeInput();
-  else if (state == FighterGameState::Active) EnemyDecisionTick();
+  else if (state == GameState::Active) EnemyDecisionTick();
 }
 
 void StickmanGeneralController::SwipeInput() {
   FighterServices& svc = Services();
+  GameSession* game = Session();
   Input& input = GetEngine().GetInput();
   if (staminaCanvas) {
     // The bar faces the way the camera looks, kept upright.
@@ -34,7 +35,7 @@ void StickmanGeneralController::SwipeInput() {
   if (input.GetPointerDown()) {
     isSwiping = true;
     initialSwipePosition = glm::vec3(pointer, 0.0f);
-  } else if (input.GetPointer() && isSwiping && svc.SwiperArrowEnabled()) {
+  } else if (input.GetPointer() && isSwiping && (!game || game->SwiperArrowEnabled())) {
     const glm::vec2 n = fighter_rules::SwipeUnit(pointer - glm::vec2(initialSwipePosition));
     if (arrow) {
       arrow->SetActive(true);
@@ -48,7 +49,7 @@ void StickmanGeneralController::SwipeInput() {
         const glm::vec2 d = pointer - glm::vec2(initialSwipePosition);
         const glm::vec2 n = fighter_rules::SwipeUnit(d);
         if (glm::length(d) >= MIN_SWIPE_LENGTH) {
-          if (svc.IsGameIntro()) svc.SetGameActive();
+          if (game && game->IsGameIntro()) game->SetGameActive();
           NewComboMoveAdded(WeaponMove(n));
         }
       }

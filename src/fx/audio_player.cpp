@@ -22,8 +22,9 @@ AudioPlayer::~AudioPlayer() = default;
 
 void AudioPlayer::Awake() {
   Engine& engine = GetEngine();
-  audioVolume = engine.Settings().GetFloat(AUDIO_VOLUME_PREF_KEY, 1.0f);
-  musicVolume = engine.Settings().GetFloat(MUSIC_VOLUME_PREF_KEY, 1.0f);
+  // The sliders only ever store 0 to 1; anything else is a damaged store.
+  audioVolume = engine.Settings().GetFloatInRange(AUDIO_VOLUME_PREF_KEY, 1.0f, 0.0f, 1.0f);
+  musicVolume = engine.Settings().GetFloatInRange(MUSIC_VOLUME_PREF_KEY, 1.0f, 0.0f, 1.0f);
   audioSliderValue = audioVolume;
   musicSliderValue = musicVolume;
 

@@ -1,8 +1,8 @@
 #include "game/ads_manager.h"
 
-#include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/services/services_config.h"
+#include "session/game_session.h"
 
 namespace fb {
 
@@ -15,8 +15,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
-  Entity* e = GetEngine().Find(GameController::GAME_CONTROLLER_OBJECT_NAME);
-  gameController = e ? e->GetComponent<GameController>() : nullptr;
+  gameController = FindGameSession(GetEngine());
 }
 
 }  // namespace fb

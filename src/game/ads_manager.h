@@ -8,7 +8,7 @@
 
 namespace fb {
 
-class GameController;
+class GameSession;
 
 class AdsManager : public Component {
  public:
@@ -24,10 +24,10 @@ class AdsManager : public Component {
   void Start() override;
   void ShowBanner() {}
   void HideBanner() {}
-  GameController* Controller() const { return gameController.Get(); }
+  GameSession* Controller() const { return gameController.Get(); }
 
  private:
-  Ref<GameController> gameController;
+  Ref<GameSession> gameController;
 };
 
 }  // namespace fb

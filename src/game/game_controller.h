@@ -1,12 +1,17 @@
 #pragma once
 // The component that holds a round together: it reads the stored progress, builds the player
 // and the level, keeps the game state, runs the energy clock, ends rounds and pays their
-// rewards, and reports to analytics. One class, implemented in one file per concern:
+// rewards, and reports to analytics. It is the scene's GameSession, the view of the round the
+// other components have. One class, implemented in one file per concern:
 //   game_controller_lifecycle.cpp  start-up, level and player building, per-frame hook
 //   game_controller_progress.cpp   stored keys, setters, Save
 //   game_controller_energy.cpp     the energy clock
 //   game_controller_round_end.cpp  deaths, the end sequence, rewards and unlocks
 //   game_controller_services.cpp   analytics events and the social-platform hand-off
+//   game_controller_session.cpp    what the session offers beyond the above (level tables,
+//                                  character flags by index)
+// The game state, the level types, the controller's entity name, the scene name, the frame
+// rate and the number of characters are the session's (session/game_session.h).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/core/entity_template.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "session/game_session.h"
 
 namespace fb {
 
@@ -31,21 +36,11 @@ class ArenaSpawner;
 class AudioPlayer;
 class IdleAndArenaOverlayController;
 
-class GameController : public Component {
+class GameController : public GameSession {
  public:
-  enum class GameState : int32_t { Menu = 0, Intro = 1, Active = 2, End = 3 };
-
-  // Part of the life cycle -------------------------------------------------
+  // Level building ---------------------------------------------------------
+  // Height above the origin at which the player's stickman is created.
   static constexpr float FLOOR_HEIGHT = 0.6f;
-  static constexpr const char* GAME_CONTROLLER_OBJECT_NAME = "GameController";
-  static constexpr const char* LEVEL_PREFIX = "Level ";
-  static constexpr const char* CHALLENGE_PREFIX = "Challenge ";
-  static constexpr int LEVEL_TYPE_NORMAL = 0;
-  static constexpr int LEVEL_TYPE_IDLE = 1;
-  static constexpr int LEVEL_TYPE_ARENA = 2;
-  static constexpr int NUMBER_OF_CHARACTERS = 10;
-  static constexpr const char* MAIN_SCENE_NAME = "MainScene";
-  static constexpr int TARGET_FRAME_RATE = 120;
 
   // Stored keys ------------------------------------------------------------
   static constexpr const char* CURRENT_CHARACTER_PREF_KEY = "CurrentCharacter";
@@ -64,9 +59,7 @@ class GameController : public Component {
   static constexpr const char* CUMULATIVE_LOSE_TIME_PREF_KEY = "CumulativeLostTime";
   static constexpr const char* CHARACTER_AVAILABLE_FOR_SALE_PREF_KEY_PREFIX = "CharacterAvailableForSale_";
   static constexpr const char* CHARACTER_SOLD_PREF_KEY_PREFIX = "CharacterSold_";
-  // The sound player owns these two; Save writes them with the rest.
-  static constexpr const char* AUDIO_VOLUME_PREF_KEY = "AudioVolume";
-  static constexpr const char* MUSIC_VOLUME_PREF_KEY = "MusicVolume";
+  // Save also writes the two volumes, under the sound player's keys (AudioPlayer).
   static constexpr float DEFAULT_SLOMO_PROBABILITY = 0.2f;
 
   // Energy -----------------------------------------------------------------
@@ -117,9 +110,7 @@ class GameController : public Component {
   // The wall clock in whole Unix seconds; tests replace it.
   std::function<int64_t()> nowSeconds;
 
-  // Public run-time state --------------------------------------------------
-  GameState CurrentGameState = GameState::Menu;
-  bool SlomoInProgress = false;
+  // The public run-time state, CurrentGameState and SlomoInProgress, is the session's.
 
   // Hooks ------------------------------------------------------------------
   void Awake() override;
@@ -128,24 +119,27 @@ class GameController : public Component {
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
 
-  // Read-only properties ---------------------------------------------------
-  bool IsGameActive() const { return CurrentGameState == GameState::Active; }
-  bool IsGameIntro() const { return CurrentGameState == GameState::Intro; }
-  bool IsGameMenuOrIntro() const { return static_cast<int>(CurrentGameState) < 2; }
-  int CurrentCharacterIndex() const { return currentCharacterIndex; }
-  int CurrentLevelIndex() const { return currentLevelIndex; }
-  int MaxAvailableLevelIndex() const { return maxAvailableLevelIndex; }
-  float SlomoProbability() const { return slomoProbability; }
-  bool SwiperSilhuetteEnabled() const { return swiperSilhuetteEnabled; }
-  bool SwiperArrowEnabled() const { return swiperArrowEnabled; }
-  bool SwiperStaminaEnabled() const { return swiperStaminaEnabled; }
-  int LevelTypeSelected() const { return levelTypeSelected; }
-  int Gold() const { return gold; }
+  // Read-only properties (IsGameActive, IsGameIntro, IsGameMenuOrIntro are the session's) --
+  int CurrentCharacterIndex() const override { return currentCharacterIndex; }
+  int CurrentLevelIndex() const override { return currentLevelIndex; }
+  int MaxAvailableLevelIndex() const override { return maxAvailableLevelIndex; }
+  float SlomoProbability() const override { return slomoProbability; }
+  bool SwiperSilhuetteEnabled() const override { return swiperSilhuetteEnabled; }
+  bool SwiperArrowEnabled() const override { return swiperArrowEnabled; }
+  bool SwiperStaminaEnabled() const override { return swiperStaminaEnabled; }
+  LevelType LevelTypeSelected() const override { return levelTypeSelected; }
+  int Gold() const override { return gold; }
   int Energy() const { return energy; }
   float EnergyTimer() const { return energyTimer; }
   // The live arrays, not copies: the shop and the debug panel change them in place.
   std::array<bool, NUMBER_OF_CHARACTERS>& CharacterAvailableForSale() { return characterAvailableForSale; }
   std::array<bool, NUMBER_OF_CHARACTERS>& CharacterSold() { return characterSold; }
+  bool CharacterAvailableForSale(int index) const override;
+  bool CharacterSold(int index) const override;
+  int LevelCount() const override { return static_cast<int>(Levels.size()); }
+  int RoundEnergyCost(LevelType type, int levelIndex) const override;
+  int LevelWinBase(int levelIndex) const override;
+  int LevelWinVariation(int levelIndex) const override;
   Entity* PlayerObject() const { return playerObject.Get(); }
   StickmanGeneralController* Player() const { return player.Get(); }
   Entity* LevelObject() const { return level.Get(); }
@@ -165,33 +159,31 @@ class GameController : public Component {
   void InitializeCharacter();
   // The level alone, around the player that exists.
   void InitializeLevel();
-  void ResetLevelAndCharacter();
-  void ResetCharacter();
+  void ResetLevelAndCharacter() override;
+  void ResetCharacter() override;
   void ResetLevel();
   void ClearLevelAndCharacter();
   void ClearCharacter();
   void ClearLevel();
   // The player's first accepted swipe: the round becomes Active.
-  void SetGameActive();
-  // "Level 1" for index 0 ... "Level 60", then "Challenge 1" for index 60.
-  static std::string GetLevelName(int index);
+  void SetGameActive() override;
   // Save, send "main_menu", load "MainScene" anew.
-  void SaveAndRestart();
+  void SaveAndRestart() override;
 
   // Stored progress ----------------------------------------------------------
-  void SetGold(int _gold);
+  void SetGold(int _gold) override;
   void SetEnergy(int _energy);
   void SetEnergyTimer(int _energyTimer);
-  void SetSwiperSilhuette(bool enabled);
-  void SetSwiperArrow(bool enabled);
-  void SetSwiperStamina(bool enabled);
-  void SetSlomo(float probability);
-  void SetCharacter(int index);
-  void SetLevel(int index);
-  void SetLevelTypeSelected(int type);
-  void SetMaxAbailableLevel(int index);
-  void SetCharacterAvailableForSale(int index, bool available);
-  void SetCharacterSold(int index, bool sold);
+  void SetSwiperSilhuette(bool enabled) override;
+  void SetSwiperArrow(bool enabled) override;
+  void SetSwiperStamina(bool enabled) override;
+  void SetSlomo(float probability) override;
+  void SetCharacter(int index) override;
+  void SetLevel(int index) override;
+  void SetLevelTypeSelected(LevelType type) override;
+  void SetMaxAbailableLevel(int index) override;
+  void SetCharacterAvailableForSale(int index, bool available) override;
+  void SetCharacterSold(int index, bool sold) override;
   // Writes every key from the fields and commits the store.
   void Save();
 
@@ -208,13 +200,13 @@ class GameController : public Component {
 
   // Round end ----------------------------------------------------------------
   // A stickman reports its death; its IsPlayer flag says which side lost a fighter.
-  void CharacterDead(StickmanGeneralController* character);
-  void SnowballDead(Entity* snowball, bool byPlayer);
+  void CharacterDead(StickmanGeneralController* character) override;
+  void SnowballDead(Entity* snowball, bool byPlayer) override;
   void OnReturnToMainMenuButtonClicked();
   Routine WaitForEndgame(bool win, bool typeNormal);
   void Endgame(bool win, bool typeNormal);
   void CalculateResultsAndSetupEngamePanel(bool win, bool typeNormal);
-  void RecalculateMaxAvailableLevelAndCharacter();
+  void RecalculateMaxAvailableLevelAndCharacter() override;
   void OnClaimButtonClicked();
   void OnAcceptButtonClicked();
   void OnX2ButtonClicked() {}
@@ -245,13 +237,13 @@ class GameController : public Component {
   void SocialPlatformHandOff();
   void SetIntroModeFromLevel();
   void SetPlayerOnSpawner();
-  void PlayEndSound(bool win);
+  void PayRoundResultAndRestart();
   void ScalePanelIn(Entity& panel);
 
   int currentCharacterIndex = 0;
   int currentLevelIndex = 0;
   int maxAvailableLevelIndex = 0;
-  int levelTypeSelected = 0;
+  LevelType levelTypeSelected = LevelType::Normal;
   float slomoProbability = DEFAULT_SLOMO_PROBABILITY;
   bool swiperSilhuetteEnabled = false, swiperArrowEnabled = true, swiperStaminaEnabled = true;
   Ref<Entity> playerObject;

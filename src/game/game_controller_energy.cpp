@@ -6,6 +6,7 @@
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math_util.h"
 #include "platform/store/settings_store.h"
 
 namespace fb {
@@ -36,7 +37,8 @@ void GameController::CalculateEnergyAndSetTimer() {
   if (s.HasKey(LAST_SAVE_TIME_PREF_KEY)) {
     const std::string text = s.GetString(LAST_SAVE_TIME_PREF_KEY, "");
     if (!ParseSeconds(text, &last)) {
-      Log("stored %s '%s' is not a decimal integer; no time is credited", LAST_SAVE_TIME_PREF_KEY, text.c_str());
+      Log("stored %s '%s' is not a decimal integer; no time is credited", LAST_SAVE_TIME_PREF_KEY,
+          EscapeForLog(text).c_str());
       last = now;
     }
   }
@@ -57,32 +59,31 @@ void GameController::CalculateEnergyAndSetTimer() {
     return;
   }
   energy = static_cast<int>(sum);
-  energyTimer = s.GetFloat(ENERGY_TIMER_PREF_KEY, 0.0f) - static_cast<float>(remainder);
+  // The game only ever stores a timer within one period; anything else would stop the clock.
+  const float storedTimer = s.GetFloatInRange(ENERGY_TIMER_PREF_KEY, 0.0f, 0.0f, static_cast<float>(ENERGY_RESPAWN_TIME));
+  energyTimer = storedTimer - static_cast<float>(remainder);
   if (energyTimer < 0) {
     energy += 1;
     if (energy == MAX_ENERGY) {
       energyTimer = 0;
       ShowFormattedEnergyTimer();
+    } else {
+      // The unit just paid ended a period part-way through the time away; the next one has
+      // run for the rest of it. Left below zero, the first frame would pay a second unit.
+      energyTimer += static_cast<float>(ENERGY_RESPAWN_TIME);
     }
   }
   SetEnergy(energy);
 }
 
 void GameController::DeductEnergyOnStart() {
-  int cost = IdleLevelEnergyCost;
-  if (levelTypeSelected == LEVEL_TYPE_NORMAL) {
-    cost = (currentLevelIndex >= 0 && currentLevelIndex < static_cast<int>(LevelEnergyCosts.size()))
-               ? LevelEnergyCosts[currentLevelIndex]
-               : 0;
-  } else if (levelTypeSelected == LEVEL_TYPE_ARENA) {
-    cost = ArenaLevelEnergyCost;
-  }
-  SetEnergy(energy - cost);
+  SetEnergy(SaturatingSub(energy, RoundEnergyCost(levelTypeSelected, currentLevelIndex)));
 }
 
 std::string GameController::FormatEnergyTimer(float seconds) {
-  const int minutes = static_cast<int>(std::floor(seconds / 60.0f));
-  const int secs = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
+  // Any float gives some text: one outside the int range (a damaged store) must not reach a cast.
+  const int minutes = SaturatingFloorToInt(seconds / 60.0f);
+  const int secs = std::isfinite(seconds) ? SaturatingFloorToInt(std::fmod(seconds, 60.0f)) : 0;
   auto two = [](int v) { return (v <= 9 ? "0" : "") + std::to_string(v); };
   return two(minutes) + ":" + two(secs);
 }

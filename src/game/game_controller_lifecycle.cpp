@@ -64,7 +64,8 @@ void GameController::BuildLevel() {
   else if (levelTypeSelected == LEVEL_TYPE_ARENA) t = ArenaLevel;
   else if (currentLevelIndex >= 0 && currentLevelIndex < static_cast<int>(Levels.size())) t = Levels[currentLevelIndex];
   if (!t) {
-    Log("level type %d index %d has no template; no level is built", levelTypeSelected, currentLevelIndex);
+    Log("level type %d index %d has no template; no level is built", static_cast<int>(levelTypeSelected),
+        currentLevelIndex);
     level.Reset();
     currentLevelSettings.Reset();
     return;
@@ -202,11 +203,6 @@ void GameController::Update() {
     cumulativeTimer += t.deltaTime;
     levelDuration += t.unscaledDeltaTime;
   }
-}
-
-std::string GameController::GetLevelName(int index) {
-  if (index < 60) return std::string(LEVEL_PREFIX) + std::to_string(index + 1);
-  return std::string(CHALLENGE_PREFIX) + std::to_string(index - 59);
 }
 
 void GameController::SaveAndRestart() {

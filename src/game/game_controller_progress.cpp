@@ -1,9 +1,13 @@
 // GameController: the stored progress and settings, their setters and Save.
+#include <algorithm>
+#include <cfloat>
+
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math_util.h"
 #include "platform/store/settings_store.h"
 
 namespace fb {
@@ -24,16 +28,16 @@ void GameController::ReadStoredProgress() {
   }
   currentCharacterIndex = s.GetInt(CURRENT_CHARACTER_PREF_KEY, 0);
   currentLevelIndex = s.GetInt(CURRENT_LEVEL_PREF_KEY, 0);
-  levelTypeSelected = s.GetInt(LEVEL_TYPE_SELECTED_PREF_KEY, 0);
+  const int storedLevelType = s.GetInt(LEVEL_TYPE_SELECTED_PREF_KEY, 0);
   maxAvailableLevelIndex = s.GetInt(MAX_AVAILABLE_LEVEL_PREF_KEY, 0);
-  slomoProbability = s.GetFloat(SLOMO_PROBABILITY_PREF_KEY, DEFAULT_SLOMO_PROBABILITY);
+  slomoProbability = s.GetFloatInRange(SLOMO_PROBABILITY_PREF_KEY, DEFAULT_SLOMO_PROBABILITY, 0.0f, 1.0f);
   SlomoInProgress = false;
   swiperSilhuetteEnabled = s.GetInt(SWIPER_SILHUETTE_ENABLED_PREF_KEY, 0) != 0;
   swiperArrowEnabled = s.GetInt(SWIPER_ARROW_ENABLED_PREF_KEY, 1) != 0;
   swiperStaminaEnabled = s.GetInt(SWIPER_STAMINA_ENABLED_PREF_KEY, 1) != 0;
   gold = s.GetInt(GOLD_PREF_KEY, 0);
-  cumulativeWinTime = s.GetFloat(CUMULATIVE_WIN_TIME_PREF_KEY, 0.0f);
-  cumulativeLoseTime = s.GetFloat(CUMULATIVE_LOSE_TIME_PREF_KEY, 0.0f);
+  cumulativeWinTime = s.GetFloatInRange(CUMULATIVE_WIN_TIME_PREF_KEY, 0.0f, 0.0f, FLT_MAX);
+  cumulativeLoseTime = s.GetFloatInRange(CUMULATIVE_LOSE_TIME_PREF_KEY, 0.0f, 0.0f, FLT_MAX);
   cumulativeTimer = 0;
 
   // The game never stores these; a damaged or hand-edited store falls back to the default,
@@ -42,19 +46,26 @@ void GameController::ReadStoredProgress() {
     Log("stored %s %d is not a character; using 0", CURRENT_CHARACTER_PREF_KEY, currentCharacterIndex);
     currentCharacterIndex = 0;
   }
-  if (levelTypeSelected < LEVEL_TYPE_NORMAL || levelTypeSelected > LEVEL_TYPE_ARENA) {
-    Log("stored %s %d is not a level type; using 0", LEVEL_TYPE_SELECTED_PREF_KEY, levelTypeSelected);
+  levelTypeSelected = static_cast<LevelType>(storedLevelType);
+  if (storedLevelType < static_cast<int>(LEVEL_TYPE_NORMAL) || storedLevelType > static_cast<int>(LEVEL_TYPE_ARENA)) {
+    Log("stored %s %d is not a level type; using 0", LEVEL_TYPE_SELECTED_PREF_KEY, storedLevelType);
     levelTypeSelected = LEVEL_TYPE_NORMAL;
   }
+  // A catalog that shrank since the progress was saved keeps as much of it as it can: the
+  // highest level that still exists, and a current level no higher than that.
   const int levelCount = static_cast<int>(Levels.size());
-  if (currentLevelIndex < 0 || currentLevelIndex >= levelCount) {
-    Log("stored %s %d is not a level (there are %d); using 0", CURRENT_LEVEL_PREF_KEY, currentLevelIndex, levelCount);
-    currentLevelIndex = 0;
+  const int lastLevel = std::max(0, levelCount - 1);
+  if (maxAvailableLevelIndex < 0 || maxAvailableLevelIndex > lastLevel) {
+    const int clamped = std::clamp(maxAvailableLevelIndex, 0, lastLevel);
+    Log("stored %s %d is not a level (there are %d); using %d", MAX_AVAILABLE_LEVEL_PREF_KEY, maxAvailableLevelIndex,
+        levelCount, clamped);
+    maxAvailableLevelIndex = clamped;
   }
-  if (maxAvailableLevelIndex < 0 || maxAvailableLevelIndex >= levelCount) {
-    Log("stored %s %d is not a level (there are %d); using 0", MAX_AVAILABLE_LEVEL_PREF_KEY, maxAvailableLevelIndex,
-        levelCount);
-    maxAvailableLevelIndex = 0;
+  if (currentLevelIndex < 0 || currentLevelIndex > maxAvailableLevelIndex) {
+    const int clamped = std::clamp(currentLevelIndex, 0, maxAvailableLevelIndex);
+    Log("stored %s %d is beyond the levels open to the player (up to %d); using %d", CURRENT_LEVEL_PREF_KEY,
+        currentLevelIndex, maxAvailableLevelIndex, clamped);
+    currentLevelIndex = clamped;
   }
 }
 
@@ -106,9 +117,9 @@ void GameController::SetLevel(int index) {
   GetEngine().Settings().SetInt(CURRENT_LEVEL_PREF_KEY, index);
 }
 
-void GameController::SetLevelTypeSelected(int type) {
+void GameController::SetLevelTypeSelected(LevelType type) {
   levelTypeSelected = type;
-  GetEngine().Settings().SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, type);
+  GetEngine().Settings().SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, static_cast<int>(type));
 }
 
 void GameController::SetMaxAbailableLevel(int index) {
@@ -131,21 +142,26 @@ void GameController::SetCharacterSold(int index, bool sold) {
 
 void GameController::Save() {
   SettingsStore& s = GetEngine().Settings();
+  // All of it or none of it: a kill half-way must not leave, say, the gold of a round paid
+  // without the level it unlocked.
+  SettingsStore::Transaction all(s);
   s.SetString(LAST_SAVE_TIME_PREF_KEY, std::to_string(Now()));
   s.SetFloat(ENERGY_TIMER_PREF_KEY, energyTimer);
   s.SetInt(ENERGY_PREF_KEY, energy);
   s.SetInt(GOLD_PREF_KEY, gold);
   s.SetInt(CURRENT_CHARACTER_PREF_KEY, currentCharacterIndex);
   s.SetInt(CURRENT_LEVEL_PREF_KEY, currentLevelIndex);
-  s.SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, levelTypeSelected);
+  s.SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, static_cast<int>(levelTypeSelected));
   s.SetInt(MAX_AVAILABLE_LEVEL_PREF_KEY, maxAvailableLevelIndex);
   s.SetFloat(SLOMO_PROBABILITY_PREF_KEY, slomoProbability);
   s.SetInt(SWIPER_SILHUETTE_ENABLED_PREF_KEY, swiperSilhuetteEnabled ? 1 : 0);
   s.SetInt(SWIPER_ARROW_ENABLED_PREF_KEY, swiperArrowEnabled ? 1 : 0);
   s.SetInt(SWIPER_STAMINA_ENABLED_PREF_KEY, swiperStaminaEnabled ? 1 : 0);
   // Without a sound player in the scene the stored volumes are kept as they are.
-  s.SetFloat(AUDIO_VOLUME_PREF_KEY, audioPlayer ? audioPlayer->AudioVolume() : s.GetFloat(AUDIO_VOLUME_PREF_KEY, 1.0f));
-  s.SetFloat(MUSIC_VOLUME_PREF_KEY, audioPlayer ? audioPlayer->MusicVolume() : s.GetFloat(MUSIC_VOLUME_PREF_KEY, 1.0f));
+  s.SetFloat(AudioPlayer::AUDIO_VOLUME_PREF_KEY,
+             audioPlayer ? audioPlayer->AudioVolume() : s.GetFloat(AudioPlayer::AUDIO_VOLUME_PREF_KEY, 1.0f));
+  s.SetFloat(AudioPlayer::MUSIC_VOLUME_PREF_KEY,
+             audioPlayer ? audioPlayer->MusicVolume() : s.GetFloat(AudioPlayer::MUSIC_VOLUME_PREF_KEY, 1.0f));
   for (int i = 0; i < NUMBER_OF_CHARACTERS; ++i) {
     s.SetInt(CharacterKey(CHARACTER_SOLD_PREF_KEY_PREFIX, i), characterSold[i] ? 1 : 0);
     s.SetInt(CharacterKey(CHARACTER_AVAILABLE_FOR_SALE_PREF_KEY_PREFIX, i), characterAvailableForSale[i] ? 1 : 0);

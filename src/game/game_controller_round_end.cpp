@@ -6,6 +6,8 @@
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/engine.h"
+#include "platform/core/math_util.h"
+#include "platform/store/settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "spawning/arena_spawner.h"
@@ -61,8 +63,8 @@ void GameController::OnReturnToMainMenuButtonClicked() {
 }
 
 void GameController::Endgame(bool win, bool typeNormal) {
-  if (win || !typeNormal) cumulativeWinTime += cumulativeTimer;
-  else cumulativeLoseTime += cumulativeTimer;
+  if (win || !typeNormal) cumulativeWinTime = SaturatingAdd(cumulativeWinTime, cumulativeTimer);
+  else cumulativeLoseTime = SaturatingAdd(cumulativeLoseTime, cumulativeTimer);
   if (audioPlayer) {
     if (win) audioPlayer->PlayWinSound();
     else audioPlayer->PlayLoseSound();
@@ -98,7 +100,7 @@ void GameController::CalculateResultsAndSetupEngamePanel(bool win, bool typeNorm
   SetLabel(beforeGold, std::to_string(gold));
   sessionGoldResult_prePanel = idleAndArenaOverlayController ? idleAndArenaOverlayController->SessionGold : 0;
   SetLabel(sessionGold, std::to_string(sessionGoldResult_prePanel));
-  SetLabel(afterGold, std::to_string(gold + sessionGoldResult_prePanel));
+  SetLabel(afterGold, std::to_string(SaturatingAdd(gold, sessionGoldResult_prePanel)));
 }
 
 int GameController::CharacterOfferedForLevel(int levelIndex) {
@@ -125,13 +127,14 @@ void GameController::RecalculateMaxAvailableLevelAndCharacter() {
   currentLevelIndex += 1;
 }
 
-void GameController::OnClaimButtonClicked() {
-  SetGold(gold + sessionGoldResult_prePanel);
-  SaveAndRestart();
-}
+void GameController::OnClaimButtonClicked() { PayRoundResultAndRestart(); }
 
-void GameController::OnAcceptButtonClicked() {
-  SetGold(gold + sessionGoldResult_prePanel);
+void GameController::OnAcceptButtonClicked() { PayRoundResultAndRestart(); }
+
+void GameController::PayRoundResultAndRestart() {
+  // The payment and the Save that records the round's unlocks land together or not at all.
+  SettingsStore::Transaction paid(GetEngine().Settings());
+  SetGold(SaturatingAdd(gold, sessionGoldResult_prePanel));
   SaveAndRestart();
 }
 

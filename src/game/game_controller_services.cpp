@@ -2,6 +2,7 @@
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math_util.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/social_platform_sdk.h"
 #include "platform/store/settings_store.h"
@@ -33,7 +34,7 @@ void GameController::SendLevelStartEvent() {
 
 void GameController::SendLevelEndEvent(bool win) {
   SendEvent(win ? EVENT_level_complete : EVENT_fail,
-            {{PROPERTY_level, EncodedLevel()}, {PROPERTY_time_spent, static_cast<int>(levelDuration)}});
+            {{PROPERTY_level, EncodedLevel()}, {PROPERTY_time_spent, SaturatingFloorToInt(levelDuration)}});
 }
 
 void GameController::SocialPlatformHandOff() {

@@ -2,6 +2,7 @@
 
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/math_util.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/services_config.h"
 #include "platform/store/settings_store.h"
@@ -20,7 +21,7 @@ void SessionCounter::Awake() {
     ServicesConfig cfg = LoadServicesConfig(DefaultServicesConfigPath());
     analytics->Initialize(cfg.analyticsGameKey, cfg.analyticsSecretKey);
   }
-  const int count = engine.Settings().GetInt(GameController::PREFKEY_sessions_count, 0) + 1;
+  const int count = SaturatingAdd(engine.Settings().GetInt(GameController::PREFKEY_sessions_count, 0), 1);
   engine.Settings().SetInt(GameController::PREFKEY_sessions_count, count);
   if (analytics) {
     analytics->SetSession(count);

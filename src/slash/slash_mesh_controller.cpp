@@ -10,7 +10,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/debug_draw.h"
 #include "slash/enemy_sliced_part_controller.h"
-#include "spawning/snowball_controller.h"
+#include "slash/snowball_body.h"
 
 namespace fb {
 
@@ -91,7 +91,7 @@ void SlashMeshController::PlaceEffectFacingSword(Entity& effect, glm::vec3 at) {
 
 void SlashMeshController::SnowballCut(Entity& other) {
   FighterServices& svc = Services();
-  svc.SnowballDead(other, true);
+  if (GameSession* game = Session()) game->SnowballDead(&other, true);
   slicedPartsQueue.emplace_back(&other);
   EnemiesSlashed += 1;
   if (Entity* fx = svc.TakeEffect(FighterEffect::BodyClash)) PlaceEffectFacingSword(*fx, other.GetTransform().Position());
@@ -112,8 +112,9 @@ void SlashMeshController::BoneHit(Collider& other) {
     const glm::vec3 at = other.GetTransform().Position();
     if (Entity* fx = svc.TakeEffect(FighterEffect::BloodSplash)) PlaceEffectFacingSword(*fx, at);
     if (Entity* fx = svc.TakeEffect(FighterEffect::BodyClash)) PlaceEffectFacingSword(*fx, at);
-    if (!svc.SlomoInProgress()) {
-      const float p = svc.SlomoProbability();
+    GameSession* game = Session();
+    if (game && !game->SlomoInProgress) {
+      const float p = game->SlomoProbability();
       // The draw is made only where the rule needs it.
       const bool wanted = (p < 0.05f || p > 0.95f) ? SlomoWanted(p, 0.0f) : SlomoWanted(p, GetEngine().GetRandom().Range(0.0f, 1.0f));
       if (wanted) StartRoutine(SloMo(Ref<Entity>(&other.GetEntity())));
@@ -142,7 +143,7 @@ void SlashMeshController::WallHit(Collider& other) {
 Routine SlashMeshController::SloMo(Ref<Entity> toFollow) {
   FighterServices& svc = Services();
   Time& time = GetEngine().GetTime();
-  svc.SetSlomoInProgress(true);
+  if (GameSession* game = Session()) game->SlomoInProgress = true;
   time.timeScale = SLOMO_TIME_SCALE;
   time.fixedDeltaTime = SLOMO_FIXED_DELTA_TIME;
   svc.SetSlomoMode(true, toFollow ? &toFollow->GetTransform() : nullptr, 1.0f);
@@ -151,7 +152,7 @@ Routine SlashMeshController::SloMo(Ref<Entity> toFollow) {
   co_await WaitSeconds{0.1f};
   time.timeScale = 1.0f;
   time.fixedDeltaTime = NORMAL_FIXED_DELTA_TIME;
-  svc.SetSlomoInProgress(false);
+  if (GameSession* game = Session()) game->SlomoInProgress = false;
 }
 
 Routine SlashMeshController::SnowballSlicePS(glm::vec3 position) {
@@ -190,7 +191,7 @@ Routine SlashMeshController::SlicedQueueProcessing() {
       Ref<Entity> snowball = slicedPartsQueue.front();
       slicedPartsQueue.pop_front();
       // Gone already: cut by an earlier entry or removed after falling off the map.
-      SnowballController* ball = snowball ? snowball->GetComponent<SnowballController>() : nullptr;
+      SnowballBody* ball = snowball ? snowball->GetComponent<SnowballBody>() : nullptr;
       if (ball) {
         const glm::vec3 at = snowball->GetTransform().Position();
         StartRoutine(SnowballSlicePS(at));

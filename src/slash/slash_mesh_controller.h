@@ -12,6 +12,7 @@
 #include "platform/core/color.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "session/game_session.h"
 #include "slash/sliced_piece_builder.h"
 
 namespace fb {
@@ -71,6 +72,8 @@ class SlashMeshController : public Component {
   void WallHit(Collider& other);
   void PlaceEffectFacingSword(Entity& effect, glm::vec3 at);
   FighterServices& Services() const;
+  // The scene's session (null in a test arena: no slow motion, no reports).
+  GameSession* Session() { return session.Get(GetEngine()); }
 
   glm::vec3 point{0};
   glm::vec3 normale{0, 1, 0};
@@ -80,6 +83,7 @@ class SlashMeshController : public Component {
   Ref<StickmanGeneralController> owner;
   bool isPLayer = false;
   float slashTime = 0.5f;
+  SessionHandle session;
 };
 
 }  // namespace fb

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/mesh_data.h"
+#include "platform/slicer/mesh_data.h"
 #include "platform/slicer/mesh_slicer.h"
 
 namespace fb {

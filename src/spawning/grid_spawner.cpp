@@ -1,7 +1,6 @@
 #include "spawning/grid_spawner.h"
 
 #include "fx/game_object_pool.h"
-#include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/render/particle_system.h"
@@ -11,8 +10,7 @@ namespace fb {
 
 void GridSpawner::SetUp(float bandWidth) {
   Engine& e = GetEngine();
-  Entity* gc = e.Find(GameController::GAME_CONTROLLER_OBJECT_NAME);
-  gameController = gc ? gc->GetComponent<GameController>() : nullptr;
+  gameController = FindGameSession(e);
   isSpawning = false;
   Entity* pool = e.Find(GameObjectPool::GAMEOBJECT_POOL_OBJECT_NAME);
   gameObjectPool = pool ? pool->GetComponent<GameObjectPool>() : nullptr;

@@ -9,11 +9,11 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "session/game_session.h"
 #include "spawning/float_range.h"
 
 namespace fb {
 
-class GameController;
 class GameObjectPool;
 class ParticleSystem;
 class StickmanGeneralController;
@@ -66,7 +66,7 @@ class GridSpawner : public Component {
   bool isSpawning = false;
   float spawnTimer = 0;
   float spawnInterval = 0;
-  Ref<GameController> gameController;
+  Ref<GameSession> gameController;
   Ref<StickmanGeneralController> player;
   std::vector<FloatRange> verticalGrid;
   Ref<GameObjectPool> gameObjectPool;

@@ -2,7 +2,6 @@
 
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
-#include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/physics/collider.h"
@@ -33,8 +32,7 @@ void SnowballController::Start() {
   Engine& e = GetEngine();
   Entity* ap = e.Find(AudioPlayer::AUDIO_PLAYER_OBJECT_NAME);
   audioPlayer = ap ? ap->GetComponent<AudioPlayer>() : nullptr;
-  Entity* gc = e.Find(GameController::GAME_CONTROLLER_OBJECT_NAME);
-  gameController = gc ? gc->GetComponent<GameController>() : nullptr;
+  gameController = FindGameSession(e);
 }
 
 void SnowballController::Update() {

@@ -7,6 +7,8 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "session/game_session.h"
+#include "slash/snowball_body.h"
 
 namespace fb {
 
@@ -15,9 +17,8 @@ class RigidBody;
 class Collider;
 class MeshRenderer;
 class AudioPlayer;
-class GameController;
 
-class SnowballController : public Component {
+class SnowballController : public Component, public SnowballBody {
  public:
   static constexpr float HORIZONTAL_BORDER = 9.0f;
   static constexpr float VERTICAL_BORDER = 11.5f;
@@ -39,7 +40,7 @@ class SnowballController : public Component {
   void OnCollisionEnter(const Collision& collision) override;
   Routine LifetimeAfterFallingOff();
 
-  RigidBody* Body() const { return rigidBody.Get(); }
+  RigidBody* Body() const override { return rigidBody.Get(); }
   MeshRenderer* ShadowRenderer() const { return shadowRenderer.Get(); }
 
   // The velocity change of a bump against a wall or the player (before the spin).
@@ -54,7 +55,7 @@ class SnowballController : public Component {
   Ref<RigidBody> rigidBody;
   Ref<Collider> _collider;
   Ref<AudioPlayer> audioPlayer;
-  Ref<GameController> gameController;
+  Ref<GameSession> gameController;
   // A removal is under way. Every frame below the border would start another run, but the
   // first one started always finishes first and its removal ends the rest, so one run is
   // enough (and a fallen ball's frames allocate nothing).

@@ -7,8 +7,8 @@
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "session/game_session.h"
 #include "swipe/pose_animator.h"
-#include "ui/menu_lookup.h"
 #include "ui/menu_widgets.h"
 
 namespace fb {
@@ -22,7 +22,7 @@ void Enable(const Ref<Component>& c, bool on) {
 void StickmanOnSwipeController::Start() {
   if (!animator) animator = GetEntity().GetComponent<PoseAnimator>();
   SetShowing(false);
-  gameController = menu::FindSession(GetEngine());
+  gameController = FindGameSession(GetEngine());
   isSwiping = false;
 }
 
@@ -53,7 +53,7 @@ float StickmanOnSwipeController::ArrowAngle(glm::vec2 n) {
 }
 
 void StickmanOnSwipeController::LateUpdate() {
-  if (!gameController || gameController->CurrentGameState() == MenuSession::GAME_STATE_MENU) return;
+  if (!gameController || gameController->CurrentGameState == GameState::Menu) return;
   const Input& input = GetEngine().GetInput();
   const glm::vec2 pointer = input.PointerPosition();
   if (input.GetPointerDown()) {

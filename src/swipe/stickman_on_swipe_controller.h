@@ -13,7 +13,7 @@ namespace fb {
 
 class Camera;
 class Entity;
-class MenuSession;
+class GameSession;
 class PoseAnimator;
 class StickmanGeneralController;
 
@@ -32,7 +32,7 @@ class StickmanOnSwipeController : public Component {
   Ref<Camera> swiperCamera;
   // The stamina bar's entity (carries a MenuBar).
   Ref<Entity> slider;
-  Ref<MenuSession> gameController;
+  Ref<GameSession> gameController;
 
   void Start() override;
   void LateUpdate() override;

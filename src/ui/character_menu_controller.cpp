@@ -3,21 +3,23 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+#include "session/game_session.h"
 #include "ui/character_showcase.h"
-#include "ui/menu_lookup.h"
+#include "ui/menu_sounds.h"
 #include "ui/menu_widgets.h"
 
 namespace fb {
 
 namespace {
-bool ValidIndex(int i) { return i >= 0 && i < CharacterMenuController::NUMBER_OF_CHARACTERS; }
+bool ValidIndex(int i) { return i >= 0 && i < GameSession::NUMBER_OF_CHARACTERS; }
 }  // namespace
 
 void CharacterMenuController::OnEnable() {
-  if (!gameController) gameController = menu::FindSession(GetEngine());
+  if (!gameController) gameController = FindGameSession(GetEngine());
   if (!gameController) return;
   characterIndex = gameController->CurrentCharacterIndex();
-  for (int i = 0; i < NUMBER_OF_CHARACTERS; ++i) {
+  for (int i = 0; i < GameSession::NUMBER_OF_CHARACTERS; ++i) {
     characterAvailableForSale[i] = gameController->CharacterAvailableForSale(i);
     characterSold[i] = gameController->CharacterSold(i);
     menu::SetLabel(goldPricesTexts[i], std::to_string(prices[i]));
@@ -38,7 +40,7 @@ void CharacterMenuController::ShowCharacter(int index) {
 }
 
 void CharacterMenuController::SetupCharacterMenuLayout() {
-  for (int i = 0; i < NUMBER_OF_CHARACTERS; ++i) {
+  for (int i = 0; i < GameSession::NUMBER_OF_CHARACTERS; ++i) {
     const bool sold = characterSold[i];
     const bool forSale = !sold && characterAvailableForSale[i];
     menu::Show(characterIcons[i], sold || forSale);
@@ -64,7 +66,7 @@ void CharacterMenuController::OnCharacterIconClicked(int index) {
 void CharacterMenuController::OnChooseButtonClicked() {
   if (!gameController || !ValidIndex(characterIndex) || !characterSold[characterIndex]) return;
   gameController->SetCharacter(characterIndex);
-  gameController->ReplacePlayerCharacter();
+  gameController->ResetCharacter();
   SetupCharacterMenuLayout();
 }
 
@@ -77,11 +79,16 @@ void CharacterMenuController::OnBuyButtonClicked() {
     if (audioPlayer) audioPlayer->PlayFailedAction();
     return;
   }
-  gameController->SetGold(gold - price);
-  characterSold[characterIndex] = true;
-  characterAvailableForSale[characterIndex] = false;
-  gameController->SetCharacterSold(characterIndex, true);
-  gameController->SetCharacterAvailableForSale(characterIndex, false);
+  {
+    // Gold, owned and for-sale land together: a kill in between must not take the gold
+    // without handing over the character.
+    SettingsStore::Transaction purchase(GetEngine().Settings());
+    gameController->SetGold(gold - price);
+    characterSold[characterIndex] = true;
+    characterAvailableForSale[characterIndex] = false;
+    gameController->SetCharacterSold(characterIndex, true);
+    gameController->SetCharacterAvailableForSale(characterIndex, false);
+  }
   SetupCharacterMenuLayout();
   if (audioPlayer) audioPlayer->PlayCoinsSound();
 }

@@ -6,21 +6,20 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "session/game_session.h"
 
 namespace fb {
 
 class Entity;
-class MenuSession;
 class MenuSounds;
 class CharacterShowcase;
 
 class CharacterMenuController : public Component {
  public:
-  static constexpr int NUMBER_OF_CHARACTERS = 10;
-  using Floats = std::array<float, NUMBER_OF_CHARACTERS>;
-  using Entities = std::array<Ref<Entity>, NUMBER_OF_CHARACTERS>;
+  using Floats = std::array<float, GameSession::NUMBER_OF_CHARACTERS>;
+  using Entities = std::array<Ref<Entity>, GameSession::NUMBER_OF_CHARACTERS>;
 
-  Ref<MenuSession> gameController;
+  Ref<GameSession> gameController;
   Ref<CharacterShowcase> showStickman;
   // Stat bars (entities carrying a MenuBar).
   Ref<Entity> range, stability, moveSpeed, attackSpeed, stamina, areaImpulse;
@@ -34,7 +33,7 @@ class CharacterMenuController : public Component {
   Ref<Entity> chooseButton, buyButton;
   Entities characterIcons, lockIcons, goldIcons;
   Entities goldPricesTexts;
-  std::array<int, NUMBER_OF_CHARACTERS> prices{};
+  std::array<int, GameSession::NUMBER_OF_CHARACTERS> prices{};
   Ref<MenuSounds> audioPlayer;
 
   void OnEnable() override;
@@ -50,8 +49,8 @@ class CharacterMenuController : public Component {
   void ShowCharacter(int index);
 
   int characterIndex = 0;
-  std::array<bool, NUMBER_OF_CHARACTERS> characterAvailableForSale{};
-  std::array<bool, NUMBER_OF_CHARACTERS> characterSold{};
+  std::array<bool, GameSession::NUMBER_OF_CHARACTERS> characterAvailableForSale{};
+  std::array<bool, GameSession::NUMBER_OF_CHARACTERS> characterSold{};
 };
 
 }  // namespace fb

@@ -15,7 +15,7 @@ class Entity;
 class CharacterSelectionMarks : public Component {
  public:
   Ref<CharacterMenuController> menu;
-  std::array<Ref<Entity>, CharacterMenuController::NUMBER_OF_CHARACTERS> marks;
+  std::array<Ref<Entity>, GameSession::NUMBER_OF_CHARACTERS> marks;
   Ref<Entity> inUseLabel;
 
   void LateUpdate() override;

@@ -3,17 +3,18 @@
 #include <climits>
 #include <cstdio>
 
-#include "game/game_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/math_util.h"
 #include "platform/debug_gui/debug_gui.h"
 #include "platform/store/settings_store.h"
+#include "session/game_session.h"
 
 namespace fb {
 
 void GUIController::Start() {
   showGUI = false;
-  GetEngine().targetFrameRate = GameController::TARGET_FRAME_RATE;
+  GetEngine().targetFrameRate = GameSession::TARGET_FRAME_RATE;
   if (!gameController) Log("the debug panel has no GameController; its buttons do nothing");
 }
 
@@ -50,38 +51,42 @@ void GUIController::OnGUI() {
 void GUIController::ResetAllSaves() {
   // A first launch again: no Save (it would write the old progress back), no analytics.
   GetEngine().Settings().DeleteAll();
-  GetEngine().LoadScene(GameController::MAIN_SCENE_NAME);
+  GetEngine().LoadScene(GameSession::MAIN_SCENE_NAME);
 }
 
 void GUIController::LevelUp() {
   if (!gameController) return;
-  GameController& gc = *gameController;
-  gc.SetGold(gc.Gold() + LEVEL_UP_GOLD);
+  GameSession& gc = *gameController;
+  SettingsStore::Transaction together(GetEngine().Settings());
+  gc.SetGold(SaturatingAdd(gc.Gold(), LEVEL_UP_GOLD));
   gc.RecalculateMaxAvailableLevelAndCharacter();
   gc.SaveAndRestart();
 }
 
 void GUIController::TakeGoldAway() {
   if (!gameController) return;
-  gameController->SetGold(gameController->Gold() - GOLD_STEP);
+  SettingsStore::Transaction together(GetEngine().Settings());
+  gameController->SetGold(SaturatingSub(gameController->Gold(), GOLD_STEP));
   gameController->SaveAndRestart();
 }
 
 void GUIController::AddGold() {
   if (!gameController) return;
-  gameController->SetGold(gameController->Gold() + GOLD_STEP);
+  SettingsStore::Transaction together(GetEngine().Settings());
+  gameController->SetGold(SaturatingAdd(gameController->Gold(), GOLD_STEP));
   gameController->SaveAndRestart();
 }
 
 void GUIController::MaxLevel() {
   if (!gameController) return;
-  GameController& gc = *gameController;
+  GameSession& gc = *gameController;
+  SettingsStore::Transaction together(GetEngine().Settings());
   gc.SetGold(MAX_LEVEL_GOLD);
-  for (int i = 1; i < GameController::NUMBER_OF_CHARACTERS; ++i) {
+  for (int i = 1; i < GameSession::NUMBER_OF_CHARACTERS; ++i) {
     gc.SetCharacterAvailableForSale(i, true);
     gc.SetCharacterSold(i, false);
   }
-  gc.SetMaxAbailableLevel(static_cast<int>(gc.Levels.size()) - 1);
+  gc.SetMaxAbailableLevel(gc.LevelCount() - 1);
   gc.SaveAndRestart();
 }
 

@@ -9,7 +9,7 @@
 
 namespace fb {
 
-class GameController;
+class GameSession;
 
 class GUIController : public Component {
  public:
@@ -20,7 +20,7 @@ class GUIController : public Component {
   static constexpr int MAX_LEVEL_GOLD = 20000;
   static constexpr const char* FRAMERATE_PREFIX = "Framerate: ";
 
-  Ref<GameController> gameController;
+  Ref<GameSession> gameController;
 
   void Start() override;
   void Update() override;

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "session/game_session.h"
 #include "ui/menu_lookup.h"
 #include "ui/menu_widgets.h"
 
 namespace fb {
 
 void LevelMenuController::OnEnable() {
-  if (!gameController) gameController = menu::FindSession(GetEngine());
+  if (!gameController) gameController = FindGameSession(GetEngine());
   audioPlayer = menu::FindSounds(GetEngine());
   if (gameController) {
     levelTypeSelected = gameController->LevelTypeSelected();
@@ -23,20 +24,20 @@ void LevelMenuController::OnEnable() {
 
 void LevelMenuController::Start() {
   if (!gameController) return;
-  menu::SetLabel(idleLevelCost, std::to_string(gameController->IdleLevelEnergyCost()));
-  menu::SetLabel(arenaLevelCost, std::to_string(gameController->ArenaLevelEnergyCost()));
+  menu::SetLabel(idleLevelCost, std::to_string(gameController->RoundEnergyCost(LevelType::Idle, 0)));
+  menu::SetLabel(arenaLevelCost, std::to_string(gameController->RoundEnergyCost(LevelType::Arena, 0)));
 }
 
 void LevelMenuController::SetupLevelMenuLayout() {
   if (!gameController) return;
-  const MenuSession& gc = *gameController;
-  if (levelTypeSelected == MenuSession::LEVEL_TYPE_IDLE || levelTypeSelected == MenuSession::LEVEL_TYPE_ARENA) {
+  const GameSession& gc = *gameController;
+  if (levelTypeSelected == LevelType::Idle || levelTypeSelected == LevelType::Arena) {
     menu::Show(questPanel, false);
     menu::Show(rightArrowButton, false);
     menu::Show(leftArrowButton, false);
     menu::Show(levelHighlight, false);
-    menu::Show(idleHighlight, levelTypeSelected == MenuSession::LEVEL_TYPE_IDLE);
-    menu::Show(arenaHighlight, levelTypeSelected == MenuSession::LEVEL_TYPE_ARENA);
+    menu::Show(idleHighlight, levelTypeSelected == LevelType::Idle);
+    menu::Show(arenaHighlight, levelTypeSelected == LevelType::Arena);
   } else {
     menu::Show(questPanel, true);
     menu::Show(rightArrowButton, levelIndex < maxLevelIndex);
@@ -48,12 +49,12 @@ void LevelMenuController::SetupLevelMenuLayout() {
     menu::SetLabel(questPanelVariationNumberText, std::to_string(gc.LevelWinVariation(levelIndex)));
   }
   menu::SetLabel(levelNumberText, gc.GetLevelName(levelIndex));
-  menu::SetLabel(levelCostText, std::to_string(gc.LevelEnergyCost(levelIndex)));
+  menu::SetLabel(levelCostText, std::to_string(gc.RoundEnergyCost(LevelType::Normal, levelIndex)));
 
   bool choose;
   if (levelTypeSelected != gc.LevelTypeSelected())
     choose = true;
-  else if (levelTypeSelected != MenuSession::LEVEL_TYPE_NORMAL)
+  else if (levelTypeSelected != LevelType::Normal)
     choose = false;
   else
     choose = levelIndex != gc.CurrentLevelIndex();
@@ -61,15 +62,15 @@ void LevelMenuController::SetupLevelMenuLayout() {
 }
 
 void LevelMenuController::OnLevelButtonClicked() {
-  levelTypeSelected = MenuSession::LEVEL_TYPE_NORMAL;
+  levelTypeSelected = LevelType::Normal;
   SetupLevelMenuLayout();
 }
 void LevelMenuController::OnIdleButtonClicked() {
-  levelTypeSelected = MenuSession::LEVEL_TYPE_IDLE;
+  levelTypeSelected = LevelType::Idle;
   SetupLevelMenuLayout();
 }
 void LevelMenuController::OnArenaButtonClicked() {
-  levelTypeSelected = MenuSession::LEVEL_TYPE_ARENA;
+  levelTypeSelected = LevelType::Arena;
   SetupLevelMenuLayout();
 }
 

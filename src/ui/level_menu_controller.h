@@ -4,11 +4,11 @@
 // to the session controller.
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "session/game_session.h"
 
 namespace fb {
 
 class Entity;
-class MenuSession;
 class MenuSounds;
 
 class LevelMenuController : public Component {
@@ -16,7 +16,7 @@ class LevelMenuController : public Component {
   static constexpr float DELAY_BEFORE_PRESSING = 0.5f;
   static constexpr float CHANGE_LEVEL_WHILE_PRESSING_BUTTON_INTERVAL = 0.1f;
 
-  Ref<MenuSession> gameController;
+  Ref<GameSession> gameController;
   Ref<Entity> levelNumberText, levelCostText;
   Ref<Entity> rightArrowButton, leftArrowButton;
   Ref<Entity> levelHighlight, idleHighlight, arenaHighlight;
@@ -42,7 +42,7 @@ class LevelMenuController : public Component {
   void SelectPreviousLevel();
   void OnChooseButtonClicked();
 
-  int LevelTypeSelected() const { return levelTypeSelected; }
+  LevelType LevelTypeSelected() const { return levelTypeSelected; }
   int LevelIndex() const { return levelIndex; }
   int MaxLevelIndex() const { return maxLevelIndex; }
   bool IsDelayingBeforePressing() const { return isDelayingBeforePressing; }
@@ -51,7 +51,7 @@ class LevelMenuController : public Component {
  private:
   void PlayButtonSound();
 
-  int levelTypeSelected = 0;
+  LevelType levelTypeSelected = LevelType::Normal;
   int levelIndex = 0;
   int maxLevelIndex = 0;
   bool isDelayingBeforePressing = false;

@@ -3,44 +3,38 @@
 #include <string>
 
 #include "platform/core/entity.h"
-#include "ui/menu_lookup.h"
+#include "session/game_session.h"
+#include "ui/menu_sounds.h"
 #include "ui/menu_widgets.h"
 
 namespace fb {
 
 void MenuController::OnEnable() {
-  if (!gameController) gameController = menu::FindSession(GetEngine());
+  if (!gameController) gameController = FindGameSession(GetEngine());
   SetLevelNameAndCost();
 }
 
 void MenuController::Start() {
-  gameController = menu::FindSession(GetEngine());
+  gameController = FindGameSession(GetEngine());
   if (audioPlayer) audioPlayer->SetMusic(true);
 }
 
 void MenuController::SetLevelNameAndCost() {
   if (!gameController) return;
-  const MenuSession& gc = *gameController;
-  switch (gc.LevelTypeSelected()) {
-    case MenuSession::LEVEL_TYPE_IDLE:
-      menu::SetLabel(levelName, "Idle");
-      menu::SetLabel(levelCost, std::to_string(gc.IdleLevelEnergyCost()));
-      break;
-    case MenuSession::LEVEL_TYPE_ARENA:
-      menu::SetLabel(levelName, "Arena");
-      menu::SetLabel(levelCost, std::to_string(gc.ArenaLevelEnergyCost()));
-      break;
-    default:
-      menu::SetLabel(levelName, gc.GetLevelName(gc.CurrentLevelIndex()));
-      menu::SetLabel(levelCost, std::to_string(gc.LevelEnergyCost(gc.CurrentLevelIndex())));
-      break;
+  const GameSession& gc = *gameController;
+  const LevelType type = gc.LevelTypeSelected();
+  switch (type) {
+    case LevelType::Idle: menu::SetLabel(levelName, "Idle"); break;
+    case LevelType::Arena: menu::SetLabel(levelName, "Arena"); break;
+    case LevelType::Normal: menu::SetLabel(levelName, gc.GetLevelName(gc.CurrentLevelIndex())); break;
   }
+  menu::SetLabel(levelCost, std::to_string(gc.RoundEnergyCost(type, gc.CurrentLevelIndex())));
 }
 
 void MenuController::OnBackFromLevelSettingsButtonClicked() { SetLevelNameAndCost(); }
 
 void MenuController::OnStartButtonClicked() {
-  if (gameController) gameController->SetCurrentGameState(MenuSession::GAME_STATE_INTRO);
+  if (gameController) gameController->CurrentGameState = GameState::Intro;
   menu::Show(menuCanvas, false);
   menu::Show(swipeToAttackCanvas, true);
   if (audioPlayer) {

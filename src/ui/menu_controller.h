@@ -7,12 +7,12 @@
 namespace fb {
 
 class Entity;
-class MenuSession;
+class GameSession;
 class MenuSounds;
 
 class MenuController : public Component {
  public:
-  Ref<MenuSession> gameController;
+  Ref<GameSession> gameController;
   Ref<Entity> menuCanvas;
   Ref<Entity> swipeToAttackCanvas;
   Ref<MenuSounds> audioPlayer;

@@ -1,14 +1,12 @@
 #pragma once
-// The sounds and music the menus ask for. Found as a component on the entity named
-// "AudioPlayer"; in the game an adapter over AudioPlayer, in tests a recorder.
+// The sounds and music the menus ask for. Found as a component on the sound player's entity
+// (menu::FindSounds); in the game an adapter over AudioPlayer, in tests a recorder.
 #include "platform/core/component.h"
 
 namespace fb {
 
 class MenuSounds : public Component {
  public:
-  static constexpr const char* AUDIO_PLAYER_OBJECT_NAME = "AudioPlayer";
-
   virtual void PlayButtonSound() = 0;
   virtual void PlayToggleSound() = 0;
   // Starts the menu music, or fades it out.

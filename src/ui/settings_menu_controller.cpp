@@ -1,7 +1,7 @@
 #include "ui/settings_menu_controller.h"
 
 #include "platform/core/engine.h"
-#include "ui/menu_lookup.h"
+#include "session/game_session.h"
 #include "ui/menu_widgets.h"
 
 namespace fb {
@@ -14,7 +14,7 @@ void ShowToggle(const Ref<Entity>& on, const Ref<Entity>& off, bool value) {
 }  // namespace
 
 void SettingsMenuController::OnEnable() {
-  if (!gameController) gameController = menu::FindSession(GetEngine());
+  if (!gameController) gameController = FindGameSession(GetEngine());
   if (!gameController) return;
   slomoProbability = gameController->SlomoProbability();
   menu::SetBarValue(slomoSlider, slomoProbability);

@@ -7,11 +7,11 @@
 namespace fb {
 
 class Entity;
-class MenuSession;
+class GameSession;
 
 class SettingsMenuController : public Component {
  public:
-  Ref<MenuSession> gameController;
+  Ref<GameSession> gameController;
   // The slider's entity (carries a MenuBar).
   Ref<Entity> slomoSlider;
   Ref<Entity> swiperSilhuetteToggleOn, swiperSilhuetteToggleOff;

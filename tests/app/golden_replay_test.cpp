@@ -92,12 +92,12 @@ class GoldenReplay : public ::testing::TestWithParam<Round> {};
 TEST_P(GoldenReplay, StoresAndReportsWhatItDidWhenRecorded) {
   const Round& r = GetParam();
   const fs::path golden = fs::path(FB_SOURCE_DIR) / "tests/app/golden";
-  const fs::path d = TempDir(std::string("golden-") + r.name);
+  const TempDir dir(std::string("golden-") + r.name);
+  const fs::path& d = dir.Path();
   const RunResult run = Frostblade(std::string("--headless ") + r.options + " --frames " + std::to_string(r.frames) +
                                    " --data-dir " + d.string() + " --input " + (golden / (std::string(r.name) + ".txt")).string());
   ASSERT_EQ(run.code, 0) << run.output;
   const json got = {{"store", StoreRows(d / "settings.db")}, {"events", Events(d / "analytics.jsonl")}};
-  fs::remove_all(d);
 
   const fs::path expectedFile = golden / (std::string(r.name) + ".json");
   if (const char* update = std::getenv("FB_UPDATE_GOLDEN"); update && std::string(update) == "1") {
@@ -110,6 +110,13 @@ TEST_P(GoldenReplay, StoresAndReportsWhatItDidWhenRecorded) {
   EXPECT_EQ(got["events"], want["events"]) << "events now:\n" << got["events"].dump(1);
   for (const auto& [key, value] : want["store"].items()) {
     ASSERT_TRUE(got["store"].contains(key)) << key << " is no longer stored";
+    // The reload after a claim credits the whole seconds of the wall clock since its Save:
+    // 0, or 1 when a second turned in between. That one second is the save clock's too.
+    if (key == "EnergyTimer" && got["store"][key].is_number() && value.is_number()) {
+      const double d = got["store"][key].get<double>() - value.get<double>();
+      EXPECT_TRUE(std::fabs(d) < 1e-3 || std::fabs(d + 1.0) < 1e-3) << key << ": " << got["store"][key] << ", recorded " << value;
+      continue;
+    }
     EXPECT_TRUE(SameValue(got["store"][key], value)) << key << ": " << got["store"][key] << ", recorded " << value;
   }
   for (const auto& [key, value] : got["store"].items())

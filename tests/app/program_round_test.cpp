@@ -39,7 +39,8 @@ std::unique_ptr<SettingsStore> OpenStore(const fs::path& dir) {
 }
 
 TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
-  const fs::path d = TempDir("first");
+  const TempDir dir("first");
+  const fs::path& d = dir.Path();
   RunResult r = Frostblade("--headless --frames 2 --data-dir " + d.string());
   ASSERT_EQ(r.code, 0) << r.output;
   {
@@ -78,7 +79,6 @@ TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
     EXPECT_EQ(last["session"], launch);
     EXPECT_EQ(last["fields"], json({{"count", launch}}));
   }
-  fs::remove_all(d);
 }
 
 // Fifteen swipes down, a little to the left and a little to the right in turn, kill level index
@@ -95,7 +95,8 @@ std::string WinLevel3() {
 }
 
 TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext) {
-  const fs::path d = TempDir("level3");
+  const TempDir dir("level3");
+  const fs::path& d = dir.Path();
   {
     // A player who has reached level index 2 and holds 40 gold.
     auto store = OpenStore(d);
@@ -135,7 +136,6 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
   EXPECT_EQ(store->GetInt("Energy", -1), 200 - 7 + 1);
   EXPECT_GT(store->GetFloat("CumulativeWinTime", 0), 1.0f);
   store.reset();
-  fs::remove_all(d);
 }
 
 }  // namespace

@@ -18,42 +18,43 @@ TEST(Program, BadOptionsPrintUsageAndExitTwo) {
 }
 
 TEST(Program, CheckLevelsValidatesTheShippedLevelsWithoutStartingTheGame) {
-  fs::path d = TempDir("check");
+  const TempDir dir("check");
+  const fs::path& d = dir.Path();
   RunResult r = Frostblade("--check-levels --data-dir " + d.string());
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("numbered levels, idle, arena: all valid"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(d / "settings.db"));
-  fs::remove_all(d);
 }
 
 TEST(Program, HeadlessRunExitsCleanlyAndCreatesTheStore) {
-  fs::path d = TempDir("headless");
+  const TempDir dir("headless");
+  const fs::path& d = dir.Path();
   RunResult r = Frostblade("--headless --frames 240 --data-dir " + d.string());
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_TRUE(fs::exists(d / "settings.db"));
-  fs::remove_all(d);
 }
 
 TEST(Program, UnwritableDataDirectoryIsOneClearError) {
-  fs::path d = TempDir("blocked");
+  const TempDir dir("blocked");
+  const fs::path& d = dir.Path();
   std::ofstream(d / "file") << "x";
   RunResult r = Frostblade("--headless --frames 1 --data-dir " + (d / "file" / "sub").string());
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.output.find("cannot use the data directory"), std::string::npos) << r.output;
-  fs::remove_all(d);
 }
 
 TEST(Program, MalformedInputScriptNamesFileAndLine) {
-  fs::path d = TempDir("script");
+  const TempDir dir("script");
+  const fs::path& d = dir.Path();
   std::ofstream(d / "in.txt") << "0 seed 3\n5 down 10\n";
   RunResult r = Frostblade("--headless --frames 10 --data-dir " + d.string() + " --input " + (d / "in.txt").string());
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find("in.txt:2: expected 'down X Y'"), std::string::npos) << r.output;
-  fs::remove_all(d);
 }
 
 TEST(Program, ARecordingReplaysToTheSameRecording) {
-  fs::path d = TempDir("replay");
+  const TempDir dir("replay");
+  const fs::path& d = dir.Path();
   std::ofstream(d / "in.txt") << "0 dt 0.01\n3 down 100 300\n4 move 200 320\n6 up 300 330\n8 dt 0.02\n9 key Escape\n";
   RunResult first = Frostblade("--headless --frames 12 --seed 99 --data-dir " + (d / "a").string() + " --input " +
                          (d / "in.txt").string() + " --record " + (d / "rec1.txt").string());
@@ -66,7 +67,6 @@ TEST(Program, ARecordingReplaysToTheSameRecording) {
   EXPECT_NE(rec1.find("3 down 100 300"), std::string::npos);
   EXPECT_NE(rec1.find("8 dt 0.0199999996"), std::string::npos) << rec1;
   EXPECT_EQ(rec1, Slurp(d / "rec2.txt")) << "the replay takes the seed from the recording";
-  fs::remove_all(d);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/canvas.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace fb {
 namespace {

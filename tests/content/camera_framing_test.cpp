@@ -17,7 +17,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace fb {
 namespace {

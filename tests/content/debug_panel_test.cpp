@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 #include "ui/debug_panel_gui_controller.h"
 
 namespace fb::test {

@@ -8,7 +8,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace fb::test {
 namespace {

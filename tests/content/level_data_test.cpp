@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "content/level_data.h"
+#include "support/temp_dir.h"
 
 namespace fb {
 namespace {
@@ -58,8 +58,7 @@ struct BadLevel {
 };
 
 TEST(LevelFile, MistakesAreRefusedWithTheField) {
-  const fs::path dir = fs::temp_directory_path() / ("fb-levels-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
+  const test::TempDir dir("levels");
   const BadLevel cases[] = {
       {"no camera", [](json& j) { j.erase("camera"); }, "'camera'"},
       {"no triggers", [](json& j) { j["camera"]["triggers"] = json::array(); }, "'camera.triggers'"},
@@ -107,12 +106,10 @@ TEST(LevelFile, MistakesAreRefusedWithTheField) {
     EXPECT_NE(error.find(c.field), std::string::npos) << c.what << ": " << error;
     EXPECT_NE(error.find("bad.json"), std::string::npos) << c.what << ": " << error;
   }
-  fs::remove_all(dir);
 }
 
 TEST(LevelCatalog, IdleLevelWithoutSpawnAreaIsRefused) {
-  const fs::path dir = fs::temp_directory_path() / ("fb-catalog-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
+  const test::TempDir dir("catalog");
   json level = ValidLevel();
   std::ofstream(dir / "one.json") << level.dump();
   level.erase("spawnArea");
@@ -121,9 +118,8 @@ TEST(LevelCatalog, IdleLevelWithoutSpawnAreaIsRefused) {
       << R"({"levels": [{"file": "one.json", "winBase": 100}], "idle": {"file": "idle.json", "energyCost": 5}})";
   LevelCatalog c;
   std::string error;
-  EXPECT_FALSE(LoadLevelCatalog(dir.string(), &c, &error));
+  EXPECT_FALSE(LoadLevelCatalog(dir.String(), &c, &error));
   EXPECT_NE(error.find("'spawnArea'"), std::string::npos) << error;
-  fs::remove_all(dir);
 }
 
 }  // namespace

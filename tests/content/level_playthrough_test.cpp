@@ -11,7 +11,7 @@
 
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace fb::test {
 namespace {

@@ -2,19 +2,16 @@
 // arena, what the camera and the session controller are given, and the modules underneath.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
-#include <random>
 
 #include "camera/camera_controller.h"
-#include "content/scene_fixture.h"
 #include "camera/camera_trigger.h"
 #include "content/game_setup.h"
+#include "content/level_data.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
-#include "fx/game_object_pool.h"
 #include "fx/audio_player.h"
-#include "content/level_data.h"
+#include "fx/game_object_pool.h"
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/app/app_options.h"
@@ -24,45 +21,21 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_module.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
+#include "support/scene_fixture.h"
 #include "swipe/stickman_on_swipe_controller.h"
 #include "ui/menu_widgets.h"
 
 namespace fb {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Game {
-  explicit Game(AppOptions opt = {}) : dir(TempDir()), engine(Config(dir)) {
-    setup = MakeGameSetup();
-    setup.install(engine, opt);
-    engine.LoadSceneNow(setup.startScene);
-    if (setup.afterStart) setup.afterStart(engine, opt);
-    engine.Tick(1.0f / 60.0f);
-    gc = engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)->GetComponent<GameController>();
-  }
-  ~Game() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  static fs::path TempDir() {
-    fs::path d = fs::temp_directory_path() / ("fb-scene-" + std::to_string(std::random_device{}()));
-    fs::create_directories(d);
-    return d;
-  }
-  static EngineConfig Config(const fs::path& d) {
-    EngineConfig c;
-    c.seed = 3;
-    c.dataDir = d;
-    return c;
-  }
-  fs::path dir;
-  Engine engine;
-  GameSetup setup;
-  GameController* gc = nullptr;
+// The scene with its session controller at hand.
+struct Game : test::SceneGame {
+  explicit Game(AppOptions opt = {}) : SceneGame(opt) {}
+  GameController* gc = &Gc();
 };
 
 // The top of a static box collider on an unrotated entity, in world metres.
@@ -286,6 +259,17 @@ TEST(MainScene, TheSwipePreviewFigureHoldsItsSwordWhereTheMoveWillStart) {
     g.engine.GetInput().QueuePointerUp(press + c.drag);
     g.Frames(1);
     g.Seconds(1.2f);
+  }
+}
+
+// Fighters standing behind a result panel must not show through its numbers.
+TEST(MainScene, TheResultPanelsAreSolid) {
+  Game g;
+  for (const Ref<Entity>* panel : {&g.gc->endgameResultPanel_Normal, &g.gc->endgameResultPanel_IdleAndArena}) {
+    ASSERT_TRUE(*panel);
+    const Image* image = (*panel)->GetComponent<Image>();
+    ASSERT_NE(image, nullptr) << (*panel)->Name();
+    EXPECT_FLOAT_EQ(image->color.a, 1.0f) << (*panel)->Name();
   }
 }
 

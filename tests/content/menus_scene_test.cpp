@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "content/scene_fixture.h"
 #include "content/menu_screens.h"
 #include "content/stickman_look.h"
 #include "fighter/stickman_general_controller.h"
@@ -17,6 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_module.h"
+#include "support/scene_fixture.h"
 #include "ui/character_menu_controller.h"
 #include "ui/level_menu_controller.h"
 #include "ui/menu_label.h"

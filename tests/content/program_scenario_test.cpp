@@ -15,6 +15,7 @@ namespace {
 using test::Frostblade;
 using test::RunResult;
 using test::Slurp;
+using test::TempDir;
 namespace fs = std::filesystem;
 
 struct Scenario {
@@ -42,7 +43,8 @@ TEST(ProgramScenario, AFewDownwardSwipesWinLevelOne) {
       {"swipes down, then claim", swipes + "900 down 270 435\n902 up 270 435\n", true, true},
   };
   for (const Scenario& c : cases) {
-    const fs::path d = test::TempDir("scenario");
+    const TempDir dir("scenario");
+    const fs::path& d = dir.Path();
     std::ofstream(d / "in.txt") << c.script;
     RunResult r = Frostblade("--headless --seed 5 --frames 1000 --level 0 --start --data-dir " + d.string() +
                              " --input " + (d / "in.txt").string());
@@ -64,7 +66,6 @@ TEST(ProgramScenario, AFewDownwardSwipesWinLevelOne) {
       EXPECT_EQ(gold, 0) << c.what;
     }
     store.reset();
-    fs::remove_all(d);
   }
 }
 

@@ -8,8 +8,8 @@
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/log.h"
-#include "scene_fixture.h"
 #include "spawning/idle_spawner.h"
+#include "support/scene_fixture.h"
 #include "ui/idle_and_arena_overlay_controller.h"
 
 namespace fb::test {
@@ -234,7 +234,7 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
     GameController& fresh = g.Gc();
     EXPECT_EQ(fresh.Gold(), 10 + earned);
     EXPECT_EQ(g.Store().GetInt("Gold"), 10 + earned);
-    EXPECT_EQ(fresh.LevelTypeSelected(), idle ? 1 : 2);
+    EXPECT_EQ(fresh.LevelTypeSelected(), idle ? LevelType::Idle : LevelType::Arena);
     EXPECT_EQ(g.Sent().back().name, "main_menu");
   }
 }
@@ -289,7 +289,7 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
     SceneGame g(c.opt);
     GameController& gc = g.Gc();
     EXPECT_EQ(gc.CurrentGameState, c.state);
-    EXPECT_EQ(gc.LevelTypeSelected(), c.type);
+    EXPECT_EQ(static_cast<int>(gc.LevelTypeSelected()), c.type);
     EXPECT_EQ(gc.CurrentLevelIndex(), c.level);
     EXPECT_EQ(gc.CurrentCharacterIndex(), c.character);
     // A charge from full energy finds the countdown at 0, so the first frame credits a unit.
@@ -321,7 +321,10 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
   }
   // A level the catalog does not have leaves the stored choice, and the round, as they were.
   ScopedLogCapture log;
-  SceneGame g(Start(99), [](SettingsStore& s) { s.SetInt("CurrentLevel", 1); });
+  SceneGame g(Start(99), [](SettingsStore& s) {
+    s.SetInt("MaxAvailableLevel", 1);
+    s.SetInt("CurrentLevel", 1);
+  });
   EXPECT_TRUE(log.Contains("--level 99: there are"));
   EXPECT_EQ(g.Gc().CurrentLevelIndex(), 1);
   EXPECT_EQ(g.Store().GetInt("CurrentLevel"), 1);

@@ -11,7 +11,7 @@
 #include "platform/app/app_options.h"
 #include "platform/core/entity.h"
 #include "platform/render/camera.h"
-#include "scene_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace fb {
 namespace {

@@ -62,7 +62,7 @@ Measured Measure(int model) {
 
 TEST(CharacterBars, RangeAndAttackSpeedFollowWhatEachCharacterDoes) {
   const CharacterMenuController menu;
-  constexpr int N = CharacterMenuController::NUMBER_OF_CHARACTERS;
+  constexpr int N = GameSession::NUMBER_OF_CHARACTERS;
   Measured m[N];
   for (int i = 0; i < N; ++i) m[i] = Measure(ModelForCharacter(i));
   for (int i = 0; i < N; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in for the session controller, sound player, effect pools and camera rig that
-// records what the fighter asks of them.
+// A stand-in for the sound player, effect pools and camera rig that records what the fighter
+// asks of them (the session is faked apart, by support/fake_session.h).
 #include <algorithm>
 #include <vector>
 
@@ -13,13 +13,6 @@ namespace fb::test {
 
 class FakeFighterServices : public FighterServices {
  public:
-  FighterGameState state = FighterGameState::Active;
-  bool arrow = true, staminaBar = true;
-  float slomoProbability = 0.0f;
-  bool slomo = false;
-  int setGameActiveCalls = 0;
-  std::vector<StickmanGeneralController*> deaths;
-  std::vector<Entity*> snowballs;
   std::vector<FighterClipList> clips;
   std::vector<bool> slomoModes;
   // Effects are real entities when `effectsFrom` is set, so their placing can be checked.
@@ -39,18 +32,6 @@ class FakeFighterServices : public FighterServices {
     return out;
   }
 
-  FighterGameState CurrentGameState() override { return state; }
-  void SetGameActive() override {
-    ++setGameActiveCalls;
-    state = FighterGameState::Active;
-  }
-  bool SwiperArrowEnabled() override { return arrow; }
-  bool SwiperStaminaEnabled() override { return staminaBar; }
-  void CharacterDead(StickmanGeneralController& s) override { deaths.push_back(&s); }
-  void SnowballDead(Entity& e, bool) override { snowballs.push_back(&e); }
-  float SlomoProbability() override { return slomoProbability; }
-  bool SlomoInProgress() override { return slomo; }
-  void SetSlomoInProgress(bool on) override { slomo = on; }
   void SetSlomoMode(bool enabled, Transform*, float) override { slomoModes.push_back(enabled); }
   glm::vec3 CameraForward() override { return {0, -0.5f, 1}; }
   void PlayRandomClip(FighterClipList l, float, float, bool, float, float) override { clips.push_back(l); }

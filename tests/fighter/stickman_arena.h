@@ -1,6 +1,7 @@
 #pragma once
 // A flat arena on the real physics with the game's layer table, the session, sound, effect and
-// camera singletons faked, and the real stickman templates.
+// camera singletons faked, and the real stickman templates. The round is on (Active) and slow
+// motion never starts unless a test asks for it.
 #include <algorithm>
 
 #include "content/stickman_templates.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "slash/slash_mesh_controller.h"
+#include "support/fake_session.h"
 
 namespace fb::test {
 
@@ -22,6 +24,9 @@ struct StickmanArena {
   explicit StickmanArena(float step = 0.02f) : engine(Config(step)) {
     fake = engine.AddModule<FakeFighterServices>();
     fake->effectsFrom = &engine;
+    session = FakeSession::Install(engine);
+    session->CurrentGameState = GameState::Active;
+    session->slomoProbability = 0.0f;
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     // The floor's top is at y = 0.6, where stickmen stand.
     Entity* floor = engine.CreateEntity("Floor");
@@ -101,6 +106,7 @@ struct StickmanArena {
   }
   Engine engine;
   FakeFighterServices* fake = nullptr;
+  FakeSession* session = nullptr;
   S* player = nullptr;
 };
 

@@ -17,7 +17,7 @@ constexpr float kStep = 0.01f;
 
 TEST(EnemyDecisions, TheClockRunsOnlyWhileTheRoundIsActive) {
   Arena a(kStep);
-  a.fake->state = FighterGameState::Intro;
+  a.session->CurrentGameState = GameState::Intro;
   a.Player();
   S* enemy = a.Enemy(EnemyKind::Charger, {0, 0.6f, 6});
   a.engine.Tick(kStep);
@@ -28,7 +28,7 @@ TEST(EnemyDecisions, TheClockRunsOnlyWhileTheRoundIsActive) {
   EXPECT_EQ(enemy->enemyDecisionTimer, timer) << "the clock stands still in the intro";
   EXPECT_FALSE(enemy->IsPrepping());
   // The round starts: the intro play ends at its next step and the enemy decides at once.
-  a.fake->state = FighterGameState::Active;
+  a.session->CurrentGameState = GameState::Active;
   a.engine.Tick(kStep);
   a.engine.Tick(kStep);
   EXPECT_TRUE(enemy->IsPrepping() || enemy->IsSlashing());

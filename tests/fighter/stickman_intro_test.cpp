@@ -20,7 +20,7 @@ TEST(IntroPlay, SideToSideLegs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     Arena a(kStep);
-    a.fake->state = FighterGameState::Menu;
+    a.session->CurrentGameState = GameState::Menu;
     S* p = a.Player();
     p->IntroMode = c.mode;
     a.engine.Tick(kStep);  // set-up starts the play at (1, y) and takes its first step
@@ -44,7 +44,7 @@ TEST(IntroPlay, SideToSideLegs) {
 
 TEST(IntroPlay, RandomLegsStayInTheSquareAndStartAtTheCentre) {
   Arena a(kStep);
-  a.fake->state = FighterGameState::Intro;
+  a.session->CurrentGameState = GameState::Intro;
   S* p = a.Player();
   ASSERT_EQ(p->IntroMode, IntroModeType::Random);
   a.engine.Tick(kStep);
@@ -64,14 +64,14 @@ TEST(IntroPlay, RandomLegsStayInTheSquareAndStartAtTheCentre) {
 
 TEST(IntroPlay, TheRoundStartingEndsThePlayWhereTheSwordIs) {
   Arena a(kStep);
-  a.fake->state = FighterGameState::Intro;
+  a.session->CurrentGameState = GameState::Intro;
   S* p = a.Player();
   p->IntroMode = IntroModeType::FromSideToSideThroughTop;
   S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 5});
   a.Run(1.0f, kStep);
   const float enemyTimer = enemy->enemyDecisionTimer;
   ASSERT_GT(enemyTimer, 0.0f);
-  a.fake->state = FighterGameState::Active;
+  a.session->CurrentGameState = GameState::Active;
   a.engine.Tick(kStep);
   const float x = p->X;
   // The enemy's clock was set to zero, so it decides (and pays) in its next frame and draws
@@ -87,7 +87,7 @@ TEST(IntroPlay, TheRoundStartingEndsThePlayWhereTheSwordIs) {
 
 TEST(IntroPlay, TheShowFigurePlaysAgainWhenShownAgain) {
   Arena a(kStep);
-  a.fake->state = FighterGameState::Menu;
+  a.session->CurrentGameState = GameState::Menu;
   S* show = a.engine.Instantiate(ShowFigureTemplate(), {0, 0.6f, 0})->GetComponent<S>();
   show->IntroMode = IntroModeType::FromSideToSideThroughBottom;
   a.Run(0.5f, kStep);

@@ -177,11 +177,11 @@ TEST(StickmanSwipe, PressAndReleaseInOneFrameIsOnlyAPress) {
 
 TEST(StickmanSwipe, FirstSwipeOfTheIntroStartsTheRound) {
   Arena a;
-  a.fake->state = FighterGameState::Intro;
+  a.session->CurrentGameState = GameState::Intro;
   a.Player();
   a.engine.Tick(1.0f / 60.0f);
   a.Swipe({270, 600}, {270, 400});
-  EXPECT_EQ(a.fake->setGameActiveCalls, 1);
+  EXPECT_EQ(a.session->setGameActiveCalls, 1);
   EXPECT_TRUE(a.player->IsPrepping() || a.player->IsSlashing());
 }
 
@@ -243,11 +243,11 @@ TEST(SlashVolume, SlowMotionTiming) {
   smc->StartRoutine(smc->SloMo(nullptr));
   EXPECT_FLOAT_EQ(a.engine.GetTime().timeScale, 0.25f);
   EXPECT_FLOAT_EQ(a.engine.GetTime().fixedDeltaTime, 0.0025f);
-  EXPECT_TRUE(a.fake->slomo);
+  EXPECT_TRUE(a.session->SlomoInProgress);
   a.Run(1.9f, 0.01f);  // 0.475 s of scaled time
-  EXPECT_TRUE(a.fake->slomo);
+  EXPECT_TRUE(a.session->SlomoInProgress);
   a.Run(0.2f, 0.01f);
-  EXPECT_FALSE(a.fake->slomo);
+  EXPECT_FALSE(a.session->SlomoInProgress);
   EXPECT_FLOAT_EQ(a.engine.GetTime().timeScale, 1.0f);
   EXPECT_FLOAT_EQ(a.engine.GetTime().fixedDeltaTime, 0.01f);
   EXPECT_EQ(a.fake->slomoModes, (std::vector<bool>{true, false}));
@@ -261,8 +261,8 @@ TEST(Scenario, ASwipeKillsTheEnemyAhead) {
   a.Swipe({270, 600}, {270, 400});  // downwards: a forward slash
   a.Run(1.5f);
   EXPECT_TRUE(enemy->IsDead);
-  ASSERT_EQ(a.fake->deaths.size(), 1u);
-  EXPECT_EQ(a.fake->deaths[0], enemy);
+  ASSERT_EQ(a.session->deaths.size(), 1u);
+  EXPECT_EQ(a.session->deaths[0], enemy);
   EXPECT_TRUE(enemy->GetRigidBody()->IsKinematic());
   EXPECT_FALSE(enemy->armature->Children()[0]->GetComponent<RigidBody>()->IsKinematic());
   EXPECT_FALSE(a.player->IsDead);
@@ -274,8 +274,8 @@ TEST(Scenario, AnEnemyDecisionKillsThePlayer) {
   S* enemy = a.Enemy(EnemyKind::Charger, {0, 0.6f, 2.2f});
   a.Run(2.0f);
   EXPECT_TRUE(a.player->IsDead);
-  ASSERT_FALSE(a.fake->deaths.empty());
-  EXPECT_EQ(a.fake->deaths[0], a.player);
+  ASSERT_FALSE(a.session->deaths.empty());
+  EXPECT_EQ(a.session->deaths[0], a.player);
   EXPECT_FALSE(enemy->IsDead);
   Entity* pelvis = a.player->armature->Children()[0];
   EXPECT_GT(pelvis->GetTransform().Position().y, 0.55f);  // fell onto the floor, not through it
@@ -331,7 +331,7 @@ TEST(StickmanSetUp, StaminaBarAndSwooshesByCharacterAndSide) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "model " << c.model << (c.player ? " player" : " enemy"));
     Arena a;
-    a.fake->staminaBar = c.staminaSetting;
+    a.session->staminaBar = c.staminaSetting;
     S* s = a.Player({0, 0.6f, 0}, 0, c.model);
     s->IsPlayer = c.player;
     a.engine.Tick(1.0f / 60.0f);

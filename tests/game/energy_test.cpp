@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game_fixture.h"
 
 namespace fb::test {
@@ -18,7 +20,14 @@ TEST(Energy, StartUpCredit) {
       {"full", 200, 120.0f, "1000", 200, 0.0f},
       {"absent energy is full", std::nullopt, std::nullopt, std::nullopt, 200, 0.0f},
       {"three units and remainder", 150, 120.0f, "1000", 153, 20.0f},
-      {"the extra unit", 150, 50.0f, "1000", 154, -50.0f},
+      // The extra unit closes a period 50 s into the time away; the next one has 250 s to go.
+      // (Left at -50, the first frame paid a second unit.)
+      {"the extra unit", 150, 50.0f, "1000", 154, 250.0f},
+      {"the extra unit after a short absence", 150, 1.0f, "3", 151, 298.0f},
+      // A timer the game never writes reads as 0 (and is logged): it must not stop the clock.
+      {"an infinite timer", 150, INFINITY, "1000", 154, 200.0f},
+      {"a timer beyond one period", 150, 3.4e38f, "0", 150, 0.0f},
+      {"a negative timer", 150, -7.0f, "0", 150, 0.0f},
       {"to the cap", 199, 0.0f, "300", 200, 0.0f},
       {"a year away", 10, 10.0f, std::to_string(kYear), 200, 0.0f},
       {"clock set back", 100, 42.0f, "-5000", 100, 42.0f},
@@ -84,16 +93,19 @@ TEST(Energy, CountdownText) {
   struct Case {
     float t;
     const char* text;
-  } cases[] = {{300, "05:00"}, {59.9f, "00:59"}, {0, "00:00"}, {754, "12:34"}, {9.5f, "00:09"}, {600, "10:00"}};
+  } cases[] = {{300, "05:00"}, {59.9f, "00:59"}, {0, "00:00"}, {754, "12:34"}, {9.5f, "00:09"}, {600, "10:00"},
+               // Values no clock reaches still give text, without a float-to-int overflow.
+               {INFINITY, "2147483647:00"}, {-INFINITY, "0-2147483648:00"}, {NAN, "00:00"}};
   for (auto& c : cases) EXPECT_EQ(GameController::FormatEnergyTimer(c.t), c.text) << c.t;
 }
 
 TEST(Energy, DeductOnStartChargesTheChosenRound) {
   struct Case {
-    int type;
+    LevelType type;
     int level;
     int expected;
-  } cases[] = {{0, 2, 193}, {1, 2, 197}, {2, 2, 196}, {2, 4, 196}};
+  } cases[] = {{LevelType::Normal, 2, 193}, {LevelType::Idle, 2, 197}, {LevelType::Arena, 2, 196},
+               {LevelType::Arena, 4, 196}};
   for (auto& c : cases) {
     GameFixture f;
     GameController& gc = *f.Build();

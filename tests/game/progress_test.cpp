@@ -11,7 +11,7 @@ TEST(GameProgress, EmptyStoreGivesFirstLaunchDefaults) {
   EXPECT_EQ(gc.CurrentGameState, GameController::GameState::Menu);
   EXPECT_EQ(gc.CurrentCharacterIndex(), 0);
   EXPECT_EQ(gc.CurrentLevelIndex(), 0);
-  EXPECT_EQ(gc.LevelTypeSelected(), 0);
+  EXPECT_EQ(gc.LevelTypeSelected(), LevelType::Normal);
   EXPECT_EQ(gc.MaxAvailableLevelIndex(), 0);
   EXPECT_FLOAT_EQ(gc.SlomoProbability(), 0.2f);
   EXPECT_FALSE(gc.SwiperSilhuetteEnabled());
@@ -57,26 +57,40 @@ TEST(GameProgress, ReadingRules) {
   }
 }
 
-TEST(GameProgress, StoredValuesTheGameNeverWritesFallBackToDefaults) {
+TEST(GameProgress, StoredValuesTheGameNeverWritesAreMendedWithALogLine) {
+  // The fixture's catalog has five levels (indices 0 to 4).
   struct Case {
-    const char* key;
-    int stored;
-  } cases[] = {{"CurrentCharacter", 10}, {"CurrentCharacter", -1}, {"CurrentLevel", 5},
-               {"CurrentLevel", -3},      {"LevelTypeSelected", 3}, {"MaxAvailableLevel", 99}};
+    std::vector<std::pair<const char*, int>> stored;
+    const char* logged;  // the key named in the log line
+    int character, level, type, maxLevel;
+  } cases[] = {
+      {{{"CurrentCharacter", 10}}, "CurrentCharacter", 0, 0, 0, 0},
+      {{{"CurrentCharacter", -1}}, "CurrentCharacter", 0, 0, 0, 0},
+      {{{"LevelTypeSelected", 3}}, "LevelTypeSelected", 0, 0, 0, 0},
+      {{{"CurrentLevel", -3}}, "CurrentLevel", 0, 0, 0, 0},
+      // A level beyond those open to the player is the highest open one.
+      {{{"MaxAvailableLevel", 2}, {"CurrentLevel", 3}}, "CurrentLevel", 0, 2, 0, 2},
+      {{{"MaxAvailableLevel", -2}}, "MaxAvailableLevel", 0, 0, 0, 0},
+      // A catalog that shrank keeps the progress up to its last level.
+      {{{"MaxAvailableLevel", 99}, {"CurrentLevel", 99}}, "MaxAvailableLevel", 0, 4, 0, 4},
+      {{{"MaxAvailableLevel", 99}, {"CurrentLevel", 3}}, "MaxAvailableLevel", 0, 3, 0, 4},
+  };
   for (const Case& c : cases) {
+    const std::string what = testing::PrintToString(c.stored);
     GameFixture f;
-    f.Store().SetInt(c.key, c.stored);
+    for (const auto& [key, value] : c.stored) f.Store().SetInt(key, value);
     ScopedLogCapture log;
     GameController& gc = *f.Build();
-    EXPECT_TRUE(log.Contains(c.key)) << c.key;
-    EXPECT_EQ(gc.CurrentCharacterIndex(), 0);
-    EXPECT_EQ(gc.CurrentLevelIndex(), 0);
-    EXPECT_EQ(gc.LevelTypeSelected(), 0);
-    EXPECT_EQ(gc.MaxAvailableLevelIndex(), 0);
-    EXPECT_NE(gc.PlayerObject(), nullptr);
-    EXPECT_NE(gc.LevelObject(), nullptr);
+    EXPECT_TRUE(log.Contains(c.logged)) << what;
+    EXPECT_EQ(gc.CurrentCharacterIndex(), c.character) << what;
+    EXPECT_EQ(gc.CurrentLevelIndex(), c.level) << what;
+    EXPECT_EQ(gc.LevelTypeSelected(), static_cast<LevelType>(c.type)) << what;
+    EXPECT_EQ(gc.MaxAvailableLevelIndex(), c.maxLevel) << what;
+    EXPECT_NE(gc.PlayerObject(), nullptr) << what;
+    EXPECT_NE(gc.LevelObject(), nullptr) << what;
     gc.Save();
-    EXPECT_EQ(f.Store().GetInt(c.key, -100), 0) << c.key;
+    EXPECT_EQ(f.Store().GetInt("CurrentLevel", -100), c.level) << what;
+    EXPECT_EQ(f.Store().GetInt("MaxAvailableLevel", -100), c.maxLevel) << what;
   }
 }
 
@@ -108,7 +122,7 @@ TEST(GameProgress, SettersWriteTheirKeyAtOnce) {
   EXPECT_FLOAT_EQ(s.GetFloat("SlomoEnabled"), 0.75f);
   gc.SetCharacter(4);
   gc.SetLevel(3);
-  gc.SetLevelTypeSelected(2);
+  gc.SetLevelTypeSelected(LevelType::Arena);
   gc.SetMaxAbailableLevel(4);
   EXPECT_EQ(s.GetInt("CurrentCharacter"), 4);
   EXPECT_EQ(s.GetInt("CurrentLevel"), 3);

@@ -4,6 +4,7 @@
 
 #include "game/session_counter.h"
 #include "game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace fb::test {
 namespace {
@@ -98,6 +99,7 @@ TEST(RoundEnd, WonTotalStaysWithinBasePlusMinusVariation) {
   for (uint32_t seed = 1; seed < 30; ++seed) {
     GameFixture f;
     f.engine->GetRandom().Seed(seed);
+    f.Store().SetInt("MaxAvailableLevel", 2);
     f.Store().SetInt("CurrentLevel", 2);
     GameController& gc = *f.Build();
     gc.SetGameActive();
@@ -209,13 +211,13 @@ TEST(Analytics, LevelEncodingAndRestart) {
 }
 
 TEST(Analytics, LaunchCounterAcrossThreeLaunchesOfOneDataDirectory) {
-  auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "launch_counter";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir("launch-counter");
   for (int launch = 1; launch <= 3; ++launch) {
     Engine engine;
-    engine.SetSettings(SettingsStore::Open(dir, nullptr));
-    auto* analytics = engine.AddModule<AnalyticsClient>(dir);
+    engine.SetSettings(SettingsStore::Open(dir.Path(), nullptr));
+    auto* analytics = engine.AddModule<AnalyticsClient>(dir.Path());
+    std::vector<AnalyticsClient::Event> sent;
+    analytics->onSent = [&](const AnalyticsClient::Event& e) { sent.push_back(e); };
     engine.RegisterScene("S", [](Engine& e) {
       Entity* c = e.CreateEntity("SessionCounter");
       c->SetTag(SessionCounter::SESSION_COUNTER_TAG);
@@ -226,8 +228,8 @@ TEST(Analytics, LaunchCounterAcrossThreeLaunchesOfOneDataDirectory) {
     engine.Tick(0.02f);
     engine.Tick(0.02f);
     EXPECT_EQ(engine.CountWithTag(SessionCounter::SESSION_COUNTER_TAG), 1);
-    ASSERT_EQ(analytics->Sent().size(), 1u);
-    EXPECT_EQ(analytics->Sent()[0].fields, (Fields{{"count", launch}}));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fields, (Fields{{"count", launch}}));
     EXPECT_EQ(engine.Settings().GetInt("PREFKEY_sessions_count"), launch);
   }
   std::ifstream in(dir / "analytics.jsonl");

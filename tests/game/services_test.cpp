@@ -1,5 +1,5 @@
 // The social-platform hand-off at every scene load, the game hidden and shown by the
-// platform, and the analytics log's lines.
+// platform (also when the app is paused), and the analytics log's lines.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "platform/services/services_config.h"
 #include "platform/services/social_platform_sdk.h"
 #include "game/ads_manager.h"
+#include "support/temp_dir.h"
 
 namespace fb::test {
 namespace {
@@ -66,6 +67,19 @@ TEST(SocialPlatform, HidingTheGameStopsScaledTimeButNotTheRoundsRealDuration) {
   EXPECT_LT(gc.EnergyTimer(), energyTimer);
 }
 
+// A minimised window pauses the app; the platform hears of it through the engine and hides
+// the game until the app resumes.
+TEST(SocialPlatform, PausingTheAppHidesTheGameUntilItResumes) {
+  GameFixture f;
+  f.engine->AddModule<SocialPlatformSdk>();
+  f.Build();
+  f.Frames(1);
+  f.engine->SendAppPause(true);
+  EXPECT_FLOAT_EQ(f.engine->GetTime().timeScale, 0.0f);
+  f.engine->SendAppPause(false);
+  EXPECT_FLOAT_EQ(f.engine->GetTime().timeScale, 1.0f);
+}
+
 TEST(SocialPlatform, HiddenDuringAnActiveRoundTheRealTimeKeepsCounting) {
   GameFixture f;
   auto* sdk = f.engine->AddModule<SocialPlatformSdk>();
@@ -80,11 +94,9 @@ TEST(SocialPlatform, HiddenDuringAnActiveRoundTheRealTimeKeepsCounting) {
 }
 
 TEST(AnalyticsLog, OneJsonObjectPerLineAndAWriteErrorLogsOnce) {
-  const auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "analytics_log";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir("analytics-log");
   {
-    AnalyticsClient a(dir);
+    AnalyticsClient a(dir.Path());
     a.Initialize("key", "secret");
     a.SetSession(4);
     a.SendDesignEvent("level_complete", {{"level", 5}, {"time_spent", 12}});
@@ -111,11 +123,51 @@ TEST(AnalyticsLog, OneJsonObjectPerLineAndAWriteErrorLogsOnce) {
   AnalyticsClient b(blocked);
   b.Initialize("", "");
   for (int i = 0; i < 3; ++i) b.SendDesignEvent("fail", {{"level", 0}, {"time_spent", i}});
-  EXPECT_EQ(b.Sent().size(), 3u);
+  EXPECT_TRUE(b.Sent().empty()) << "a client with a file keeps no events in memory";
   int lines = 0;
-  for (const std::string& l : log.Lines()) lines += l.find("analytics: cannot write") != std::string::npos;
+  for (const std::string& l : log.Lines()) lines += l.find("analytics: cannot") != std::string::npos;
   EXPECT_EQ(lines, 1);
-  std::filesystem::remove_all(dir);
+}
+
+TEST(AnalyticsLog, TheFileRotatesAtItsLimitInWholeLinesAndALinkIsNeverFollowed) {
+  test::TempDir dir("analytics");
+  AnalyticsClient a(dir.Path());
+  a.Initialize("", "");
+  int watched = 0;
+  a.onSent = [&](const AnalyticsClient::Event&) { ++watched; };
+  // Enough events to fill the file one and a half times.
+  const int events = static_cast<int>(AnalyticsClient::MAX_FILE_BYTES * 3 / 2 / 90);
+  for (int i = 0; i < events; ++i) a.SendDesignEvent("level_complete", {{"level", i}, {"time_spent", 12}});
+  EXPECT_EQ(watched, events);
+  EXPECT_TRUE(a.Sent().empty());
+  const auto current = dir / "analytics.jsonl", previous = dir / "analytics.1.jsonl";
+  ASSERT_TRUE(std::filesystem::exists(previous));
+  EXPECT_LE(std::filesystem::file_size(current), AnalyticsClient::MAX_FILE_BYTES);
+  EXPECT_LE(std::filesystem::file_size(previous), AnalyticsClient::MAX_FILE_BYTES);
+  EXPECT_GT(std::filesystem::file_size(previous), AnalyticsClient::MAX_FILE_BYTES - 200);
+  // Every line in both files is a whole event, and none was lost at the turn.
+  int lines = 0, lastLevel = -1;
+  for (const auto& file : {previous, current}) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line); ++lines) {
+      const auto j = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << line;
+      EXPECT_EQ(j["fields"]["level"].get<int>(), lastLevel + 1);
+      lastLevel = j["fields"]["level"].get<int>();
+    }
+  }
+  EXPECT_EQ(lastLevel, events - 1);
+
+  // A link in the file's place is left alone, and so is what it points to.
+  test::TempDir linked("analytics-link");
+  std::ofstream(linked / "target") << "keep\n";
+  std::filesystem::create_symlink(linked / "target", linked / "analytics.jsonl");
+  ScopedLogCapture log;
+  AnalyticsClient b(linked.Path());
+  b.Initialize("", "");
+  b.SendDesignEvent("main_menu");
+  EXPECT_EQ(std::filesystem::file_size(linked / "target"), 5u);
+  EXPECT_TRUE(log.Contains("analytics: cannot open"));
 }
 
 TEST(ServicesConfig, ShippedFileAndBrokenOnesFallBackWithOneLine) {
@@ -125,9 +177,7 @@ TEST(ServicesConfig, ShippedFileAndBrokenOnesFallBackWithOneLine) {
   EXPECT_FALSE(shipped.socialInitFails);
   EXPECT_FALSE(shipped.analyticsGameKey.empty());
 
-  const auto dir = std::filesystem::path(FB_BINARY_DIR) / "tests_tmp" / "services_config";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir("services-config");
   const struct {
     const char* what;
     const char* text;  // nullptr: no file
@@ -152,7 +202,6 @@ TEST(ServicesConfig, ShippedFileAndBrokenOnesFallBackWithOneLine) {
       EXPECT_TRUE(log.Contains(c.logged)) << c.what;
     }
   }
-  std::filesystem::remove_all(dir);
 
   // The advertising hooks take their id from the shipped file and find the controller by name.
   GameFixture f;

@@ -80,10 +80,10 @@ TEST(SlashHits, TheTableDecidesInOrder) {
     }
     ASSERT_NE(target, nullptr);
     smc->OnTriggerEnter(*target);
-    EXPECT_EQ(static_cast<int>(a.fake->deaths.size()), c.expected.deaths);
+    EXPECT_EQ(static_cast<int>(a.session->deaths.size()), c.expected.deaths);
     EXPECT_EQ(smc->ParriedOnCurrentSlash, c.expected.parried);
     EXPECT_EQ(smc->HitWallOnCurrentSlash, c.expected.hitWall);
-    EXPECT_EQ(static_cast<int>(a.fake->snowballs.size()), c.expected.snowballs);
+    EXPECT_EQ(static_cast<int>(a.session->snowballs.size()), c.expected.snowballs);
     EXPECT_EQ(smc->EnemiesSlashed, c.expected.deaths + c.expected.snowballs);
   }
 }
@@ -104,7 +104,7 @@ TEST(SlashHits, BonesOfLivingAndDeadStickmen) {
   smc->OnTriggerEnter(*pelvis->GetComponent<Collider>());
   EXPECT_TRUE(enemy->IsDead);
   EXPECT_TRUE(player->EnemyDamagedOnCurrentSlash);
-  EXPECT_EQ(a.fake->deaths.size(), 1u);
+  EXPECT_EQ(a.session->deaths.size(), 1u);
   EXPECT_EQ(a.fake->EffectsOf(FighterEffect::BloodSplash).size(), 1u);
   ASSERT_EQ(a.fake->EffectsOf(FighterEffect::BodyClash).size(), 1u);
   EXPECT_TRUE(a.fake->EffectsOf(FighterEffect::BodyClash)[0]->played);
@@ -119,7 +119,7 @@ TEST(SlashHits, BonesOfLivingAndDeadStickmen) {
   smc->OnTriggerEnter(*head->GetComponent<Collider>());
   EXPECT_TRUE(player->EnemyDamagedOnCurrentSlash);
   EXPECT_LT(glm::distance(headBody->Velocity() - before, push * smc->swordImpulseMultiplier), 1e-4f);
-  EXPECT_EQ(a.fake->deaths.size(), 1u);
+  EXPECT_EQ(a.session->deaths.size(), 1u);
   EXPECT_EQ(a.fake->effects.size(), 2u);
   EXPECT_EQ(a.fake->CountClips(FighterClipList::RagdollHits), 1u);
   EXPECT_EQ(smc->EnemiesSlashed, 1);
@@ -197,8 +197,8 @@ TEST(SlashHits, SlowMotionAfterARealKill) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.probability << (c.alreadyRunning ? " during a slow motion" : ""));
     Arena a(kStep);
-    a.fake->slomoProbability = c.probability;
-    a.fake->slomo = c.alreadyRunning;
+    a.session->slomoProbability = c.probability;
+    a.session->SlomoInProgress = c.alreadyRunning;
     a.Player();
     S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 1.3f});
     a.Run(0.1f);
@@ -210,9 +210,9 @@ TEST(SlashHits, SlowMotionAfterARealKill) {
     EXPECT_EQ(a.fake->slomoModes.size(), c.starts ? 1u : 0u);
     if (!c.starts) continue;
     EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.0025f);
-    EXPECT_TRUE(a.fake->slomo);
+    EXPECT_TRUE(a.session->SlomoInProgress);
     a.Run(2.1f, 1.0f / 60.0f);  // 0.5 s of scaled time
-    EXPECT_FALSE(a.fake->slomo);
+    EXPECT_FALSE(a.session->SlomoInProgress);
     EXPECT_EQ(time.timeScale, 1.0f);
     EXPECT_FLOAT_EQ(time.fixedDeltaTime, 0.01f);
     EXPECT_EQ(a.fake->slomoModes, (std::vector<bool>{true, false}));

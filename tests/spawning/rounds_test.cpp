@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "content/arena_templates.h"
-#include "content/scene_fixture.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/game_object_pool.h"
 #include "platform/core/entity.h"
@@ -20,6 +19,7 @@
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "spawning/snowball_controller.h"
+#include "support/scene_fixture.h"
 #include "ui/idle_and_arena_overlay_controller.h"
 
 namespace fb::test {

@@ -1,14 +1,15 @@
 #pragma once
 // Runs the built frostblade program and the developer tools the way a player or a reviewer
-// does, in data directories of the test's own.
+// does, in data directories of the test's own (TempDir).
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace fb::test {
 
@@ -38,13 +39,6 @@ inline RunResult Frostblade(const std::string& args) { return RunCommand(FB_BINA
 // A program of tools/.
 inline RunResult Tool(const std::string& name, const std::string& args) {
   return RunCommand(FB_BINARY_DIR "/tools/" + name + " " + args);
-}
-
-inline fs::path TempDir(const std::string& tag) {
-  fs::path d = fs::temp_directory_path() / ("fb-program-" + tag + "-" + std::to_string(std::random_device{}()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
 }
 
 inline std::string Slurp(const fs::path& p) {

@@ -96,7 +96,7 @@ struct Preview : MenuFixture {
     player = engine.CreateEntity("Player")->AddComponent<FakePlayer>();
     swiper->SetPlayerStats(player, 120, &player->stamina);
     session->silhouette = true;
-    session->state = 2;
+    session->CurrentGameState = GameState::Active;
     engine.Tick(0.01f);
   }
   bool AnyShown() const {
@@ -109,10 +109,10 @@ struct Preview : MenuFixture {
 };
 
 TEST(SwipePreview, HiddenInTheMenuAndWithTheSilhouetteOff) {
-  struct Case { int state; bool silhouette; };
-  for (const Case& c : {Case{0, true}, Case{2, false}, Case{1, false}}) {
+  struct Case { GameState state; bool silhouette; };
+  for (const Case& c : {Case{GameState::Menu, true}, Case{GameState::Active, false}, Case{GameState::Intro, false}}) {
     Preview f;
-    f.session->state = c.state;
+    f.session->CurrentGameState = c.state;
     f.session->silhouette = c.silhouette;
     f.engine.GetInput().QueuePointerDown({100, 100});
     f.Frame();
@@ -124,10 +124,10 @@ TEST(SwipePreview, HiddenInTheMenuAndWithTheSilhouetteOff) {
 
 TEST(SwipePreview, APressMadeInTheMenuShowsNothingAfterTheRoundStarts) {
   Preview f;
-  f.session->state = 0;
+  f.session->CurrentGameState = GameState::Menu;
   f.engine.GetInput().QueuePointerDown({100, 100});
   f.Frame();
-  f.session->state = 1;
+  f.session->CurrentGameState = GameState::Intro;
   for (int i = 0; i < 5; ++i) f.Frame();
   EXPECT_FALSE(f.AnyShown());
 }

@@ -11,12 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using fb::test::RunResult;
+using fb::test::TempDir;
 using fb::test::Tool;
 
-fs::path TempDir() { return fb::test::TempDir("tools"); }
-
 TEST(ReplayRunner, PrintsTheEndStateAndChecksTheOutcome) {
-  const fs::path d = TempDir();
+  const TempDir dir("tools");
+  const fs::path& d = dir.Path();
   // Level 1's trainee falls to a few swipes down with this seed.
   std::ofstream win(d / "win.txt");
   for (int f = 30; f <= 530; f += 100) win << f << " down 270 600\n" << f + 2 << " move 270 400\n" << f + 4 << " up 270 400\n";
@@ -42,7 +42,6 @@ TEST(ReplayRunner, PrintsTheEndStateAndChecksTheOutcome) {
   EXPECT_EQ(idle.code, 0);
   EXPECT_NE(idle.output.find("state Menu"), std::string::npos) << idle.output;
   EXPECT_NE(idle.output.find("outcome none"), std::string::npos) << idle.output;
-  fs::remove_all(d);
 }
 
 TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
@@ -51,7 +50,9 @@ TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
   EXPECT_NE(good.output.find("all valid"), std::string::npos) << good.output;
   EXPECT_NE(good.output.find("level_03.json"), std::string::npos) << good.output;
 
-  const fs::path d = TempDir();
+  const TempDir dir("tools");
+
+  const fs::path& d = dir.Path();
   fs::copy(FB_ASSETS_DIR "/levels", d, fs::copy_options::recursive);
   std::string text;
   {
@@ -69,7 +70,6 @@ TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
   EXPECT_NE(bad.output.find("level_02.json"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("startCameraPositionIndex"), std::string::npos) << bad.output;
   EXPECT_EQ(Tool("level_checker", "one two").code, 2);
-  fs::remove_all(d);
 }
 
 }  // namespace

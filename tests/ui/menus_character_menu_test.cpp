@@ -129,7 +129,7 @@ TEST(CharacterMenu, ChooseMakesTheCharacterThePlayers) {
   f.menu->OnCharacterIconClicked(5);
   ASSERT_TRUE(f.choose->ActiveSelf());
   f.menu->OnChooseButtonClicked();
-  EXPECT_EQ(f.session->calls, (std::vector<std::string>{"SetCharacter 5", "ReplacePlayerCharacter"}));
+  EXPECT_EQ(f.session->calls, (std::vector<std::string>{"SetCharacter 5", "ResetCharacter"}));
   EXPECT_FALSE(f.choose->ActiveSelf());
 }
 

@@ -24,8 +24,9 @@ struct LevelMenu : MenuFixture {
     menu->questPanelBaseNumberText = base = Label("Base");
     menu->questPanelVariationNumberText = variation = Label("Variation");
   }
+  // `type` as stored: 0 a numbered level, 1 idle, 2 arena.
   void OpenAt(int type, int level, int max) {
-    session->levelType = type;
+    session->levelType = static_cast<LevelType>(type);
     session->currentLevel = level;
     session->maxLevel = max;
     Open();
@@ -185,7 +186,7 @@ TEST(LevelMenu, ReopeningForgetsAnUnconfirmedBrowse) {
   f.Close();
   f.Open();
   EXPECT_EQ(f.menu->LevelIndex(), 2);
-  EXPECT_EQ(f.menu->LevelTypeSelected(), 0);
+  EXPECT_EQ(f.menu->LevelTypeSelected(), LevelType::Normal);
   EXPECT_FALSE(f.choose->ActiveSelf());
 }
 

@@ -65,7 +65,7 @@ TEST(SettingsMenu, SliderChangeIsPassedOnAtOnce) {
   SettingsMenu f;
   f.Open();
   f.menu->OnSlomoSliderValueChanged(0.75f);
-  EXPECT_FLOAT_EQ(f.session->slomo, 0.75f);
+  EXPECT_FLOAT_EQ(f.session->slomoProbability, 0.75f);
 }
 
 struct MainMenu : MenuFixture {
@@ -88,7 +88,7 @@ TEST(MainMenu, LabelsFollowTheLevelType) {
   const Case cases[] = {{0, "Level 4", "9"}, {1, "Idle", "5"}, {2, "Arena", "7"}};
   for (const Case& c : cases) {
     MainMenu f;
-    f.session->levelType = c.type;
+    f.session->levelType = static_cast<LevelType>(c.type);
     f.session->currentLevel = 3;
     f.session->costs[3] = 9;
     f.Open();
@@ -100,7 +100,7 @@ TEST(MainMenu, LabelsFollowTheLevelType) {
 TEST(MainMenu, BackFromTheLevelMenuShowsTheNewChoice) {
   MainMenu f;
   f.Open();
-  f.session->levelType = 2;
+  f.session->levelType = LevelType::Arena;
   f.menu->OnBackFromLevelSettingsButtonClicked();
   EXPECT_EQ(menu::LabelText(f.name), "Arena");
 }
@@ -111,7 +111,7 @@ TEST(MainMenu, StartPlaysMusicThenStartButtonBeginsTheIntro) {
   f.Tick();
   EXPECT_EQ(f.sounds->calls, std::vector<std::string>{"music on"});
   f.menu->OnStartButtonClicked();
-  EXPECT_EQ(f.session->state, 1);
+  EXPECT_EQ(f.session->CurrentGameState, GameState::Intro);
   EXPECT_FALSE(f.canvas->ActiveSelf());
   EXPECT_TRUE(f.prompt->ActiveSelf());
   EXPECT_EQ(f.sounds->calls, (std::vector<std::string>{"music on", "music off", "button"}));

@@ -128,36 +128,21 @@ void FightObserver::Clear() {
   parries.clear();
   playerSlashStarts.clear();
   wallBounces = slashWallHits = snowballsCut = 0;
-  recentCuts_.clear();
-  lastDead_ = nullptr;
-}
-
-void FightObserver::SnowballDead(Entity& snowball, bool byPlayer) {
-  if (byPlayer) {
-    const double now = Now();
-    while (!recentCuts_.empty() && now - recentCuts_.front().second > 1.0) recentCuts_.pop_front();
-    bool seen = false;
-    for (const auto& [e, t] : recentCuts_) seen = seen || e == &snowball;
-    if (!seen) ++snowballsCut, recentCuts_.emplace_back(&snowball, now);
-  }
-  inner_->SnowballDead(snowball, byPlayer);
 }
 
 double FightObserver::Now() const { return engine_.GetTime().time; }
 
-void FightObserver::CharacterDead(SGC& stickman) {
-  lastDead_ = &stickman;
-  inner_->CharacterDead(stickman);
-}
-
 Entity* FightObserver::TakeEffect(FighterEffect effect) {
   lastTaken_ = effect;
+  // A queued snowball that is still whole bursts as it is cut; a second collider's report of
+  // the same ball finds it gone and takes no burst.
+  if (effect == FighterEffect::SnowballSlice) ++snowballsCut;
   return inner_->TakeEffect(effect);
 }
 
 void FightObserver::PlayEffect(Entity& effect) {
   // The blood of a kill is placed on the struck bone before it plays.
-  if (lastTaken_ == FighterEffect::BloodSplash && lastDead_) NoteKill(effect.GetTransform().Position());
+  if (lastTaken_ == FighterEffect::BloodSplash) NoteKill(effect.GetTransform().Position());
   inner_->PlayEffect(effect);
 }
 
@@ -179,17 +164,23 @@ void FightObserver::PlayRandomClip(FighterClipList list, float volume, float del
 }
 
 void FightObserver::NoteKill(glm::vec3 bonePosition) {
-  SGC& victim = *lastDead_;
-  lastDead_ = nullptr;
+  // The victim is the fallen fighter one of whose bones the blood sits on.
+  SGC* victimOf = nullptr;
   Collider* bone = nullptr;
-  for (Collider* c : victim.GetEntity().GetComponentsInChildren<Collider>()) {
-    if (c->IsTrigger()) continue;
-    if (glm::distance(c->GetTransform().Position(), bonePosition) < 1e-4f) {
-      bone = c;
-      break;
+  for (SGC* s : Fighters(engine_)) {
+    if (!s->IsDead) continue;
+    for (Collider* c : s->GetEntity().GetComponentsInChildren<Collider>()) {
+      if (c->IsTrigger()) continue;
+      if (glm::distance(c->GetTransform().Position(), bonePosition) < 1e-4f) {
+        bone = c;
+        victimOf = s;
+        break;
+      }
     }
+    if (bone) break;
   }
   if (!bone) return;
+  SGC& victim = *victimOf;
   Collider* blade = nullptr;
   SGC* killer = Toucher(engine_, !victim.IsPlayer, *bone, &blade);
   if (!killer) return;

@@ -1,12 +1,11 @@
 #pragma once
 // Watches a fight through the fighters' services. Every call goes on to the scene's own
 // services unchanged; on the way the observer notes what it means for the probe: a kill with
-// the point where the slash met the body, a parry with the point where the two slashes met,
-// a body bouncing off a wall, a slash against a wall, a player's slash starting. Times are
+// the point where the slash met the body (known by the blood placed on the struck bone), a
+// parry with the point where the two slashes met, a body bouncing off a wall, a slash against
+// a wall, a player's slash starting, a snowball cut (known by its burst). Times are
 // the engine's scaled seconds; points are world space.
-#include <deque>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -42,15 +41,6 @@ class FightObserver final : public FighterServices {
   int snowballsCut = 0;
   void Clear();
 
-  FighterGameState CurrentGameState() override { return inner_->CurrentGameState(); }
-  void SetGameActive() override { inner_->SetGameActive(); }
-  bool SwiperArrowEnabled() override { return inner_->SwiperArrowEnabled(); }
-  bool SwiperStaminaEnabled() override { return inner_->SwiperStaminaEnabled(); }
-  void CharacterDead(StickmanGeneralController& stickman) override;
-  void SnowballDead(Entity& snowball, bool byPlayer) override;
-  float SlomoProbability() override { return inner_->SlomoProbability(); }
-  bool SlomoInProgress() override { return inner_->SlomoInProgress(); }
-  void SetSlomoInProgress(bool on) override { inner_->SetSlomoInProgress(on); }
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration) override {
     inner_->SetSlomoMode(enabled, toFollow, duration);
   }
@@ -68,10 +58,7 @@ class FightObserver final : public FighterServices {
 
   Engine& engine_;
   std::unique_ptr<FighterServices> inner_;
-  StickmanGeneralController* lastDead_ = nullptr;
   FighterEffect lastTaken_ = FighterEffect::BodyClash;
-  // Snowballs reported cut in the last moments: one ball met by two colliders counts once.
-  std::deque<std::pair<const Entity*, double>> recentCuts_;
   double lastParryTime_ = -1;
   const StickmanGeneralController* lastParryEnemy_ = nullptr;
 };

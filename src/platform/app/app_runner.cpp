@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -10,7 +12,7 @@
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
-#include "platform/window/window_loop.h"
+#include "platform/app/window_loop.h"
 
 namespace fb {
 
@@ -63,6 +65,25 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     haveScript = true;
   }
 
+  // A recording that cannot be written is found out now, not after the session is played.
+  std::ofstream recordOut;
+  if (!opt.recordFile.empty()) {
+    recordOut.open(opt.recordFile, std::ios::binary | std::ios::trunc);
+    if (!recordOut) {
+      std::fprintf(stderr, "frostblade: --record %s: cannot be written (%s)\n", EscapeForLog(opt.recordFile, 4096).c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+  }
+
+  if (game.loadContent) {
+    std::string contentError;
+    if (!game.loadContent(&contentError)) {
+      std::fprintf(stderr, "frostblade: the game's content cannot be loaded: %s\n", contentError.c_str());
+      return 1;
+    }
+  }
+
   EngineConfig cfg;
   cfg.headless = opt.headless;
   uint32_t seed;
@@ -107,9 +128,12 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     rc = RunHeadless(engine, opt, haveScript ? &player : nullptr, opt.recordFile.empty() ? nullptr : &recorder);
 
   if (!opt.recordFile.empty()) {
-    std::ofstream f(opt.recordFile, std::ios::binary);
-    f << recorder.Text();
-    if (!f) Log("could not write the recording to '%s'", opt.recordFile.c_str());
+    recordOut << recorder.Text();
+    recordOut.close();
+    if (!recordOut) {
+      Log("could not write the recording to '%s'", EscapeForLog(opt.recordFile, 4096).c_str());
+      if (rc == 0) rc = 1;
+    }
   }
   return rc;
 }

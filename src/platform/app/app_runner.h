@@ -14,7 +14,12 @@ namespace fb {
 class Engine;
 
 struct GameSetup {
-  std::string startScene = "MainScene";
+  // The scene loaded at start-up (--scene loads another).
+  std::string startScene;
+  // Loads the game's content before anything else: when it fails (a missing or broken level
+  // file), the program prints the error and exits 1 without opening the stored settings, so
+  // progress is never rewritten by a game that has no levels to offer.
+  std::function<bool(std::string* error)> loadContent;
   // Installs modules, scenes and templates into a fresh engine.
   std::function<void(Engine&, const AppOptions&)> install;
   // Runs once the start scene is up (command-line choices such as --start).
@@ -23,7 +28,9 @@ struct GameSetup {
   std::function<int(const AppOptions&)> checkLevels;
 };
 
-// Returns the process exit code (0 success, 1 start-up failure, 2 bad options).
+// Returns the process exit code: 0 success; 1 the content or the stored settings cannot be
+// used, or the recording could not be written at the end; 2 bad options, an unusable --input
+// or a --record file that cannot be written.
 int RunApp(const std::vector<std::string>& args, const GameSetup& game);
 
 // The per-user data directory for saves (SDL's preference path, under $XDG_DATA_HOME).

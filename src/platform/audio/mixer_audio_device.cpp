@@ -16,6 +16,8 @@ namespace {
 
 constexpr int TOTAL_CHANNELS = MixerAudioDevice::EFFECT_CHANNELS + MixerAudioDevice::SOURCE_CHANNELS;
 constexpr int EFFECT_GROUP = 1;
+// SDL_mixer drives one output device per process (listed in engine.h): a second one is
+// refused while this is set.
 bool g_mixerOpen = false;
 
 float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN gives 0

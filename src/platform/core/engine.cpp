@@ -307,6 +307,7 @@ void Engine::Tick(float realDeltaSeconds) {
 
 void Engine::SendAppPause(bool paused) {
   ForEachLiveComponent(HOOK_APP_PAUSE, [&](Component* c) { c->OnApplicationPause(paused); });
+  for (auto& m : modules_) m->OnAppPause(paused);
 }
 
 void Engine::SendAppFocus(bool focused) {

@@ -1,8 +1,20 @@
 #pragma once
 // The Engine owns one running game: the scene's entities, the clock, the random generator,
 // input, the timed-routine scheduler, the stored settings and the modules (physics,
-// rendering, sound, UI). There is no global state; tests create as many engines as they like,
-// also on several threads at once (each engine on one thread).
+// rendering, sound, UI). Tests create as many engines as they like, also on several threads
+// at once (each engine on one thread).
+//
+// Process-wide state. Everything above belongs to one engine. What the whole process shares,
+// because the library underneath has one of it or because it is built once for everyone:
+//   - the log and its captures, behind a mutex (core/log.cpp);
+//   - Bullet's friction and restitution combiners, global function pointers that every
+//     PhysicsWorld needs set to the same functions; set once (physics/physics_world.cpp);
+//   - SDL_mixer's one output device: a second MixerAudioDevice is refused while one is open
+//     (audio/mixer_audio_device.cpp);
+//   - ImGui's current context, one pointer per process: every GuiHost holds one lock around
+//     any use of its context (ui/gui_host.cpp);
+//   - the built-in primitive meshes, built on first use and shared under a lock, and the ids
+//     of meshes and textures, drawn from atomic counters (render/mesh.cpp, render/texture.cpp).
 //
 // The frame order is documented in component.h. Creation is immediate (Awake and OnEnable run
 // before CreateEntity/AddComponent/Instantiate return); destruction and scene loads are

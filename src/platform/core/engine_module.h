@@ -1,6 +1,6 @@
 #pragma once
-// Engine modules: the facilities (physics, rendering, sound, UI, debug GUI) that plug into
-// the frame at fixed points. The Engine owns its modules and destroys them after every
+// Engine modules: the facilities (physics, rendering, sound, UI, debug GUI, outside services)
+// that plug into the frame and the app events at fixed points. The Engine owns its modules and destroys them after every
 // entity is gone, so components may unregister from a module in OnDestroy.
 namespace fb {
 
@@ -20,6 +20,8 @@ class EngineModule {
   virtual void OnGuiEnd() {}
   // After deferred destruction and any scene load.
   virtual void OnFrameEnd() {}
+  // The app was paused (minimised) or resumed, after the components' OnApplicationPause.
+  virtual void OnAppPause(bool /*paused*/) {}
 };
 
 }  // namespace fb

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,12 +14,13 @@ namespace fb {
 
 namespace {
 
+// Whole words only: the end of the parsed number must be the end of the word.
 bool ParseInt64(const std::string& s, int64_t* out) {
   if (s.empty()) return false;
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
+  if (errno != 0 || end != s.c_str() + s.size()) return false;
   *out = v;
   return true;
 }
@@ -28,7 +30,7 @@ bool ParseFloat(const std::string& s, float* out) {
   char* end = nullptr;
   errno = 0;
   float v = std::strtof(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
   *out = v;
   return true;
 }
@@ -46,6 +48,8 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
   };
   while (std::getline(in, line)) {
     lineNo++;
+    // A NUL would end a number early ("30\0zz" read as frame 30): a script is text.
+    if (line.find('\0') != std::string::npos) return fail("text without NUL bytes");
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::vector<std::string> w;
@@ -89,14 +93,32 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
 }
 
 bool InputScript::Load(const std::string& path, InputScript* out, std::string* error) {
+  namespace fs = std::filesystem;
+  // Only a regular file of a script's size: a directory is no script, and a device such as
+  // /dev/zero would be read for ever.
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(st)) {
+    *error = path + ": cannot be read (" + (ec || !fs::exists(st) ? "no such file" : "not a regular file") + ")";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     *error = path + ": cannot be read";
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Parse(ss.str(), path, out, error);
+  std::string text(MAX_FILE_BYTES + 1, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(f.gcount()));
+  if (f.bad()) {
+    *error = path + ": cannot be read";
+    return false;
+  }
+  if (text.size() > MAX_FILE_BYTES) {
+    *error = path + ": cannot be read (larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB)";
+    return false;
+  }
+  return Parse(text, path, out, error);
 }
 
 float ScriptPlayer::Apply(int64_t frame, Input& input, float currentDt) {

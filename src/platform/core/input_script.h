@@ -6,7 +6,7 @@
 //   FRAME dt SECONDS    (the frame time from that frame on)
 //   0 seed N            (the random seed; frame 0 only)
 // FRAME is the 0-based index of the frame at whose start the event is applied. `#` starts a
-// comment; blank lines are allowed. Lines may come in any frame order; events of one frame
+// comment; blank lines are allowed; a NUL byte anywhere is an error. Lines may come in any frame order; events of one frame
 // keep their order.
 #include <cstdint>
 #include <optional>
@@ -31,7 +31,11 @@ struct InputScript {
   // Parses `text`; on a malformed line returns false and sets `error` to
   // "<file>:<line>: expected ..." naming what was expected.
   static bool Parse(const std::string& text, const std::string& fileName, InputScript* out, std::string* error);
+  // Reads a regular file of at most MAX_FILE_BYTES; anything else is refused with an error
+  // naming the file.
   static bool Load(const std::string& path, InputScript* out, std::string* error);
+  // Far beyond any recording (a minute of play is a few kilobytes).
+  static constexpr size_t MAX_FILE_BYTES = 16u << 20;
 };
 
 // Feeds a script into an engine frame by frame.

@@ -20,6 +20,25 @@ LogState& State() {
 
 }  // namespace
 
+std::string EscapeForLog(std::string_view text, size_t maxBytes) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out;
+  const std::string_view kept = text.substr(0, maxBytes);
+  out.reserve(kept.size());
+  for (const char ch : kept) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += HEX[c >> 4];
+      out += HEX[c & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  if (kept.size() < text.size()) out += "...";
+  return out;
+}
+
 void Log(const char* fmt, ...) {
   char buf[2048];
   va_list args;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fb {
 
@@ -125,6 +126,34 @@ glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, f
     velocity = deltaTime > 0 ? (output - originalTo) / deltaTime : glm::vec3(0);
   }
   return output;
+}
+
+int SaturatingAdd(int a, int b) {
+  int sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+int SaturatingSub(int a, int b) {
+  int diff;
+  if (!__builtin_sub_overflow(a, b, &diff)) return diff;
+  return b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+float SaturatingAdd(float a, float b) {
+  const float sum = a + b;
+  if (std::isnan(sum)) return a;
+  if (sum > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
+  if (sum < std::numeric_limits<float>::lowest()) return std::numeric_limits<float>::lowest();
+  return sum;
+}
+
+int SaturatingFloorToInt(float v) {
+  if (std::isnan(v)) return 0;
+  const double f = std::floor(static_cast<double>(v));
+  if (f >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (f <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(f);
 }
 
 }  // namespace fb

@@ -28,6 +28,16 @@ float SignedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis);
 float MoveTowards(float current, float target, float maxDelta);
 glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta);
 float Clamp01(float v);
+
+// Stored counters (gold, energy, launches, play times) never wrap: a sum that would pass the
+// type's range stops at its end.
+int SaturatingAdd(int a, int b);
+int SaturatingSub(int a, int b);
+// For totals that only grow (play times): an infinite or too large sum stops at FLT_MAX.
+float SaturatingAdd(float a, float b);
+// The largest integer not above `v`, stopped at the int range (NaN gives 0): a float outside
+// it has no int to become.
+int SaturatingFloorToInt(float v);
 float InverseLerp(float a, float b, float v);
 // Critically damped smoothing towards a target; `velocity` carries state between calls.
 glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float deltaTime,

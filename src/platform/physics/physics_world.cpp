@@ -1,3 +1,10 @@
+// PhysicsWorld: the Bullet world behind the physics components. In order:
+//   PairFilter, RollAwareWorld    which pairs Bullet looks at; contacts of rolling bodies
+//   friction combiners            Bullet's process-wide callbacks, set once for every world
+//   set-up                        Install, Of, the world's parts, gravity and layers
+//   registration                  bodies and colliders joining and leaving the world
+//   building                      the Bullet objects made from the records, rebuilt on change
+//   stepping                      poses and forces in, one world step, poses and events out
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
@@ -117,6 +124,8 @@ btScalar CombineSpinningFriction(const btCollisionObject* a, const btCollisionOb
   return EitherTurnsFreely(a, b) ? std::max(a->getSpinningFriction(), b->getSpinningFriction()) : 0;
 }
 
+// Bullet reads the combiners through global pointers, shared by every world in the process
+// (listed in engine.h); they are set once, to the same functions for all.
 std::once_flag g_combineOnce;
 
 glm::vec3 FreeAxes(glm::bvec3 frozen) {

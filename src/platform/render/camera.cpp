@@ -25,7 +25,7 @@ Camera* Camera::Main(Engine& engine) {
   RenderModule* rm = engine.GetModule<RenderModule>();
   if (!rm) return nullptr;
   for (Camera* c : rm->Cameras())
-    if (c->IsActiveAndEnabled() && c->GetEntity().CompareTag("MainCamera")) return c;
+    if (c->IsActiveAndEnabled() && c->GetEntity().CompareTag(MAIN_CAMERA_TAG)) return c;
   return nullptr;
 }
 

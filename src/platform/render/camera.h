@@ -35,7 +35,10 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in metres
 
-  // The first enabled camera on an active entity tagged "MainCamera" (in the order the
+  // The tag of the scene's main camera.
+  static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
+  // The first enabled camera on an active entity tagged MAIN_CAMERA_TAG (in the order the
   // cameras were enabled), or null.
   static Camera* Main(Engine& engine);
 

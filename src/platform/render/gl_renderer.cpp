@@ -1,3 +1,8 @@
+// GlRenderer: the OpenGL side of the render module. In order:
+//   shader sources and their building   the mesh, sky and particle programs
+//   context and caches                  finding the current context, GPU meshes and textures
+//   the frame                           cameras in depth order, the sky, then sorted draw lists
+//   draw items                          meshes, sprites, particles and debug lines
 #include "platform/render/gl_renderer.h"
 
 #include <SDL.h>
@@ -105,16 +110,24 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
 
+// True when the shader or program `object` reached `status`; otherwise logs `failure` with
+// the object's info log. `getIv` and `getLog` are the shader's or the program's getters.
+template <class GetIv, class GetLog>
+bool Reached(GLuint object, GLenum status, GetIv getIv, GetLog getLog, const char* failure) {
+  GLint ok = 0;
+  getIv(object, status, &ok);
+  if (ok) return true;
+  char log[1024];
+  getLog(object, sizeof log, nullptr, log);
+  Log("renderer: %s: %s", failure, log);
+  return false;
+}
+
 GLuint Compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log("renderer: a shader does not compile: %s", log);
+  if (!Reached(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "a shader does not compile")) {
     glDeleteShader(s);
     return 0;
   }
@@ -135,12 +148,7 @@ GLuint Link(const char* vs, const char* fs) {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log("renderer: a shader program does not link: %s", log);
+  if (!Reached(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "a shader program does not link")) {
     glDeleteProgram(p);
     return 0;
   }

@@ -16,8 +16,9 @@ Mesh::Mesh(MeshData data) : data_(std::move(data)), id_(g_nextMeshId++) { Comput
 std::shared_ptr<Mesh> Mesh::Create(MeshData data) { return std::make_shared<Mesh>(std::move(data)); }
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
+  // Process-wide: one copy of each primitive for every engine (listed in engine.h).
   static std::mutex mutex;
-  static std::shared_ptr<Mesh> cache[7];
+  static std::shared_ptr<Mesh> cache[PRIMITIVE_TYPE_COUNT];
   std::lock_guard<std::mutex> lock(mutex);
   auto& slot = cache[static_cast<int>(type)];
   if (!slot) {

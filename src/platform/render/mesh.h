@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/mesh_data.h"
+#include "platform/slicer/mesh_data.h"
 
 namespace fb {
 
@@ -16,6 +16,8 @@ namespace fb {
 // 2 and radius 0.5, cone height 1 and base radius 0.5 (apex up), plane 10x10 facing up,
 // quad 1x1 facing -z. All are centred on the origin.
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Cone, Plane, Quad };
+// How many primitive types there are: tables indexed by PrimitiveType are this long.
+inline constexpr int PRIMITIVE_TYPE_COUNT = static_cast<int>(PrimitiveType::Quad) + 1;
 
 class Mesh {
  public:

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/assets_dir.h"
 #include "platform/core/log.h"
 
 namespace fb {
@@ -43,6 +44,6 @@ ServicesConfig LoadServicesConfig(const std::string& path) {
   return c;
 }
 
-std::string DefaultServicesConfigPath() { return std::string(FB_ASSETS_DIR) + "/services.json"; }
+std::string DefaultServicesConfigPath() { return AssetsDir() + "/services.json"; }
 
 }  // namespace fb

@@ -1,8 +1,8 @@
 #pragma once
 // The social-platform SDK as the game uses it: a test whether it is initialised, an
 // initialisation with two callbacks (initialisation finished; game shown or hidden) and app
-// activation. This local SDK finishes initialising on the next frame; the window layer calls
-// SetGameShown when the window is minimised or restored.
+// activation. This local SDK finishes initialising on the next frame, and hides the game while
+// the app is paused (the window minimised) and shows it again when it resumes.
 #include <functional>
 
 #include "platform/core/engine_module.h"
@@ -17,10 +17,11 @@ class SocialPlatformSdk : public EngineModule {
   void Init(std::function<void()> onInitialized, std::function<void(bool)> onHideUnity);
   void ActivateApp() { activations_++; }
   int Activations() const { return activations_; }
-  // The window was minimised (false) or restored (true).
+  // The game was hidden (false) or shown again (true): the hide callback hears of it.
   void SetGameShown(bool shown);
 
   void OnFrameBegin() override;
+  void OnAppPause(bool paused) override { SetGameShown(!paused); }
 
  private:
   bool initFails_;

@@ -7,7 +7,7 @@
 // coordinates are set. The solid shapes are closed: vertices are duplicated only where the
 // normal or uv must jump (hard edges, uv seams), and duplicates carry bit-identical
 // positions so the slicer can weld them back together.
-#include "platform/core/mesh_data.h"
+#include "platform/slicer/mesh_data.h"
 
 namespace fb {
 

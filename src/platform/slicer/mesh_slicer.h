@@ -27,9 +27,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/mesh_data.h"
 #include "platform/slicer/cap_triangulator.h"
 #include "platform/slicer/index_hash_table.h"
+#include "platform/slicer/mesh_data.h"
 #include "platform/slicer/slice_result.h"
 
 namespace fb {

@@ -2,7 +2,7 @@
 // What one cut of a mesh produces. Both pieces are in the source mesh's local frame (metres)
 // and are owned by the caller. Each piece holds the source submeshes, clipped and in the same
 // order, followed by one extra submesh with the cap that closes the cut face.
-#include "platform/core/mesh_data.h"
+#include "platform/slicer/mesh_data.h"
 
 namespace fb {
 

@@ -1,3 +1,9 @@
+// SettingsStore on SQLite. In order:
+//   helpers          statement use, key binding, error text, the pre-check of a file's header
+//   Impl             the connection, its cached statements, opening once and the checked writes
+//   moving aside     a damaged file and its side files renamed out of the way
+//   Open             open, check, move aside and retry once; the in-memory store
+//   getters, setters, Save
 #include "platform/store/settings_store.h"
 
 #include <fcntl.h>
@@ -114,18 +120,45 @@ bool PassesPreCheck(const std::filesystem::path& file, std::string* reason) {
   return true;
 }
 
-// Folds a multi-line diagnostic into something short enough for one log line.
-std::string OneLine(const std::string& text) {
-  std::string line;
-  for (char c : text) {
-    if (line.size() >= 200) break;
-    if (c == '\n') {
-      line += "; ";
+// What the schema of an opened file says about it. Names in SQLite are case-insensitive, so
+// "SETTINGS" would collide with our table as much as "settings" does.
+struct SchemaShape {
+  bool ours = false;        // our table, exactly
+  std::string wrong;        // why the file is not ours to use, or empty
+};
+
+bool IsSettingsName(const char* name) { return name && sqlite3_stricmp(name, "settings") == 0; }
+
+int InspectSchema(sqlite3* db, SchemaShape* shape) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  int others = 0;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      return t ? t : "";
+    };
+    const std::string type = text(0), sql = text(3);
+    if (IsSettingsName(text(1))) {
+      if (type == "table" && sql == SCHEMA) {
+        shape->ours = true;
+      } else if (shape->wrong.empty()) {
+        shape->wrong = "unexpected schema: " + EscapeForLog(type + " " + sql);
+      }
+    } else if (IsSettingsName(text(2))) {
+      // A trigger or index on our table would change what our writes do.
+      if (shape->wrong.empty()) shape->wrong = "unexpected schema: " + EscapeForLog(type + " " + sql);
     } else {
-      line += c;
+      ++others;
     }
   }
-  return line;
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+  if (!shape->ours && shape->wrong.empty() && others > 0) {
+    shape->wrong = "another program's database (" + std::to_string(others) + " objects, no settings table)";
+  }
+  return SQLITE_OK;
 }
 
 // Outcome of opening the file once: usable, corrupt (move it aside and retry), or failed.
@@ -141,6 +174,10 @@ struct SettingsStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
+  // Transaction state: nesting depth, a failed write inside it, a Save waiting for the commit.
+  int txDepth = 0;
+  bool txBroken = false;
+  bool syncAfterCommit = false;
 
   ~Impl() { Close(); }
 
@@ -170,6 +207,9 @@ struct SettingsStore::Impl {
     // Until the file has passed its checks, closing must not checkpoint a WAL into it or
     // delete the WAL: a damaged file is kept aside exactly as it was found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The file may come from anywhere: its schema must not run functions or be edited by us.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
     // The first statement is what actually reads the file, so it is where "not a database"
     // shows up; any other error (locked, I/O) is not the file's fault and must not move it.
@@ -184,7 +224,7 @@ struct SettingsStore::Impl {
       return OpenResult::FAILED;
     }
     if (check != "ok") {
-      *reason = "integrity check: " + OneLine(check);
+      *reason = "integrity check: " + EscapeForLog(check);
       return OpenResult::CORRUPT;
     }
     if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
@@ -192,17 +232,16 @@ struct SettingsStore::Impl {
       return OpenResult::FAILED;
     }
 
-    std::string existing;
-    rc = QueryText(db, "SELECT sql FROM sqlite_schema WHERE type='table' AND name='settings'",
-                   &existing);
+    SchemaShape shape;
+    rc = InspectSchema(db, &shape);
     if (rc != SQLITE_OK) {
       *reason = "cannot read the schema: " + ErrorText(db, rc);
       return IsCorruptionCode(rc) ? OpenResult::CORRUPT : OpenResult::FAILED;
     }
-    // A settings table of another shape (an older or foreign file) cannot be read safely;
-    // it is kept aside like a damaged file rather than altered in place.
-    if (!existing.empty() && existing != SCHEMA) {
-      *reason = "unexpected schema: " + OneLine(existing);
+    // Anything but our table (an older or foreign file, a view in its place) cannot be read
+    // safely; it is kept aside like a damaged file rather than altered in place.
+    if (!shape.wrong.empty()) {
+      *reason = shape.wrong;
       return OpenResult::CORRUPT;
     }
 
@@ -218,7 +257,7 @@ struct SettingsStore::Impl {
     // In WAL mode NORMAL appends each commit to the WAL without an fsync: the data is in the
     // OS once the setter returns (a killed process loses nothing), and Save() adds the syncs.
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && existing.empty()) {
+    if (rc == SQLITE_OK && !shape.ours) {
       rc = sqlite3_exec(db, SCHEMA, nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
@@ -248,13 +287,48 @@ struct SettingsStore::Impl {
   }
 
   // Steps a write statement whose parameters are bound; logs when the write did not happen.
+  // Inside a transaction that has already lost a write, the rest of the group is skipped:
+  // SQLite may have rolled the transaction back, and later writes would commit on their own.
   void RunWrite(sqlite3_stmt* stmt, const char* what, const std::string& key) {
     StatementUse use(stmt);
+    if (txDepth > 0 && txBroken) return;
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-      Log("settings store: %s '%s' failed: %s", what, key.c_str(), sqlite3_errmsg(db));
+      Log("settings store: %s '%s' failed: %s", what, EscapeForLog(key).c_str(), sqlite3_errmsg(db));
+      if (txDepth > 0) txBroken = true;
     }
   }
+
+  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+  void Begin() {
+    if (txDepth++ > 0) return;
+    txBroken = false;
+    syncAfterCommit = false;
+    // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so the commit
+    // cannot fail for a lock another connection took in between.
+    if (!Exec("BEGIN IMMEDIATE")) {
+      Log("settings store: cannot start a transaction: %s; its writes are dropped", sqlite3_errmsg(db));
+      txBroken = true;
+    }
+  }
+
+  void End() {
+    FB_ASSERT(txDepth > 0, "settings store: a transaction ended that never began");
+    if (--txDepth > 0) return;
+    if (!txBroken && !Exec("COMMIT")) {
+      Log("settings store: commit failed: %s", sqlite3_errmsg(db));
+      txBroken = true;
+    }
+    if (txBroken) {
+      if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+      Log("settings store: a group of writes failed; none of them was kept");
+    }
+    if (syncAfterCommit && !txBroken) Sync();
+    syncAfterCommit = false;
+  }
+
+  void Sync();
 
   void Set(const std::string& key, const auto& bindValue) {
     BindKey(set, key);
@@ -378,6 +452,14 @@ float SettingsStore::GetFloat(const std::string& key, float def) const {
   return static_cast<float>(value);
 }
 
+float SettingsStore::GetFloatInRange(const std::string& key, float def, float lo, float hi) const {
+  const float value = GetFloat(key, def);
+  if (std::isfinite(value) && value >= lo && value <= hi) return value;
+  Log("stored %s %g is outside %g to %g; using %g", EscapeForLog(key).c_str(), static_cast<double>(value),
+      static_cast<double>(lo), static_cast<double>(hi), static_cast<double>(def));
+  return def;
+}
+
 std::string SettingsStore::GetString(const std::string& key, const std::string& def) const {
   sqlite3_stmt* stmt = impl_->get;
   StatementUse use(stmt);
@@ -425,31 +507,42 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::DeleteAll() { impl_->RunWrite(impl_->delAll, "deleting", "all keys"); }
 
-void SettingsStore::Save() {
-  if (impl_->path.empty()) return;
+void SettingsStore::Impl::Sync() {
+  if (path.empty()) return;
   // Every setter has already committed, so what is left is the sync. A FULL checkpoint
   // fsyncs the WAL, copies it into settings.db and fsyncs that file; it does so at
   // synchronous=NORMAL already (FULL only adds a sync per commit, and Save commits nothing),
   // so the level is left as it is. Waiting for readers lets the copy finish.
   sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(impl_->db, "PRAGMA wal_checkpoint(FULL)", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(FULL)", -1, &stmt, nullptr);
   std::string problem;
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   if (rc != SQLITE_ROW) {
-    problem = sqlite3_errmsg(impl_->db);
+    problem = sqlite3_errmsg(db);
   } else if (sqlite3_column_int(stmt, 0) != 0 ||
              sqlite3_column_int(stmt, 1) != sqlite3_column_int(stmt, 2)) {
     // Columns: busy flag, frames in the WAL, frames copied into the database.
     problem = "another connection is still reading older data";
   }
   sqlite3_finalize(stmt);
-  SyncDirectory(impl_->path.parent_path());
+  SyncDirectory(path.parent_path());
   if (!problem.empty()) {
     Log("settings store: Save could not checkpoint %s (%s); settings are committed but may "
         "not survive a power loss",
-        impl_->path.c_str(), problem.c_str());
+        path.c_str(), problem.c_str());
   }
 }
+
+void SettingsStore::Save() {
+  if (impl_->txDepth > 0) {
+    impl_->syncAfterCommit = true;  // nothing of the group is committed yet
+    return;
+  }
+  impl_->Sync();
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) { store_.impl_->Begin(); }
+SettingsStore::Transaction::~Transaction() { store_.impl_->End(); }
 
 const std::filesystem::path& SettingsStore::Path() const { return impl_->path; }
 

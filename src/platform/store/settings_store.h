@@ -11,11 +11,17 @@
 // WAL checkpoint, which fsyncs the WAL and the database file, so that everything is durable
 // against power loss as well. A failed write is logged and leaves the old value in place.
 //
-// Opening a file that is not a database, that fails its integrity check, or whose settings
-// table has another shape, renames it (and its -wal/-shm/-journal side files) to
+// Transaction groups writes that belong together (a whole Save, a payment and the Save that
+// follows it, a purchase) into one commit: a killed process leaves all of them or none.
+//
+// Opening a file that is not a database, that fails its integrity check, whose settings
+// table has another shape, that holds anything else named "settings" (a view) or attached to
+// the table (a trigger, an index), or that is another program's database (tables, but not
+// ours), renames it (and its -wal/-shm/-journal side files) to
 // `settings.db.corrupt-<unix seconds>` and starts a fresh store; one log line names both
-// files and nothing is deleted. An unwritable or unusable directory, or a locked file, makes
-// Open fail with a readable reason and leaves the file untouched.
+// files (stored text in it is escaped), nothing is deleted and nothing is written into such a
+// file. An empty database gets the table. An unwritable or unusable directory, or a locked
+// file, makes Open fail with a readable reason and leaves the file untouched.
 //
 // The store is owned by the Engine; it is not thread-safe and is used from the main thread.
 #include <filesystem>
@@ -27,6 +33,20 @@ namespace fb {
 
 class SettingsStore {
  public:
+  // While alive, the store's writes are one transaction, committed when the outermost one
+  // ends. Nested ones join it. A write that fails inside it rolls all of them back (logged),
+  // so the file never holds part of the group. Save() inside it syncs after the commit.
+  class Transaction {
+   public:
+    explicit Transaction(SettingsStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
   // Opens (creating if needed) `settings.db` in `dir`. On failure returns nullptr and writes
   // the reason to `error` (which may be null).
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& dir, std::string* error);
@@ -41,6 +61,9 @@ class SettingsStore {
   int GetInt(const std::string& key, int def = 0) const;
   float GetFloat(const std::string& key, float def = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
+  // As GetFloat, but a stored value that is not finite or lies outside [lo, hi] (which the
+  // game never writes) reads as `def`, with one log line naming the key and the value.
+  float GetFloatInRange(const std::string& key, float def, float lo, float hi) const;
 
   void SetInt(const std::string& key, int value);
   // NaN cannot be stored (SQLite would keep it as NULL); it is logged and ignored.

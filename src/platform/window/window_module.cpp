@@ -7,7 +7,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_surface.h"
-#include "platform/services/social_platform_sdk.h"
 
 namespace fb {
 
@@ -161,19 +160,12 @@ void WindowModule::Translate(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendAppFocus(true); break;
         case SDL_WINDOWEVENT_MINIMIZED:
-          if (!minimized_) {
-            engine_.SendAppPause(true);
-            // The social platform hides the game while its window is away.
-            if (auto* sdk = engine_.GetModule<SocialPlatformSdk>()) sdk->SetGameShown(false);
-          }
+          if (!minimized_) engine_.SendAppPause(true);
           minimized_ = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-          if (minimized_) {
-            engine_.SendAppPause(false);
-            if (auto* sdk = engine_.GetModule<SocialPlatformSdk>()) sdk->SetGameShown(true);
-          }
+          if (minimized_) engine_.SendAppPause(false);
           minimized_ = false;
           break;
         default: break;

@@ -8,6 +8,7 @@
 
 #include "platform/render/gl_surface.h"
 #include "platform/render/image_io.h"
+#include "support/temp_dir.h"
 
 namespace fb {
 namespace {
@@ -19,13 +20,6 @@ class WindowSmoke : public ::testing::Test {
   void SetUp() override {
     std::string err;
     if (!GlSurface::Create(16, 16, &err)) GTEST_SKIP() << "no OpenGL 3.3 context available (" << err << ")";
-    dir = fs::temp_directory_path() / ("fb_window_smoke_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
   }
   int Run(const std::string& args) {
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" FB_BINARY_DIR "/src/app/frostblade' --data-dir '" +
@@ -39,7 +33,7 @@ class WindowSmoke : public ::testing::Test {
     s << f.rdbuf();
     return s.str();
   }
-  fs::path dir;
+  test::TempDir dir{"window-smoke"};
 };
 
 TEST_F(WindowSmoke, ScreenshotOfTheLastFrame) {

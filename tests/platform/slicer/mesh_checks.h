@@ -2,7 +2,7 @@
 // Geometry checks shared by the primitive and slicer tests.
 #include <string>
 
-#include "platform/core/mesh_data.h"
+#include "platform/slicer/mesh_data.h"
 
 namespace fb::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/mesh_data.h"
+#include "platform/slicer/mesh_data.h"
 
 namespace fb::test {
 

@@ -1,10 +1,8 @@
 // What the settings store does when its file or directory is damaged, and what survives a
 // killed process.
 #include <fcntl.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,10 +10,12 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/store/settings_store.h"
 #include "platform/store/store_test_dir.h"
+#include "support/fork_kill.h"
 
 namespace fb {
 namespace {
@@ -225,57 +225,34 @@ TEST(SettingsStoreRecoveryTest, LockedFileFailsWithoutBeingMoved) {
   EXPECT_EQ(store->GetString("key0"), std::string(200, 'v'));
 }
 
-// Child side of the kill test: writes k<i> = i forever, reporting each returned setter.
-[[noreturn]] void WriteUntilKilled(const fs::path& dir, int reportFd) {
+// Child side of the kill test: writes k<i> = i until it is killed, reporting each returned
+// setter as the int i.
+void WriteUntilKilled(const fs::path& dir, int reportFd) {
   auto store = SettingsStore::Open(dir, nullptr);
   if (!store) ::_exit(3);
   for (int i = 0; i < 10'000'000; ++i) {
     store->SetInt("k" + std::to_string(i), i);
     if (::write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
   }
-  ::_exit(0);
+}
+
+// The ints the child reported, in order; a report the kill cut short is left out.
+std::vector<int> Reported(const std::string& bytes) {
+  std::vector<int> out(bytes.size() / sizeof(int));
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(int));
+  return out;
 }
 
 TEST(SettingsStoreRecoveryTest, EveryReturnedWriteSurvivesSigkill) {
   StoreTestDir dir;
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(fds[0]);
-    WriteUntilKilled(dir.Path(), fds[1]);  // never returns into the test framework
-  }
-  ::close(fds[1]);
-
-  int last = -1;
-  bool killed = false;
-  char buf[4096];
-  size_t pending = 0;  // bytes of a partly read report
-  for (;;) {
-    const ssize_t n = ::read(fds[0], buf + pending, sizeof buf - pending);
-    if (n <= 0) break;
-    pending += static_cast<size_t>(n);
-    const size_t whole = pending / sizeof(int) * sizeof(int);
-    for (size_t off = 0; off < whole; off += sizeof(int)) {
-      int value;
-      std::memcpy(&value, buf + off, sizeof value);
-      EXPECT_EQ(value, last + 1);
-      last = value;
-    }
-    std::memmove(buf, buf + whole, pending - whole);
-    pending -= whole;
-    if (!killed && last >= 300) {
-      ::kill(pid, SIGKILL);
-      killed = true;  // keep reading: reports already in the pipe were returned writes too
-    }
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-      << "the child ended on its own with status " << status;
-  ASSERT_GE(last, 300);
+  // Killed once 301 writes have returned; reports already in the pipe were returned writes too.
+  const test::KilledChild child = test::ForkAndKill([&](int fd) { WriteUntilKilled(dir.Path(), fd); },
+                                                    [](const std::string& r) { return r.size() / sizeof(int) > 300; });
+  ASSERT_TRUE(child.killed) << "the child ended on its own with status " << child.status;
+  const std::vector<int> reported = Reported(child.reports);
+  ASSERT_GT(reported.size(), 300u);
+  for (size_t i = 0; i < reported.size(); ++i) ASSERT_EQ(reported[i], static_cast<int>(i)) << "report " << i;
+  const int last = reported.back();
 
   EXPECT_EQ(RawQuery(dir.Db(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
   ScopedLogCapture log;

@@ -1,39 +1,23 @@
 #pragma once
-// Helpers shared by the settings-store tests: a unique temporary directory that removes
-// itself, and raw SQLite access to inspect what the store wrote to disk.
+// Helpers shared by the settings-store tests: a temporary data directory with the store's
+// file in it, and raw SQLite access to inspect what the store wrote to disk.
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace fb::test {
 
-class StoreTestDir {
+// A fresh data directory for one test, and the store's file in it.
+class StoreTestDir : public TempDir {
  public:
-  StoreTestDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("fb_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~StoreTestDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  StoreTestDir(const StoreTestDir&) = delete;
-  StoreTestDir& operator=(const StoreTestDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path Db() const { return path_ / "settings.db"; }
-
- private:
-  std::filesystem::path path_;
+  StoreTestDir() : TempDir("store") {}
+  std::filesystem::path Db() const { return Path() / "settings.db"; }
 };
 
 inline std::string ReadBytes(const std::filesystem::path& file) {

@@ -1,4 +1,4 @@
-#include "platform/window/window_loop.h"
+#include "platform/app/window_loop.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

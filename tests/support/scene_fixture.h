@@ -1,10 +1,10 @@
 #pragma once
 // The game's scene as the program builds it, in process and headless, in a data directory of
-// its own: scripted pointer and key input, frames at the program's 120 per second, and the
-// session controller found afresh after every reload.
+// its own (or one the test keeps): scripted pointer and key input, frames at the program's 120
+// per second, and the session controller found afresh after every reload.
 #include <filesystem>
 #include <functional>
-#include <random>
+#include <memory>
 #include <string>
 
 #include "content/game_setup.h"
@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/analytics_client.h"
 #include "platform/store/settings_store.h"
+#include "support/temp_dir.h"
 
 namespace fb::test {
 
@@ -22,27 +23,27 @@ struct SceneGame {
   static constexpr float FRAME = 1.0f / 120.0f;
   static constexpr int SCREEN_W = 540, SCREEN_H = 1170;
 
-  // `prepare` fills the store before the scene loads (a player's earlier progress).
-  explicit SceneGame(AppOptions opt = {}, std::function<void(SettingsStore&)> prepare = {})
-      : dir(TempDir()), engine(Config(dir, opt.seed.value_or(3))) {
+  // `prepare` fills the store before the scene loads (a player's earlier progress). The game
+  // keeps its saves in a directory of its own, removed with it, unless `dataDir` names one.
+  explicit SceneGame(AppOptions opt = {}, std::function<void(SettingsStore&)> prepare = {},
+                     const fs::path& dataDir = {})
+      : ownDir(dataDir.empty() ? std::make_unique<TempDir>("scene") : nullptr),
+        dir(ownDir ? ownDir->Path() : dataDir),
+        engine(Config(dir, opt.seed.value_or(3))) {
     engine.SetSettings(SettingsStore::Open(dir, nullptr));
     engine.screenSize = {SCREEN_W, SCREEN_H};
     if (prepare) prepare(engine.Settings());
     setup = MakeGameSetup();
     setup.install(engine, opt);
+    engine.GetModule<AnalyticsClient>()->onSent = [this](const AnalyticsClient::Event& e) { sent.push_back(e); };
     engine.LoadSceneNow(setup.startScene);
     if (setup.afterStart) setup.afterStart(engine, opt);
     Frames(1);
   }
-  ~SceneGame() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  static fs::path TempDir() {
-    fs::path d = fs::temp_directory_path() / ("fb-scene-" + std::to_string(std::random_device{}()));
-    fs::create_directories(d);
-    return d;
-  }
+  // On a data directory that already holds files (a player's earlier saves, a damaged store),
+  // kept afterwards for the test to look at.
+  SceneGame(const fs::path& dataDir, AppOptions opt, std::function<void(SettingsStore&)> prepare = {})
+      : SceneGame(std::move(opt), std::move(prepare), dataDir) {}
   static EngineConfig Config(const fs::path& d, uint32_t seed) {
     EngineConfig c;
     c.seed = seed;
@@ -55,7 +56,8 @@ struct SceneGame {
     return *engine.Find(GameController::GAME_CONTROLLER_OBJECT_NAME)->GetComponent<GameController>();
   }
   SettingsStore& Store() { return engine.Settings(); }
-  const std::vector<AnalyticsClient::Event>& Sent() { return engine.GetModule<AnalyticsClient>()->Sent(); }
+  // What the game reported, in order (the client itself keeps nothing once written).
+  const std::vector<AnalyticsClient::Event>& Sent() { return sent; }
   int CountSent(const std::string& name) {
     int n = 0;
     for (const auto& e : Sent()) n += e.name == name;
@@ -91,9 +93,11 @@ struct SceneGame {
     Frames(1);
   }
 
+  std::unique_ptr<TempDir> ownDir;
   fs::path dir;
   Engine engine;
   GameSetup setup;
+  std::vector<AnalyticsClient::Event> sent;
 };
 
 }  // namespace fb::test

@@ -1,0 +1,96 @@
+# Runs the include check on small made-up trees, each with a graph of two or three libraries,
+# and compares what it says with what it must say.
+#
+#   cmake -DCHECK=cmake/check_layers.cmake -DWORK_DIR=<scratch dir> -P check_layers_cases.cmake
+cmake_minimum_required(VERSION 3.25)
+set(failures "")
+
+# case(NAME EXPECT GRAPH FILE CONTENT [FILE CONTENT...]): EXPECT is "pass" or a fragment the
+# check's complaint must contain. In file contents, ' stands for a double quote.
+function(case name expect graph)
+  set(dir "${WORK_DIR}/${name}")
+  file(REMOVE_RECURSE "${dir}")
+  file(WRITE "${dir}/graph.cmake" "${graph}")
+  set(args ${ARGN})
+  while(args)
+    list(POP_FRONT args path content)
+    string(REPLACE "'" "\"" content "${content}")
+    file(WRITE "${dir}/src/${path}" "${content}\n")
+  endwhile()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DGRAPH=${dir}/graph.cmake -DSOURCE_DIR=${dir}/src -P "${CHECK}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(said "${out}${err}")
+  if(expect STREQUAL "pass")
+    if(NOT rc EQUAL 0)
+      set(failures "${failures}\n${name}: expected to pass, the check said:\n${said}" PARENT_SCOPE)
+    endif()
+  else()
+    string(FIND "${said}" "${expect}" at)
+    if(rc EQUAL 0 OR at EQUAL -1)
+      set(failures "${failures}\n${name}: expected a failure saying '${expect}', got (code ${rc}):\n${said}" PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
+# Two layers: high links low.
+set(two_layers "
+set(FB_LAYER_LIBS \"low;high\")
+set(FB_LAYER_low_DIRS \"low\")
+set(FB_LAYER_low_DEPS \"\")
+set(FB_LAYER_high_DIRS \"high\")
+set(FB_LAYER_high_DEPS \"low\")
+")
+
+case(includes_down pass "${two_layers}"
+  low/l.h "#pragma once"
+  low/l.cpp "#include 'low/l.h'\n#include <vector>\n#include 'glm/glm.hpp'"
+  high/h.h "#pragma once\n#include 'low/l.h'"
+  high/h.cpp "#include 'high/h.h'")
+
+case(include_up "low/l.cpp (low) includes high/h.h of high" "${two_layers}"
+  low/l.h "#pragma once"
+  low/l.cpp "#include 'low/l.h'\n  #  include 'high/h.h'"
+  high/h.h "#pragma once")
+
+# Reaching a library through another counts; three layers, top links only middle.
+case(through_a_layer pass "
+set(FB_LAYER_LIBS \"low;mid;top\")
+set(FB_LAYER_low_DIRS \"low\")
+set(FB_LAYER_mid_DIRS \"mid\")
+set(FB_LAYER_mid_DEPS \"low\")
+set(FB_LAYER_top_DIRS \"top\")
+set(FB_LAYER_top_DEPS \"mid\")
+"
+  low/l.h "#pragma once"
+  mid/m.h "#pragma once"
+  top/t.cpp "#include 'mid/m.h'\n#include 'low/l.h'")
+
+case(libraries_in_a_cycle "two libraries depend on each other" "
+set(FB_LAYER_LIBS \"low;high\")
+set(FB_LAYER_low_DIRS \"low\")
+set(FB_LAYER_low_DEPS \"high\")
+set(FB_LAYER_high_DIRS \"high\")
+set(FB_LAYER_high_DEPS \"low\")
+"
+  low/l.h "#pragma once"
+  high/h.h "#pragma once")
+
+case(source_of_no_library "stray/s.cpp belongs to no library" "${two_layers}"
+  low/l.h "#pragma once"
+  stray/s.cpp "")
+
+# A library that owns single files in another library's folder: the files win over the folder.
+case(file_in_a_shared_folder "core/log.cpp (log) includes core/engine.h of core" "
+set(FB_LAYER_LIBS \"log;core\")
+set(FB_LAYER_log_FILES \"core/log.h;core/log.cpp\")
+set(FB_LAYER_core_DIRS \"core\")
+set(FB_LAYER_core_DEPS \"log\")
+"
+  core/log.h "#pragma once"
+  core/log.cpp "#include 'core/log.h'\n#include 'core/engine.h'"
+  core/engine.h "#pragma once\n#include 'core/log.h'")
+
+if(failures)
+  message(FATAL_ERROR "the include check answered wrongly:${failures}")
+endif()
+message(STATUS "the include check answered every case rightly")
