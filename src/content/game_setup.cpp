@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "content/campaign_check.h"
 #include "content/level_data.h"
 #include "content/main_scene.h"
 #include "content/showcase_scene.h"
@@ -127,6 +128,9 @@ GameSetup MakeGameSetup() {
       std::fprintf(stderr, "frostblade: %s\n", error.c_str());
       return 1;
     }
+    const std::vector<std::string> problems = CheckCampaign(catalog);
+    for (const std::string& p : problems) std::fprintf(stderr, "frostblade: %s\n", p.c_str());
+    if (!problems.empty()) return 1;
     std::printf("%zu numbered levels%s%s: all valid\n", catalog.levels.size(), catalog.idle ? ", idle" : "",
                 catalog.arena ? ", arena" : "");
     return 0;

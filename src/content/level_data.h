@@ -54,6 +54,7 @@ struct LevelData {
 struct LevelEntry {
   LevelData level;
   int energyCost = 0, winBase = 0, winVariation = 0;
+  std::string name;  // the catalog's "name" of a numbered level; empty when left out
 };
 
 struct LevelCatalog {

@@ -126,7 +126,7 @@ constexpr EnemyKindSpec ENEMY_KINDS[ENEMY_KIND_COUNT] = {
     {EnemyKind::Dancer, "Dancer", 2, &DANCER_LOOK, ST::InterchangeMoveAdvancedAndRetreatAndRotate, {}, 1.7f, 0.4f, 2.2f, 0.42f, 0.85f, 2.2f},
     {EnemyKind::Veteran, "Veteran", 4, &VETERAN_LOOK, ST::InterchangeMoveAdvancedAndRetreatAdvancedAndRotate, {}, 1.6f, 0.3f, 2.4f, 0.42f, 0.8f, 2.35f},
     {EnemyKind::Hunter, "Hunter", 3, &HUNTER_LOOK, ST::MoveTowardsAdvanced, {}, 1.9f, 0.4f, 2.0f, 0.45f, 0.9f, 2.2f},
-    {EnemyKind::Sentry, "Sentry", 8, &SENTRY_LOOK, ST::RotateTowards, {}, 1.7f, 0.3f, 2.0f, 0.5f, 0.9f, 2.4f},
+    {EnemyKind::Sentry, "Sentry", 8, &SENTRY_LOOK, ST::RotateTowards, {}, 2.0f, 0.4f, 2.0f, 0.5f, 0.95f, 2.3f},
     {EnemyKind::Madcap, "Madcap", 9, &MADCAP_LOOK, ST::Random, {}, 1.2f, 0.4f, 2.0f, 0.4f, 0.8f, 2.1f},
 };
 
