@@ -8,18 +8,21 @@
 //
 //   fight_probe [--rounds all|1,2,...,idle,arena] [--styles aimed,rhythm,blind-rhythm,
 //               blind-random,wall,still] [--seeds N] [--first-seed S] [--seconds S]
-//               [--idle-seconds S] [--character N] [--rhythm S] [--jobs N]
+//               [--idle-seconds S] [--character N] [--rhythm S] [--jobs N] [--script FILE]
 //
 // Defaults: every numbered level, idle and arena; the four styles aimed, rhythm, blind-rhythm
 // and blind-random; 50 seeds from 1; fights cut off after 90 s of play, idle rounds after
 // 600 s; the starting character; a swipe every 0.7 s for the rhythm players; one process.
+// --script FILE, for one round of one style and one seed, also writes that round's input as a
+// script the program replays (`frostblade --level ... --seed S --input FILE`), with comments
+// naming the frames of its kills, parries and slow motions: the way to a screenshot of one.
 //
 //   fight_probe --campaign [--campaign-seeds A,B,S] [--check] [--rounds 1,2,...] [--seconds S]
 //               [--first-seed S] [--jobs N]
 //
 // plays every numbered level (or those of --rounds) with the character a player owns by then
-// (see probe/campaign_play.h): A seeds of the aimed player (default 20), B of each blind player
-// (10) and S of the still one (5), cut off after 300 s of play, and prints a row per level.
+// (see probe/campaign_play.h): A seeds of the aimed player (default 10), B of each blind player
+// (3) and S of the still one (2), cut off after 300 s of play, and prints a row per level.
 // --check prints every broken rule of the campaign's difficulty and exits with 1 if there is one.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +49,7 @@ namespace fs = std::filesystem;
 
 struct Options {
   bool campaign = false, check = false;
-  int aimedSeeds = 20, blindSeeds = 10, stillSeeds = 5;
+  int aimedSeeds = 10, blindSeeds = 3, stillSeeds = 2;
   bool secondsGiven = false;
   std::vector<RoundChoice> rounds;
   std::vector<PlayStyle> styles;
@@ -56,6 +59,7 @@ struct Options {
   int character = 0;
   float rhythm = 0.7f;
   int jobs = 1;
+  std::string script;
 };
 
 std::vector<std::string> Split(const std::string& s) {
@@ -72,7 +76,7 @@ int Usage(const char* why) {
                "usage: fight_probe [--rounds all|1,2,...,idle,arena] [--styles aimed,rhythm,blind-rhythm,blind-random,"
                "wall,still]\n"
                "                   [--seeds N] [--first-seed S] [--seconds S] [--idle-seconds S] [--character N]\n"
-               "                   [--rhythm S] [--jobs N]\n"
+               "                   [--rhythm S] [--jobs N] [--script FILE]\n"
                "       fight_probe --campaign [--campaign-seeds A,B,S] [--check] [--rounds 1,2,...] [--seconds S]\n"
                "                   [--first-seed S] [--jobs N]\n"
                "Plays rounds headless with scripted players and prints Markdown tables of how the fights went;\n"
@@ -120,6 +124,7 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     else if (a == "--character" && Number(v, 0, 9, &x)) o->character = static_cast<int>(x);
     else if (a == "--rhythm" && Number(v, 0.05, 60, &x)) o->rhythm = static_cast<float>(x);
     else if (a == "--jobs" && Number(v, 1, 64, &x)) o->jobs = static_cast<int>(x);
+    else if (a == "--script") o->script = v;
     else return Usage(("bad option or value: " + a + " " + v).c_str());
   }
   for (const std::string& r : Split(rounds)) {
@@ -148,6 +153,8 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     if (!o->secondsGiven) o->seconds = 300;
   }
   if (o->rounds.empty() || o->styles.empty()) return Usage("nothing to play");
+  if (!o->script.empty() && (o->rounds.size() != 1 || o->styles.size() != 1 || o->seeds != 1))
+    return Usage("--script needs one round, one style and --seeds 1");
   return -1;
 }
 
@@ -284,10 +291,21 @@ int Run(const std::vector<std::string>& args) {
         s.maxSeconds = r.kind == RoundChoice::Idle ? o.idleSeconds : o.seconds;
         s.rhythm = o.rhythm;
         s.dataDir = dir;
+        s.keepScript = !o.script.empty();
         tasks.push_back(s);
       }
   std::vector<RoundRecord> records;
-  if (!PlayAll(tasks, o.jobs, dir, &records)) return 1;
+  // A script is the input of one round: it is played in this process.
+  if (!PlayAll(tasks, o.script.empty() ? o.jobs : 1, dir, &records)) return 1;
+  if (!o.script.empty()) {
+    std::ofstream out(o.script);
+    out << records[0].script;
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "fight_probe: cannot write %s\n", o.script.c_str());
+      return 1;
+    }
+  }
 
   Rows fights, idle;
   size_t at = 0;

@@ -7,6 +7,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 
 namespace fb {
 
@@ -41,6 +42,16 @@ void Cloud(Entity& parent, glm::vec3 at, float size, const std::shared_ptr<Mater
 }
 
 }  // namespace
+
+const std::shared_ptr<Texture>& FloorIceTexture() {
+  static const std::shared_ptr<Texture> ice = Texture::IcePattern();
+  return ice;
+}
+
+const std::shared_ptr<Texture>& WallIceTexture() {
+  static const std::shared_ptr<Texture> wall = Texture::IcePattern(128, 11);
+  return wall;
+}
 
 std::shared_ptr<Material> MakeLevelSky(const LevelData& level) {
   return Material::MakeSkyGradient(level.skyTop, level.skyBottom, Mix(level.skyBottom, level.skyTop, 0.45f));

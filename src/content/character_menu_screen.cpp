@@ -56,7 +56,8 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
   const MenuPictures& pics = MenuPictures::Get();
   // The stage is a window in the menu: the screen itself is left clear, the stage camera paints
   // the window and four wide panels around the window paint the rest.
-  SubMenu sub = SubMenu::Build(c, "CharacterMenu", "HEROES", false);
+  // The stage with the stats (nothing to press), and the portraits with choose and buy.
+  SubMenu sub = SubMenu::Build(c, "CharacterMenu", "HEROES", {{1060, 820}, false}, {{1020, 860}}, false);
   auto* cm = sub.screen->AddComponent<CharacterMenuController>();
   Ref<CharacterMenuController> cmRef = cm;
   cm->audioPlayer = &c.sounds;
@@ -91,14 +92,12 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
                       {"RimLeft", {0, 0.5f}, {15, 790}, {7.5f, 0}},
                       {"RimRight", {1, 0.5f}, {15, 790}, {-7.5f, 0}}};
   for (const Rim& r : rims) ui.Panel(frame, r.name, palette::CARD_LIGHT, r.anchor, r.size, r.pos, 0);
-  // Far larger than any screen, each reaching out from one side of the frame.
-  constexpr float FAR = 20000;
+  // The backdrop around the stage: four panels that the viewport keeps between the stage and
+  // the window's edges.
   const Color backdrop(palette::SCREEN.r, palette::SCREEN.g, palette::SCREEN.b, 1);
-  const Rim masks[] = {{"MaskAbove", {0.5f, 1}, {2 * FAR, FAR}, {0, FAR / 2}},
-                       {"MaskBelow", {0.5f, 0}, {2 * FAR, FAR}, {0, -FAR / 2}},
-                       {"MaskLeft", {0, 0.5f}, {FAR, 790}, {-FAR / 2, 0}},
-                       {"MaskRight", {1, 0.5f}, {FAR, 790}, {FAR / 2, 0}}};
-  for (const Rim& m : masks) ui.Panel(frame, m.name, backdrop, m.anchor, m.size, m.pos, 0);
+  const char* maskNames[4] = {"MaskAbove", "MaskBelow", "MaskLeft", "MaskRight"};
+  for (int i = 0; i < 4; ++i)
+    viewport->masks[i] = ui.Panel(sub.backdrop, maskNames[i], backdrop, {0, 0}, {0, 0}, {0, 0}, 0);
   struct Stat {
     const char* caption;
     Ref<Entity>* bar;

@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
+#include "content/arena_scenery.h"
 #include "content/campaign_check.h"
 #include "content/level_data.h"
 #include "content/main_scene.h"
+#include "content/menu_pictures.h"
+#include "content/render_scale_setting.h"
 #include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
@@ -39,6 +43,29 @@ MenuController* FindMainMenu(Engine& engine) {
   return e ? e->GetComponent<MenuController>() : nullptr;
 }
 
+// The scenes a player can ask for with --scene.
+constexpr const char* SHOWCASE_SCENE_NAME = "showcase";
+bool IsSceneName(const std::string& name) {
+  return name == GameController::MAIN_SCENE_NAME || name == SHOWCASE_SCENE_NAME;
+}
+
+// Paints the pictures every scene shares (the ice, the menus' pictures) on a thread of its own
+// while the program opens its window; the scene's build takes them as they are, or waits for
+// the one still being painted. Painted once per program: a second engine finds them done.
+class PaintAhead : public EngineModule {
+ public:
+  PaintAhead()
+      : thread_([] {
+          FloorIceTexture();
+          WallIceTexture();
+          MenuPictures::Get();
+        }) {}
+  ~PaintAhead() override { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
 }  // namespace
 
 GameSetup MakeGameSetup() {
@@ -53,14 +80,29 @@ GameSetup MakeGameSetup() {
     *loaded = true;
     return true;
   };
+  g.checkOptions = [catalog](const AppOptions& opt, std::string* error) {
+    if (!opt.scene.empty() && !IsSceneName(opt.scene)) {
+      *error = "--scene " + EscapeForLog(opt.scene, 200) + ": no such scene (there are " +
+               GameController::MAIN_SCENE_NAME + " and " + SHOWCASE_SCENE_NAME + ")";
+      return false;
+    }
+    if (opt.level && *opt.level >= static_cast<int>(catalog->levels.size())) {
+      *error = "--level " + std::to_string(*opt.level) + ": there are " + std::to_string(catalog->levels.size()) +
+               " numbered levels (0 to " + std::to_string(static_cast<int>(catalog->levels.size()) - 1) + ")";
+      return false;
+    }
+    return true;
+  };
   g.install = [load = g.loadContent, catalog](Engine& engine, const AppOptions&) {
     std::string error;
     // The program has loaded the content before it opened the store; an embedder (a test, a
     // tool) that did not is stopped here rather than run a game without levels.
     FB_ASSERT(load(&error), ("the game's content must load before install: " + error).c_str());
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
+    engine.AddModule<PaintAhead>();
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     RenderModule::Install(engine);
+    ApplyStoredRenderScale(engine);
     UiModule::Install(engine);
     TweenModule::Install(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.
@@ -80,7 +122,7 @@ GameSetup MakeGameSetup() {
     engine.AddModule<SocialPlatformSdk>(services.socialInitFails);
     std::shared_ptr<const LevelCatalog> shared = catalog;
     // Scene construction is held back so every field is set before the components wake.
-    engine.RegisterScene("showcase", BuildShowcaseScene);
+    engine.RegisterScene(SHOWCASE_SCENE_NAME, BuildShowcaseScene);
     engine.RegisterScene(GameController::MAIN_SCENE_NAME, [shared](Engine& e) {
       e.BeginConstruction();
       BuildMainScene(e, shared);

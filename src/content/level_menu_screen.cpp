@@ -18,7 +18,8 @@ namespace fb {
 Entity* BuildLevelMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
   const MenuPictures& pics = MenuPictures::Get();
-  SubMenu sub = SubMenu::Build(c, "LevelMenu", "LEVELS");
+  // The kinds of round, and the browser with its arrows, reward and choose button.
+  SubMenu sub = SubMenu::Build(c, "LevelMenu", "LEVELS", {{880, 680}}, {{1000, 720}});
   auto* lm = sub.screen->AddComponent<LevelMenuController>();
   Ref<LevelMenuController> lmRef = lm;
   Ref<MenuController> menuRef = &c.mainMenu;

@@ -18,6 +18,8 @@
 #include "content/stickman_look.h"
 #include "content/stickman_templates.h"
 #include "content/swipe_preview_figure.h"
+#include "fighter/key_swipe_input.h"
+#include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
 #include "game/ads_manager.h"
@@ -211,10 +213,10 @@ void LightTheScene(Engine& engine, const LevelData* first) {
 
 ArenaMaterials MakeArenaMaterials() {
   auto ice = Material::Create(Color::White());
-  ice->texture = Texture::IcePattern();
+  ice->texture = FloorIceTexture();
   // The walls are packed ice too, a coarser grain of the same pattern in the level's colour.
   auto wall = Material::Create(Color::White());
-  wall->texture = Texture::IcePattern(128, 11);
+  wall->texture = WallIceTexture();
   wall->textureScale = {1.0f, 4.0f};
   return {ice, wall, PlayerShadowMaterial(), EnemyShadowMaterial()};
 }
@@ -290,6 +292,7 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
     for (size_t i = 0; i < d.cameraTriggers.size(); ++i) {
       const LevelCameraTriggerData& c = d.cameraTriggers[i];
       Entity* te = engine.CreateEntity("CameraTrigger" + std::to_string(i), &root);
+      te->SetLayer(LAYER_CAMERA_TRIGGER);
       te->GetTransform().SetLocalPosition(c.center);
       auto* box = te->AddComponent<BoxCollider>(c.size);
       box->SetTrigger(true);
@@ -341,6 +344,7 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   const ArenaMaterials materials = MakeArenaMaterials();
   GameController& gc = BuildGameController(engine, materials, audio);
   engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = &gc;
+  engine.CreateEntity("KeySwipeInput")->AddComponent<KeySwipeInput>();
 
   MenuScreens menus = BuildMenuScreens(engine, gc, audio);
   gc.swipeToAttackCanvas = menus.swipeToAttackCanvas;

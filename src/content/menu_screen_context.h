@@ -12,9 +12,6 @@ class MenuBuilder;
 class MenuController;
 class MenuSounds;
 
-// Reference pixels kept clear at the top of every screen for the title, back button and wallet.
-inline constexpr float MENU_HEADER_HEIGHT = 250;
-
 struct MenuScreenContext {
   MenuBuilder& ui;
   GameController& gc;

@@ -16,23 +16,43 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "swipe/swipe_to_attack_canvas_controller.h"
+#include "fighter/stickman_general_controller.h"
+#include "platform/render/camera.h"
+#include "ui/layout_rules.h"
 #include "ui/menu_controller.h"
-#include "ui/orientation_split.h"
+#include "ui/screen_layout.h"
 
 namespace fb {
 
 namespace {
 
-Entity* BuildPrompt(MenuBuilder& ui) {
+// The fighter as the main camera sees it, in reference pixels of a canvas at `pixelsPerUnit`:
+// the menus and the prompt keep out of it. False while there is no fighter or no camera.
+bool FighterOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, UiRect* out) {
+  Camera* cam = Camera::Main(engine);
+  StickmanGeneralController* player = gc.Player();
+  if (!cam || !player || pixelsPerUnit <= 0) return false;
+  const glm::vec3 feet = player->GetEntity().GetTransform().Position();
+  // The body, the raised sword and the stamina bar over the head.
+  const glm::vec3 corners[] = {feet + glm::vec3(-0.6f, -0.2f, -0.4f), feet + glm::vec3(0.6f, -0.2f, 0.4f),
+                               feet + glm::vec3(-0.6f, 2.3f, 0.4f), feet + glm::vec3(0.6f, 2.3f, -0.4f)};
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const glm::vec3& c : corners) {
+    const glm::vec3 p = cam->WorldToScreenPoint(c);
+    if (p.z <= 0) return false;
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  *out = {lo / pixelsPerUnit, hi / pixelsPerUnit};
+  return true;
+}
+
+Entity* BuildPrompt(MenuBuilder& ui, GameController& gc) {
   const MenuPictures& pics = MenuPictures::Get();
   Entity* prompt = ui.Canvas("SwipeToAttackCanvas", 5);
-  // Below the player in portrait, beside the arena in landscape.
-  Entity* spare = ui.Stretch(prompt, "PromptSpare");
-  Entity* place = ui.Stretch(prompt, "PromptPlace");
-  auto* split = prompt->AddComponent<OrientationSplit>();
-  split->first = spare;
-  split->second = place;
-  Button* button = ui.MakeButton(place, "SwipeToAttackButton", "", palette::CARD, {0.5f, 0}, {780, 400}, {0, 290});
+  // The layout moves and scales the place; the pulse scales the button inside it.
+  Entity* place = ui.Element(prompt, "PromptPlace", {0.5f, 0.5f}, {780, 400});
+  Button* button = ui.MakeButton(place, "SwipeToAttackButton", "", palette::CARD, {0.5f, 0.5f}, {780, 400});
   // The prompt invites a swipe; it must not take the press itself, nor look disabled.
   button->interactable = false;
   button->disabledTint = Color::White();
@@ -41,14 +61,22 @@ Entity* BuildPrompt(MenuBuilder& ui) {
   ui.Label(b, "PromptText", "SWIPE TO ATTACK", 76, {0.5f, 0.5f}, {740, 110}, {0, -125}, true);
   auto* pulse = prompt->AddComponent<SwipeToAttackCanvasController>();
   pulse->swipeToAttackButton = b;
+  // Below the fighter, or beside it when that leaves more room.
+  Engine& engine = ui.GetEngine();
+  Ref<GameController> gcRef = &gc;
+  prompt->AddComponent<ScreenLayout>()->apply = [&engine, gcRef, place](const layout::LayoutFrame& f) {
+    UiRect fighter;
+    const bool seen = gcRef && FighterOnScreen(engine, *gcRef, f.pixelsPerUnit, &fighter);
+    layout::AroundFigure(f.Whole(), seen ? &fighter : nullptr, nullptr, {place, {780, 400}, false}, f);
+  };
   prompt->SetActive(false);
   return prompt;
 }
 
-// Gold, energy and the energy countdown in the upper right corner.
-void BuildWallet(MenuBuilder& ui, Entity* canvas, GameController& gc) {
+// Gold, energy and the energy countdown in the header, beside the corner button.
+Entity* BuildWallet(MenuBuilder& ui, Entity* canvas, GameController& gc) {
   const MenuPictures& pics = MenuPictures::Get();
-  Entity* wallet = ui.Panel(canvas, "Wallet", palette::CARD, {1, 1}, {400, 190}, {-220, -115}, 32);
+  Entity* wallet = ui.Panel(canvas, "Wallet", palette::CARD, {1, 1}, layout::WALLET_SIZE, {}, 32);
   ui.Picture(wallet, "Coin", pics.coin, {0, 0.5f}, {60, 60}, {48, 44});
   gc.goldUpperRightCorner = ui.Label(wallet, "GoldUpperRightCorner", "", 58, {1, 0.5f}, {300, 80}, {-170, 44}, true,
                                      palette::GOLD, TextAlign::Right);
@@ -57,17 +85,22 @@ void BuildWallet(MenuBuilder& ui, Entity* canvas, GameController& gc) {
                                        true, palette::ENERGY, TextAlign::Left);
   gc.energyTimerText = ui.Label(wallet, "EnergyTimerText", "", 34, {1, 0.5f}, {110, 70}, {-75, -44}, false,
                                 palette::TEXT_DIM, TextAlign::Right);
+  return wallet;
 }
 
 }  // namespace
 
-SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std::string& title, bool opaque) {
+SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std::string& title, Half firstHalf,
+                       Half secondHalf, bool opaque) {
   MenuBuilder& ui = c.ui;
   Entity* screen = ui.Screen(c.canvas, name, opaque ? palette::SCREEN : Color::Clear());
-  // The halves come first, so the header draws over anything that spills out of them.
-  Entity* first = ui.Stretch(screen, name + "First");
-  Entity* second = ui.Stretch(screen, name + "Second");
-  Button* back = ui.MakeButton(screen, name + "Back", "", palette::CARD_LIGHT, {0, 1}, {150, 150}, {115, -115});
+  // First, so that it paints under everything else of the screen.
+  Entity* backdrop = opaque ? nullptr : ui.Stretch(screen, name + "Backdrop");
+  // The halves come before the header, so the header draws over anything that spills out of them.
+  Entity* first = ui.Element(screen, name + "First", {0.5f, 0.5f}, firstHalf.size);
+  Entity* second = ui.Element(screen, name + "Second", {0.5f, 0.5f}, secondHalf.size);
+  Button* back = ui.MakeButton(screen, name + "Back", "", palette::CARD_LIGHT, {0, 0}, glm::vec2(layout::CORNER_BUTTON));
+  back->isCancel = true;
   ui.Picture(&back->GetEntity(), "BackArrow", MenuPictures::Get().back, {0.5f, 0.5f}, {90, 90});
   Ref<Entity> s = screen, m = c.main;
   Ref<MenuSounds> sounds = &c.sounds;
@@ -76,13 +109,17 @@ SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std:
     if (s) s->SetActive(false);
     if (m) m->SetActive(true);
   });
-  ui.Label(screen, name + "Title", title, 64, {0, 1}, {420, 150}, {430, -115}, true, palette::TEXT, TextAlign::Left);
-  auto* split = screen->AddComponent<OrientationSplit>();
-  split->first = first;
-  split->second = second;
-  split->topInset = MENU_HEADER_HEIGHT;
+  Entity* titleLabel = ui.Label(screen, name + "Title", title, 60, {0, 0}, {420, 150}, {}, true, palette::TEXT, TextAlign::Left);
+  const layout::Block a{first, firstHalf.size, firstHalf.controls}, b{second, secondHalf.size, secondHalf.controls};
+  Entity* backEntity = &back->GetEntity();
+  screen->AddComponent<ScreenLayout>()->apply = [a, b, backEntity, titleLabel](const layout::LayoutFrame& f) {
+    const layout::HeaderSlots h = layout::Header(f);
+    layout::PlaceRect(backEntity, h.corner);
+    layout::PlaceRect(titleLabel, h.title);
+    layout::SplitBest(f.Body(), a, b, f);
+  };
   screen->SetActive(false);
-  return {screen, first, second, &back->GetEntity()};
+  return {screen, first, second, backEntity, backdrop};
 }
 
 MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) {
@@ -92,23 +129,21 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   auto* sounds = audio.GetEntity().AddComponent<AudioPlayerMenuSounds>();
   sounds->player = &audio;
 
-  Entity* prompt = BuildPrompt(ui);
+  Entity* prompt = BuildPrompt(ui, gc);
   out.swipeToAttackCanvas = prompt;
 
   // ---- Main menu ----------------------------------------------------------------------------
+  // Two blocks around the fighter: the title with the chosen round, and the buttons.
   Entity* canvas = ui.Canvas("MenuCanvas", 2);
   Entity* main = ui.Stretch(canvas, "MainPanel");
-  Entity* top = ui.Stretch(main, "MainTop");
-  Entity* bottom = ui.Stretch(main, "MainBottom");
-  auto* split = main->AddComponent<OrientationSplit>();
-  split->first = top;
-  split->second = bottom;
-  split->topInset = 0;
+  constexpr glm::vec2 HERO_SIZE{1000, 420}, CONTROLS_SIZE{1010, 420};
+  Entity* hero = ui.Element(main, "MainHero", {0.5f, 0.5f}, HERO_SIZE);
+  Entity* controls = ui.Element(main, "MainControls", {0.5f, 0.5f}, CONTROLS_SIZE);
   // A dark copy just below keeps the white title readable over the clouds.
-  ui.Label(top, "TitleShadow", "FROSTBLADE", 130, {0.5f, 1}, {1000, 180}, {6, -338}, true,
+  ui.Label(hero, "TitleShadow", "FROSTBLADE", 130, {0.5f, 0.5f}, {1000, 180}, {6, 112}, true,
            Color(palette::TEXT_DARK.r, palette::TEXT_DARK.g, palette::TEXT_DARK.b, 0.75f));
-  ui.Label(top, "Title", "FROSTBLADE", 130, {0.5f, 1}, {1000, 180}, {0, -330}, true);
-  Entity* card = ui.Panel(top, "LevelCard", palette::CARD, {0.5f, 1}, {700, 200}, {0, -560}, 36);
+  ui.Label(hero, "Title", "FROSTBLADE", 130, {0.5f, 0.5f}, {1000, 180}, {0, 120}, true);
+  Entity* card = ui.Panel(hero, "LevelCard", palette::CARD, {0.5f, 0.5f}, {700, 200}, {0, -110}, 36);
   Entity* levelName = ui.Label(card, "LevelName", "", 76, {0, 0.5f}, {420, 120}, {250, 0}, true, palette::TEXT,
                                TextAlign::Left);
   ui.Picture(card, "LevelCostBolt", pics.bolt, {1, 0.5f}, {72, 72}, {-190, 0});
@@ -123,7 +158,7 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   menu->levelCost = levelCost;
   Ref<MenuController> menuRef = menu;
   Ref<GameController> gcRef = &gc;
-  Button* start = ui.MakeButton(bottom, "StartButton", "START", palette::GO, {0.5f, 0}, {700, 200}, {0, 230}, 84);
+  Button* start = ui.MakeButton(controls, "StartButton", "START", palette::GO, {0.5f, 0.5f}, {700, 200}, {0, -110}, 84);
   start->onClick.AddListener([menuRef, gcRef] {
     if (gcRef) gcRef->DeductEnergyOnStart();
     if (menuRef) menuRef->OnStartButtonClicked();
@@ -141,8 +176,8 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   };
   const Opener openers[] = {{"LEVELS", levelMenu, -345}, {"HEROES", characterMenu, 0}, {"SETTINGS", settingsMenu, 345}};
   for (const Opener& o : openers) {
-    Button* b = ui.MakeButton(bottom, std::string(o.caption) + "Button", o.caption, palette::ACCENT, {0.5f, 0},
-                              {320, 160}, {o.x, 490}, 50);
+    Button* b = ui.MakeButton(controls, std::string(o.caption) + "Button", o.caption, palette::ACCENT, {0.5f, 0.5f},
+                              {320, 160}, {o.x, 130}, 50);
     Ref<Entity> t = o.target, m = main;
     b->onClick.AddListener([t, m, s = Ref<MenuSounds>(sounds)] {
       if (s) s->PlayButtonSound();
@@ -150,7 +185,26 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
       if (t) t->SetActive(true);
     });
   }
-  BuildWallet(ui, canvas, gc);
+  // Leaving the game: the corner button where the sub-menus have their back button. The
+  // program ends after this frame and the app-quit hooks save the progress.
+  Button* quit = ui.MakeButton(main, "QuitButton", "QUIT", palette::CARD_LIGHT, {0, 0},
+                               glm::vec2(layout::CORNER_BUTTON), {}, 40);
+  quit->onClick.AddListener([&e, s = Ref<MenuSounds>(sounds)] {
+    if (s) s->PlayButtonSound();
+    e.RequestQuit();
+  });
+  const layout::Block heroBlock{hero, HERO_SIZE, false}, controlsBlock{controls, CONTROLS_SIZE, true};
+  Entity* quitEntity = &quit->GetEntity();
+  main->AddComponent<ScreenLayout>()->apply = [&e, gcRef, heroBlock, controlsBlock, quitEntity](const layout::LayoutFrame& f) {
+    layout::PlaceRect(quitEntity, layout::Header(f).corner);
+    UiRect fighter;
+    const bool seen = gcRef && FighterOnScreen(e, *gcRef, f.pixelsPerUnit, &fighter);
+    layout::AroundFigure(f.Body(), seen ? &fighter : nullptr, &heroBlock, controlsBlock, f);
+  };
+  Entity* wallet = BuildWallet(ui, canvas, gc);
+  canvas->AddComponent<ScreenLayout>()->apply = [wallet](const layout::LayoutFrame& f) {
+    layout::PlaceRect(wallet, layout::Header(f).wallet);
+  };
 
   out.menuCanvas = canvas;
   out.mainPanel = main;

@@ -8,6 +8,8 @@
 #include "platform/core/entity.h"
 #include "platform/ui/button.h"
 #include "ui/idle_and_arena_overlay_controller.h"
+#include "ui/layout_rules.h"
+#include "ui/screen_layout.h"
 
 namespace fb {
 
@@ -50,8 +52,10 @@ void AddCaptions(MenuBuilder& ui, Entity* panel, std::initializer_list<Caption> 
   for (const Caption& c : captions) PanelLine(ui, panel, c.name, c.text, c.y, c.size * 1.25f, c.size);
 }
 
-Entity* ResultPanel(MenuBuilder& ui, Entity* canvas, const std::string& name) {
-  Entity* panel = ui.Panel(canvas, name, palette::PANEL, {0.5f, 0.5f}, {900, 900}, {0, 0}, CORNER);
+constexpr glm::vec2 RESULT_PANEL_SIZE{900, 900};
+
+Entity* ResultPanel(MenuBuilder& ui, Entity* place, const std::string& name) {
+  Entity* panel = ui.Panel(place, name, palette::PANEL, {0.5f, 0.5f}, RESULT_PANEL_SIZE, {0, 0}, CORNER);
   panel->SetActive(false);
   panel->GetTransform().SetLocalScale(glm::vec3(RESULT_PANEL_START_SCALE));
   return panel;
@@ -114,29 +118,44 @@ void BuildRoundOverlay(MenuBuilder& ui, GameController& gc) {
   auto* overlay = canvas->AddComponent<IdleAndArenaOverlayController>();
   Ref<IdleAndArenaOverlayController> overlayRef = overlay;
 
-  // The normal layer: the round's gold in a tile facing the pause button.
+  // The normal layer: the pause button in the header's corner and the round's gold beside it,
+  // where the menus have their back button and wallet.
   Entity* normal = ui.Stretch(canvas, "NormalPanel");
   overlay->normalPanel = normal;
-  Entity* goldTile = ui.Panel(normal, "GoldTile", palette::PANEL_OVER_PLAY, {1, 1}, {300, 150}, {-175, -100}, CORNER);
+  Entity* goldTile = ui.Panel(normal, "GoldTile", palette::PANEL_OVER_PLAY, {0, 0}, {300, 150}, {}, CORNER);
   ui.Label(goldTile, "GoldCaption", "THIS ROUND", 34, {0.5f, 0.5f}, {280, 40}, {0, 42}, true);
   overlay->gold = ui.Label(goldTile, "Gold", "", 80, {0.5f, 0.5f}, {280, 90}, {0, -20}, true, palette::GOLD);
-  RoundButton(ui, normal, "MenuButton", "II", palette::PANEL_OVER_PLAY, {0, 1}, {150, 150}, {100, -100}, 72)
-      ->onClick.AddListener([overlayRef] {
-        if (overlayRef) overlayRef->OnMenuButtonClick();
-      });
+  Button* pause = RoundButton(ui, normal, "MenuButton", "II", palette::PANEL_OVER_PLAY, {0, 0},
+                              glm::vec2(layout::CORNER_BUTTON), {}, 72);
+  pause->onClick.AddListener([overlayRef] {
+    if (overlayRef) overlayRef->OnMenuButtonClick();
+  });
 
   // The menu layer, over a shade that takes every press.
   Entity* faded = ui.Screen(canvas, "FadedPanel", palette::SHADE);
   faded->SetActive(false);
   overlay->fadedPanel = faded;
-  WideButton(ui, faded, "ResumeButton", "RESUME", 120)->onClick.AddListener([overlayRef] {
+  constexpr glm::vec2 MENU_SIZE{500, 390};
+  Entity* menu = ui.Element(faded, "OverlayMenu", {0.5f, 0.5f}, MENU_SIZE);
+  Button* resume = WideButton(ui, menu, "ResumeButton", "RESUME", 120);
+  resume->isCancel = true;
+  resume->onClick.AddListener([overlayRef] {
     if (overlayRef) overlayRef->OnResumeButtonClick();
   });
   Ref<GameController> gcRef = &gc;
-  WideButton(ui, faded, "MainMenuButton", "MAIN MENU", -120)->onClick.AddListener([overlayRef, gcRef] {
+  WideButton(ui, menu, "MainMenuButton", "MAIN MENU", -120)->onClick.AddListener([overlayRef, gcRef] {
     if (overlayRef) overlayRef->OnMainMenuButtonClick();
     if (gcRef) gcRef->OnReturnToMainMenuButtonClicked();
   });
+  Entity* pauseEntity = &pause->GetEntity();
+  const layout::Block menuBlock{menu, MENU_SIZE, true};
+  canvas->AddComponent<ScreenLayout>()->apply = [pauseEntity, goldTile, menuBlock](const layout::LayoutFrame& f) {
+    const layout::HeaderSlots h = layout::Header(f);
+    layout::PlaceRect(pauseEntity, h.corner);
+    layout::PlaceRect(goldTile, layout::Centred(h.wallet, {300, 150}));
+    const UiRect inset{glm::vec2(layout::MARGIN), f.size - glm::vec2(layout::MARGIN)};
+    layout::Place(menuBlock, inset, f);
+  };
 
   canvas->SetActive(false);
   gc.IdleAndArenaOverlayCanvas = canvas;
@@ -144,8 +163,14 @@ void BuildRoundOverlay(MenuBuilder& ui, GameController& gc) {
 
 void BuildResultPanels(MenuBuilder& ui, GameController& gc) {
   Entity* canvas = ui.Canvas("EndgameCanvas", 4);
-  BuildLevelResultPanel(ui, canvas, gc);
-  BuildIdleAndArenaResultPanel(ui, canvas, gc);
+  // The layout moves and scales the place; the controller bounces the panels inside it.
+  Entity* place = ui.Element(canvas, "ResultPanels", {0.5f, 0.5f}, RESULT_PANEL_SIZE);
+  BuildLevelResultPanel(ui, place, gc);
+  BuildIdleAndArenaResultPanel(ui, place, gc);
+  const layout::Block block{place, RESULT_PANEL_SIZE, true};
+  canvas->AddComponent<ScreenLayout>()->apply = [block](const layout::LayoutFrame& f) {
+    layout::Place(block, {glm::vec2(layout::MARGIN), f.size - glm::vec2(layout::MARGIN)}, f);
+  };
   gc.noConnectionEndgame = BuildNoConnectionIcon(ui, canvas, "NoConnectionEndgame");
   canvas->SetActive(false);
   gc.engameCanvas = canvas;

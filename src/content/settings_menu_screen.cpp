@@ -1,16 +1,18 @@
 // The settings menu: the slow-motion probability and the two volumes as sliders on one half,
-// the three swipe aids as on/off buttons on the other.
+// the three swipe aids as on/off buttons on the other, with the render scale under them.
 #include <string>
 
 #include "content/menu_builder.h"
 #include "content/menu_palette.h"
 #include "content/menu_screen_context.h"
+#include "content/render_scale_setting.h"
 #include "content/sub_menu.h"
 #include "fx/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "ui/menu_label.h"
 #include "ui/menu_open_hook.h"
 #include "ui/percent_label.h"
 #include "ui/menu_sounds.h"
@@ -20,7 +22,8 @@ namespace fb {
 
 Entity* BuildSettingsMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
-  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS");
+  // The three sliders; the three swipe aids and the render scale.
+  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS", {{880, 800}}, {{860, 620}});
   auto* sm = sub.screen->AddComponent<SettingsMenuController>();
   Ref<SettingsMenuController> smRef = sm;
   Ref<AudioPlayer> audioRef = &c.audio;
@@ -79,11 +82,11 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     Ref<Entity>* off;
   };
   const Option options[] = {
-      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 230, &SettingsMenuController::OnSwiperSilhuetteButtonClicked,
+      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 232, &SettingsMenuController::OnSwiperSilhuetteButtonClicked,
        &sm->swiperSilhuetteToggleOn, &sm->swiperSilhuetteToggleOff},
-      {"Arrow", "ARROW", "direction arrow at your feet", 0, &SettingsMenuController::OnSwiperArrowButtonClicked,
+      {"Arrow", "ARROW", "direction arrow at your feet", 77, &SettingsMenuController::OnSwiperArrowButtonClicked,
        &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff},
-      {"Stamina", "STAMINA", "stamina bar over your head", -230, &SettingsMenuController::OnSwiperStaminaButtonClicked,
+      {"Stamina", "STAMINA", "stamina bar over your head", -77, &SettingsMenuController::OnSwiperStaminaButtonClicked,
        &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff}};
   for (const Option& o : options) {
     const std::string n = o.name;
@@ -91,10 +94,10 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
              TextAlign::Left);
     ui.Label(sub.second, n + "Hint", o.hint, 34, {0.5f, 0.5f}, {540, 50}, {-140, o.y - 35}, false, palette::TEXT_DIM,
              TextAlign::Left);
-    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 140}, {300, o.y});
-    Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
+    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 130}, {300, o.y});
+    Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
     ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true);
-    Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 140}, {0, 0}, 42);
+    Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 130}, {0, 0}, 42);
     ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 120}, {0, 0}, true, palette::TEXT_DIM);
     *o.on = on;
     *o.off = off;
@@ -104,6 +107,23 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
       if (smRef) ((*smRef).*fn)();
     });
   }
+
+  // The render scale, a row like the aids under them; each press takes the next choice.
+  constexpr float SCALE_ROW = -232;
+  Engine& engine = ui.GetEngine();
+  ui.Label(sub.second, "RenderScaleLabel", "RENDER SCALE", 52, {0.5f, 0.5f}, {540, 70}, {-140, SCALE_ROW + 25}, true,
+           palette::TEXT, TextAlign::Left);
+  ui.Label(sub.second, "RenderScaleHint", "3D detail; AUTO keeps the pace", 34, {0.5f, 0.5f}, {540, 50}, {-140, SCALE_ROW - 35},
+           false, palette::TEXT_DIM, TextAlign::Left);
+  Button* scale = ui.MakeButton(sub.second, "RenderScaleButton", RenderScaleCaption(StoredRenderScale(engine)),
+                                palette::CARD_LIGHT, {0.5f, 0.5f}, {240, 130}, {300, SCALE_ROW}, 56);
+  auto* caption = scale->GetEntity().GetComponentInChildren<MenuLabel>(true);
+  scale->onClick.AddListener([&engine, caption = Ref<MenuLabel>(caption), s = Ref<MenuSounds>(&c.sounds)] {
+    if (s) s->PlayToggleSound();
+    const float next = NextRenderScale(StoredRenderScale(engine));
+    ChooseRenderScale(engine, next);
+    if (caption) caption->SetText(RenderScaleCaption(next));
+  });
   return sub.screen;
 }
 

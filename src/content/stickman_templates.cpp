@@ -343,7 +343,9 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   Entity* arrow = Child(*arrowParent, "arrow", glm::vec3(0));
   Entity* arrowPicture = Child(*arrow, "arrowPicture", glm::vec3(0, 0, 0.7f));
   arrowPicture->GetTransform().SetLocalRotation(floorPlane);
-  arrowPicture->AddComponent<SpriteRenderer>(Sprite::WithSize(Texture::Arrow(), glm::vec2(1.2f, 1.2f)))->color =
+  // One picture for every fighter's arrow, painted once.
+  static const std::shared_ptr<Texture> arrowTexture = Texture::Arrow();
+  arrowPicture->AddComponent<SpriteRenderer>(Sprite::WithSize(arrowTexture, glm::vec2(1.2f, 1.2f)))->color =
       Color(1, 1, 1, 0.85f);
   arrow->SetActive(false);
 

@@ -1,9 +1,14 @@
 #pragma once
-// A full-screen sub-menu: a back button to the main menu, a title, and two halves stacked in
-// portrait and side by side in landscape. With `opaque` false the screen paints no backdrop
-// (the character menu paints its own around its stage) but still stops presses reaching what
-// lies beneath.
+// A full-screen sub-menu: the header with its title and the back button in the corner, and two
+// halves below it, each a block of a fixed design size that the screen's layout places
+// stacked or side by side and shrinks to the window (ui/layout_rules.h). The halves' contents
+// are laid out around the middle of their block. With `opaque` false the screen paints no
+// backdrop of its own but gives a `backdrop` entity, first under the screen, for the pieces
+// that paint it (the character menu paints around its stage); it still stops presses reaching
+// what lies beneath.
 #include <string>
+
+#include <glm/glm.hpp>
 
 namespace fb {
 
@@ -15,8 +20,15 @@ struct SubMenu {
   Entity* first;
   Entity* second;
   Entity* backButton;
+  Entity* backdrop;  // null for an opaque screen
 
-  static SubMenu Build(MenuScreenContext& c, const std::string& name, const std::string& title, bool opaque = true);
+  // A half's design size, and whether it holds controls (which keep clear of the debug panel).
+  struct Half {
+    glm::vec2 size;
+    bool controls = true;
+  };
+  static SubMenu Build(MenuScreenContext& c, const std::string& name, const std::string& title, Half first,
+                       Half second, bool opaque = true);
 };
 
 }  // namespace fb

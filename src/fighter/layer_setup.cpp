@@ -20,17 +20,19 @@ LayerMatrix MakeGameLayerMatrix() {
     int layer;
     uint32_t meets;
   };
-  // The floor, walls and camera triggers sit on the default layer.
+  // The floor and walls sit on the default layer.
   const Row rows[] = {
       {S::LAYER_ENEMY_RAGDOLL, Bits({S::LAYER_DEFAULT, S::LAYER_ENEMY_RAGDOLL, S::LAYER_ENEMY_SLICEABLE, S::LAYER_PLAYER})},
       {S::LAYER_ENEMY_SLICEABLE, Bits({S::LAYER_DEFAULT, S::LAYER_ENEMY_RAGDOLL, S::LAYER_ENEMY_SLICEABLE, S::LAYER_PLAYER,
                                        S::LAYER_WEAPON_PLAYER, S::LAYER_WEAPON_ENEMY})},
-      {S::LAYER_PLAYER, Bits({S::LAYER_DEFAULT, S::LAYER_ENEMY_RAGDOLL, S::LAYER_ENEMY_SLICEABLE, S::LAYER_PLAYER})},
+      {S::LAYER_PLAYER, Bits({S::LAYER_DEFAULT, S::LAYER_ENEMY_RAGDOLL, S::LAYER_ENEMY_SLICEABLE, S::LAYER_PLAYER,
+                              LAYER_CAMERA_TRIGGER})},
       {S::LAYER_WEAPON_PLAYER, Bits({S::LAYER_DEFAULT, S::LAYER_ENEMY_SLICEABLE, S::LAYER_WEAPON_ENEMY, S::LAYER_ENEMY_RAGDOLL_BONE})},
       {S::LAYER_WEAPON_ENEMY, Bits({S::LAYER_DEFAULT, S::LAYER_ENEMY_SLICEABLE, S::LAYER_WEAPON_PLAYER, S::LAYER_PLAYER_RAGDOLL_BONE})},
       {S::LAYER_DEAD, Bits({S::LAYER_DEFAULT})},
       {S::LAYER_PLAYER_RAGDOLL_BONE, Bits({S::LAYER_DEFAULT, S::LAYER_WEAPON_ENEMY})},
       {S::LAYER_ENEMY_RAGDOLL_BONE, Bits({S::LAYER_DEFAULT, S::LAYER_WEAPON_PLAYER})},
+      {LAYER_CAMERA_TRIGGER, Bits({S::LAYER_PLAYER})},
   };
   LayerMatrix m;
   for (const Row& r : rows) m.SetOnly(r.layer, r.meets);

@@ -10,11 +10,15 @@
 namespace fb {
 
 namespace {
+// The library's clips as they are listed, before their samples are made (PlayNow waits).
 AudioPlayer::ClipArray ListOrNull(const ClipLibrary& clips, const char* name) {
-  const auto& list = clips.List(name);
-  return list.empty() ? nullptr : &list;
+  const auto* list = clips.Find(name);
+  return list && !list->empty() ? list : nullptr;
 }
-const AudioClip* FirstOrNull(const ClipLibrary& clips, const char* name) { return clips.Pick(name, 0); }
+const AudioClip* FirstOrNull(const ClipLibrary& clips, const char* name) {
+  const auto* list = clips.Find(name);
+  return list && !list->empty() ? &list->front() : nullptr;
+}
 }  // namespace
 
 AudioPlayer::AudioPlayer() = default;
@@ -31,6 +35,7 @@ void AudioPlayer::Awake() {
   AudioOutput& out = AudioOutput::Of(engine);
   audioSource = &out.Device();
   const ClipLibrary& clips = out.Clips();
+  clipLibrary = &clips;
   // The scene may have chosen its own clips; only the unset ones come from the library.
   auto fill = [&](ClipArray& field, const char* name) {
     if (!field) field = ListOrNull(clips, name);
@@ -54,7 +59,7 @@ void AudioPlayer::Awake() {
   fillOne(failedAction, "failed_action");
   fillOne(musicClip, "menu_music");
 
-  if (!musicSource) musicSource = out.Device().CreateSource(AudioDevice::Bus::MUSIC);
+  if (!musicSource) musicSource = out.CreateSource(AudioDevice::Bus::MUSIC);
   musicSource->SetVolume(musicVolume);
 }
 
@@ -137,6 +142,8 @@ void AudioPlayer::PlayFailedActionSound() { PlayNow(failedAction, audioVolume); 
 
 void AudioPlayer::PlayNow(const AudioClip* clip, float loudness) {
   if (!clip || !audioSource) return;
+  // Made in the background; a sound wanted before its turn is made now.
+  if (clipLibrary) clipLibrary->Ensure(*clip);
   audioSource->PlayOneShot(*clip, loudness);
 }
 

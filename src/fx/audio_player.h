@@ -13,6 +13,7 @@ namespace fb {
 
 class AudioSource;
 class AudioDevice;
+class ClipLibrary;
 
 class AudioPlayer : public Component {
  public:
@@ -70,6 +71,7 @@ class AudioPlayer : public Component {
  private:
   void PlayNow(const AudioClip* clip, float loudness);
   AudioDevice* audioSource = nullptr;
+  const ClipLibrary* clipLibrary = nullptr;
   float audioVolume = 1.0f;
   float musicVolume = 1.0f;
 };

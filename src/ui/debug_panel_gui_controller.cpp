@@ -12,6 +12,11 @@
 
 namespace fb {
 
+UiRect GUIController::ButtonsFootprint() {
+  const float h = BUTTON_COUNT * DebugGui::ButtonHeight(FONT_SIZE) + (BUTTON_COUNT - 1) * DebugGui::ItemSpacing();
+  return UiRect::FromPosSize({AREA_X, AREA_Y}, {AREA_WIDTH, h});
+}
+
 void GUIController::Start() {
   showGUI = false;
   GetEngine().targetFrameRate = GameSession::TARGET_FRAME_RATE;
@@ -42,13 +47,24 @@ void GUIController::OnGUI() {
   if (DebugGui::Button("TakeGoldAway")) TakeGoldAway();
   if (DebugGui::Button("AddGold")) AddGold();
   if (DebugGui::Button("MaxLevel")) MaxLevel();
+  if (ResetArmed()) DebugGui::Label(RESET_CONFIRM_TEXT);
   char label[48];
   FormatFramerate(GetEngine().GetTime().deltaTime, label, sizeof label);
   DebugGui::Label(label);
   DebugGui::EndArea();
 }
 
+bool GUIController::ResetArmed() const {
+  // Real time: the game hidden (time scale 0) must not keep the wipe armed for ever.
+  return resetArmedAt >= 0 && GetEngine().GetTime().unscaledTime - resetArmedAt <= RESET_CONFIRM_SECONDS;
+}
+
 void GUIController::ResetAllSaves() {
+  if (!ResetArmed()) {
+    resetArmedAt = GetEngine().GetTime().unscaledTime;
+    return;
+  }
+  resetArmedAt = -1;
   // A first launch again: no Save (it would write the old progress back), no analytics.
   GetEngine().Settings().DeleteAll();
   GetEngine().LoadScene(GameSession::MAIN_SCENE_NAME);

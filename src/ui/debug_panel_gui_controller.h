@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/ui_rect.h"
 
 namespace fb {
 
@@ -19,6 +20,11 @@ class GUIController : public Component {
   static constexpr int GOLD_STEP = 5000;
   static constexpr int MAX_LEVEL_GOLD = 20000;
   static constexpr const char* FRAMERATE_PREFIX = "Framerate: ";
+  // Wiping every save is one press from wherever the pointer was when Escape opened the
+  // panel, so it asks for a second press within this many seconds of real time.
+  static constexpr double RESET_CONFIRM_SECONDS = 3;
+  static constexpr int BUTTON_COUNT = 5;
+  static constexpr const char* RESET_CONFIRM_TEXT = "Press ResetAllSaves again to wipe all progress";
 
   Ref<GameSession> gameController;
 
@@ -28,8 +34,14 @@ class GUIController : public Component {
 
   bool ShowGUI() const { return showGUI; }
 
-  // The button actions, in the panel's order.
+  // Where the panel's buttons are drawn, screen pixels from the top-left corner (min: top-left),
+  // whatever the window: the menus keep their controls out of it.
+  static UiRect ButtonsFootprint();
+
+  // The button actions, in the panel's order. ResetAllSaves wipes only when it is the second
+  // press within RESET_CONFIRM_SECONDS; the first arms it.
   void ResetAllSaves();
+  bool ResetArmed() const;
   void LevelUp();
   void TakeGoldAway();
   void AddGold();
@@ -41,6 +53,7 @@ class GUIController : public Component {
 
  private:
   bool showGUI = false;
+  double resetArmedAt = -1;  // unscaled time of the arming press; negative: not armed
 };
 
 }  // namespace fb

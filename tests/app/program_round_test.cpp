@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <variant>
 #include <vector>
 
@@ -136,6 +137,80 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
   EXPECT_EQ(store->GetInt("Energy", -1), 200 - 5 + 1);
   EXPECT_GT(store->GetFloat("CumulativeWinTime", 0), 1.0f);
   store.reset();
+}
+
+// Level 1 chosen and played without a pointer. From the main menu the keys (or the gamepad)
+// open a sub-menu, come back from it and press START: from a sub-menu the same START presses
+// would reach nothing, so the round starts only if the way back worked. Then the trainee falls
+// to a few slashes forward (swipes down) from the Down key, S held, flicks of the right stick or
+// the D-pad, and the result panel's CLAIM is focused and pressed.
+TEST(ProgramRound, LevelOneIsReachedWonAndClaimedByKeysAloneAndByGamepadAlone) {
+  // Main menu: Tab, Tab is LEVELS, Enter opens it, Backspace comes back, Down focuses START.
+  const std::string keyMenu = "20 key Tab\n22 key Tab\n24 key Enter\n30 key Backspace\n34 key Down\n36 key Enter\n";
+  // D-pad down focuses START, right goes to SETTINGS, A opens it, B comes back.
+  const std::string padMenu = "20 key PadDown\n22 key PadRight\n24 key PadA\n30 key PadB\n34 key PadDown\n36 key PadA\n";
+  // One slash a hundred frames from frame 70 to 570: `press` and `release` the lines of one,
+  // `%d` its frame.
+  auto slashes = [](const char* press, const char* release, int hold) {
+    std::string out;
+    char line[96];
+    for (int f = 70; f <= 570; f += 100) {
+      std::snprintf(line, sizeof line, press, f);
+      out += line;
+      if (release) std::snprintf(line, sizeof line, release, f + hold), out += line;
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"keyboard", keyMenu + slashes("%d key Down\n", nullptr, 0) + "980 key Tab\n982 key Enter\n"},
+      {"keyboard, held", keyMenu + slashes("%d keydown S\n", "%d keyup S\n", 6) + "980 key Tab\n982 key Enter\n"},
+      {"gamepad stick", padMenu + slashes("%d stick 0.02 -0.9\n", "%d stick 0 0\n", 10) + "980 key PadDown\n982 key PadA\n"},
+      {"gamepad d-pad", padMenu + slashes("%d keydown PadDown\n", "%d keyup PadDown\n", 3) + "980 key PadUp\n982 key PadA\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir("pad");
+    const fs::path& d = dir.Path();
+    std::ofstream(d / "in.txt") << c.script;
+    RunResult r = Frostblade("--headless --seed 5 --level 0 --frames 1060 --data-dir " + d.string() + " --input " +
+                             (d / "in.txt").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::vector<std::string> names;
+    for (const json& j : AnalyticsLines(d)) names.push_back(j["event"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"game_start", "level_start", "level_complete", "main_menu"}));
+    auto store = OpenStore(d);
+    ASSERT_NE(store, nullptr);
+    EXPECT_GT(store->GetInt("Gold", -1), 0);
+    EXPECT_EQ(store->GetInt("MaxAvailableLevel", -1), 1);
+  }
+}
+
+// Ctrl+Q and the main menu's QUIT end the program as closing the window does: the app-quit
+// hooks save everything (the save's clock stamp among it) and the exit is clean.
+TEST(ProgramRound, CtrlQAndTheQuitButtonQuitAndSave) {
+  const struct {
+    const char* name;
+    const char* script;
+  } cases[] = {{"Ctrl+Q", "20 key Quit\n"},
+               // Tab goes START, LEVELS, HEROES, SETTINGS, QUIT.
+               {"QUIT by keys", "20 key Tab\n21 key Tab\n22 key Tab\n23 key Tab\n24 key Tab\n26 key Enter\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir("quit");
+    const fs::path& d = dir.Path();
+    std::ofstream(d / "in.txt") << c.script;
+    // No frame limit: only the quit ends the run (the time limit's 124 fails it).
+    RunResult r = RunCommand("timeout 120 " FB_BINARY_DIR "/src/app/frostblade --headless --data-dir " + d.string() +
+                             " --input " + (d / "in.txt").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto store = OpenStore(d);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->HasKey("LastSaveTime"));
+    EXPECT_TRUE(store->HasKey("Energy"));
+  }
 }
 
 }  // namespace

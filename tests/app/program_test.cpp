@@ -17,6 +17,41 @@ TEST(Program, BadOptionsPrintUsageAndExitTwo) {
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
 }
 
+// What the program cannot do is refused before any save is opened, each with its reason.
+TEST(Program, RequestsItCannotServeExitTwoWithTheirReasonAndTouchNoSave) {
+  struct Case {
+    const char* args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"--headless --screenshot shot.png", "--screenshot needs a window"},
+      {"--headless --scene nosuch", "--scene nosuch: no such scene"},
+      {"--headless --level 100000", "--level 100000: there are"},
+      {"--headless --character 10", "--character needs an index from 0 to 9"},
+      {"--headless --character -1", "--character needs an index from 0 to 9"},
+  };
+  for (const Case& c : cases) {
+    const TempDir dir("refuse");
+    RunResult r = Frostblade(std::string(c.args) + " --frames 5 --data-dir " + dir.Path().string());
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.args << "\n" << r.output;
+    EXPECT_FALSE(fs::exists(dir.Path() / "settings.db")) << c.args;
+  }
+}
+
+TEST(Program, VersionAndHelpSayWhatAndWhere) {
+  RunResult version = Frostblade("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.output.rfind("frostblade ", 0), 0u) << version.output;
+  EXPECT_NE(version.output.find_first_of("0123456789"), std::string::npos) << version.output;
+  // --help names the folder saves go to: the one given, else the per-user one.
+  RunResult given = Frostblade("--help --data-dir /some/where");
+  EXPECT_NE(given.output.find("saves:  /some/where"), std::string::npos) << given.output;
+  RunResult home = RunCommand("XDG_DATA_HOME=/tmp/fb-help-xdg " FB_BINARY_DIR "/src/app/frostblade --help");
+  EXPECT_NE(home.output.find("saves:  /tmp/fb-help-xdg/frostblade/"), std::string::npos) << home.output;
+  EXPECT_NE(home.output.find("assets: "), std::string::npos) << home.output;
+}
+
 TEST(Program, CheckLevelsValidatesTheShippedLevelsWithoutStartingTheGame) {
   const TempDir dir("check");
   const fs::path& d = dir.Path();

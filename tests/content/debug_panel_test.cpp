@@ -53,6 +53,7 @@ struct ButtonCase {
   std::function<void(SettingsStore&)> before;
   std::function<void(SceneGame&)> check;
   bool sendsMainMenu;
+  int taps = 1;
 };
 
 TEST(DebugPanel, EachButtonChangesTheProgressAndRestarts) {
@@ -73,7 +74,7 @@ TEST(DebugPanel, EachButtonChangesTheProgressAndRestarts) {
          EXPECT_EQ(g.Gc().Gold(), 0);
          EXPECT_FALSE(g.Gc().CharacterSold()[3]);
        },
-       false},
+       false, 2},
       {"LevelUp on the highest level", 1, progress(3000, 0, 0),
        [](SceneGame& g) {
          EXPECT_EQ(g.Store().GetInt("Gold"), 3500);
@@ -110,13 +111,51 @@ TEST(DebugPanel, EachButtonChangesTheProgressAndRestarts) {
     const int loadsBefore = g.engine.SceneLoadCount();
     g.Escape();
     g.Frames(3);  // the area is laid out and its 30 px font loaded
-    g.TapFromTop(GUIController::AREA_X + 150, ButtonMiddleFromTop(c.index));
+    for (int t = 0; t < c.taps; ++t) g.TapFromTop(GUIController::AREA_X + 150, ButtonMiddleFromTop(c.index));
     g.Frames(2);
     // A fresh scene: a new controller, and the panel hidden again.
     EXPECT_EQ(g.engine.SceneLoadCount(), loadsBefore + 1);
     EXPECT_FALSE(Panel(g).ShowGUI());
     EXPECT_EQ(g.CountSent("main_menu"), c.sendsMainMenu ? 1 : 0);
     c.check(g);
+  }
+}
+
+// One press of ResetAllSaves only arms it: Escape and one stray click must not wipe a
+// player's progress. The wipe needs a second press within three seconds of real time.
+TEST(DebugPanel, ResetAllSavesWipesOnlyOnASecondPressWithinThreeSeconds) {
+  const struct {
+    const char* name;
+    float gapSeconds;
+    float timeScale;
+    bool wiped;
+  } cases[] = {
+      {"one second apart", 1.0f, 1, true},
+      {"three and a half seconds apart", 3.5f, 1, false},
+      // Real time counts: with the game hidden (time scale 0) the arming still runs out.
+      {"time stopped, four seconds apart", 4.0f, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneGame g({}, [](SettingsStore& s) { s.SetInt("Gold", 20001); });
+    const int loadsBefore = g.engine.SceneLoadCount();
+    g.Escape();
+    g.Frames(3);
+    g.TapFromTop(GUIController::AREA_X + 150, ButtonMiddleFromTop(0));
+    EXPECT_TRUE(Panel(g).ResetArmed());
+    EXPECT_EQ(g.engine.SceneLoadCount(), loadsBefore);
+    EXPECT_EQ(g.Store().GetInt("Gold"), 20001);
+    g.engine.GetTime().timeScale = c.timeScale;
+    g.Seconds(c.gapSeconds);
+    g.engine.GetTime().timeScale = 1;
+    g.TapFromTop(GUIController::AREA_X + 150, ButtonMiddleFromTop(0));
+    g.Frames(2);
+    EXPECT_EQ(g.Store().HasKey("Gold"), !c.wiped);
+    EXPECT_EQ(g.engine.SceneLoadCount(), loadsBefore + (c.wiped ? 1 : 0));
+    // A press after the arming ran out arms it afresh.
+    if (!c.wiped) {
+      EXPECT_TRUE(Panel(g).ResetArmed());
+    }
   }
 }
 

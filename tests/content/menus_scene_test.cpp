@@ -8,12 +8,14 @@
 #include <string>
 
 #include "content/menu_screens.h"
+#include "content/render_scale_setting.h"
 #include "content/stickman_look.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "game/level_settings.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_module.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_module.h"
 #include "support/scene_fixture.h"
@@ -281,7 +283,7 @@ TEST(MenusScene, ModesAreChosenAndShownOnTheMainMenu) {
     EXPECT_EQ(g.Store().GetInt("LevelTypeSelected"), c.type);
     g.Click("LevelMenuBack");
     EXPECT_EQ(g.Text("LevelName"), c.name);
-    EXPECT_EQ(g.Text("LevelCostText"), std::to_string(c.type == 1 ? g.Gc().IdleLevelEnergyCost : g.Gc().ArenaLevelEnergyCost));
+    EXPECT_EQ(g.Text("LevelCost"), std::to_string(c.type == 1 ? g.Gc().IdleLevelEnergyCost : g.Gc().ArenaLevelEnergyCost));
   }
 }
 
@@ -322,6 +324,33 @@ TEST(MenusScene, SettingsAreStoredAtOnceAndShownOnTheNextVisit) {
   EXPECT_NEAR(next.Named("MusicSlider")->GetComponent<Slider>()->Value(), 1.0f, 1e-4f);
   EXPECT_NEAR(next.Named("SlomoSlider")->GetComponent<Slider>()->Value(), 0.75f, 1e-4f);
   EXPECT_TRUE(next.Named("SilhouetteToggle")->FindChild("On")->ActiveSelf());
+}
+
+TEST(MenusScene, TheRenderScaleCyclesIsStoredAndTakesHoldAtTheNextLaunch) {
+  Menus g;
+  RenderModule& render = *g.engine.GetModule<RenderModule>();
+  g.Click("SETTINGSButton");
+  EXPECT_EQ(g.Text("RenderScaleButtonText"), "AUTO");
+  EXPECT_FALSE(g.Store().HasKey(RENDER_SCALE_PREF_KEY)) << "nothing is stored until the player chooses";
+  const struct {
+    const char* caption;
+    float stored, drawn;
+  } steps[] = {{"100%", 1.0f, 1.0f}, {"75%", 0.75f, 0.75f}, {"50%", 0.5f, 0.5f}, {"AUTO", 0.0f, 1.0f}, {"100%", 1.0f, 1.0f}};
+  for (const auto& s : steps) {
+    g.Click("RenderScaleButton");
+    EXPECT_EQ(g.Text("RenderScaleButtonText"), s.caption);
+    EXPECT_EQ(g.Store().GetFloat(RENDER_SCALE_PREF_KEY, -1), s.stored) << s.caption;
+    EXPECT_EQ(render.RenderScaleSetting(), s.stored) << s.caption;
+    EXPECT_EQ(render.RenderScale(), s.drawn) << s.caption;
+  }
+  // The next launch draws at the stored scale; a stored value out of range means automatic.
+  for (float stored : {0.75f, 3.0f}) {
+    Menus next([&](SettingsStore& s) { s.SetFloat(RENDER_SCALE_PREF_KEY, stored); });
+    const bool valid = stored <= 1.0f;
+    EXPECT_EQ(next.engine.GetModule<RenderModule>()->RenderScaleSetting(), valid ? stored : 0.0f) << stored;
+    next.Click("SETTINGSButton");
+    EXPECT_EQ(next.Text("RenderScaleButtonText"), valid ? "75%" : "AUTO") << stored;
+  }
 }
 
 TEST(MenusScene, FromTheMenuThroughAWonLevelBackToTheMenu) {

@@ -20,7 +20,7 @@ using Fields = AnalyticsClient::Fields;
 
 // Screen points of the controls, in pixels from the bottom-left of the 540x1170 screen.
 constexpr glm::vec2 RESULT_BUTTON{270, 435};    // CLAIM / CONTINUE on both result panels
-constexpr glm::vec2 OVERLAY_PAUSE{50, 1120};    // the overlay's pause button, top left
+constexpr glm::vec2 OVERLAY_PAUSE{490, 1120};   // the overlay's pause button, top right
 constexpr glm::vec2 OVERLAY_RESUME{270, 645};
 constexpr glm::vec2 OVERLAY_MAIN_MENU{270, 525};
 

@@ -168,6 +168,12 @@ TEST(LayerTable, WhoMeetsWhom) {
       {S::LAYER_DEAD, S::LAYER_DEFAULT, true},                      {S::LAYER_DEAD, S::LAYER_WEAPON_PLAYER, false},
       {S::LAYER_DEAD, S::LAYER_WEAPON_ENEMY, false},                {S::LAYER_DEAD, S::LAYER_DEAD, false},
       {S::LAYER_ENEMY_RAGDOLL_BONE, S::LAYER_DEFAULT, true},        {S::LAYER_PLAYER, S::LAYER_WEAPON_ENEMY, false},
+      // The camera triggers hear of the player's root body and of nothing else.
+      {LAYER_CAMERA_TRIGGER, S::LAYER_PLAYER, true},                {LAYER_CAMERA_TRIGGER, S::LAYER_PLAYER_RAGDOLL_BONE, false},
+      {LAYER_CAMERA_TRIGGER, S::LAYER_DEAD, false},                 {LAYER_CAMERA_TRIGGER, S::LAYER_ENEMY_RAGDOLL, false},
+      {LAYER_CAMERA_TRIGGER, S::LAYER_ENEMY_RAGDOLL_BONE, false},   {LAYER_CAMERA_TRIGGER, S::LAYER_WEAPON_PLAYER, false},
+      {LAYER_CAMERA_TRIGGER, S::LAYER_WEAPON_ENEMY, false},         {LAYER_CAMERA_TRIGGER, S::LAYER_ENEMY_SLICEABLE, false},
+      {LAYER_CAMERA_TRIGGER, S::LAYER_DEFAULT, false},              {LAYER_CAMERA_TRIGGER, LAYER_CAMERA_TRIGGER, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(m.Collides(c.a, c.b), c.meet) << c.a << " vs " << c.b;

@@ -171,5 +171,39 @@ TEST_F(AudioPlayerTest, MusicFadesOutLinearlyOverOneSecond) {
   }
 }
 
+TEST_F(AudioPlayerTest, MusicAskedForBeforeItIsMadeStartsOnceItIsThere) {
+  // The clips are still being made when the player wakes (the silent device gets the music
+  // last). Asked to play, the music source counts as playing at once and the device starts it
+  // at the first frame after the clip is ready; stopped before then, it never starts.
+  struct Case {
+    const char* name;
+    bool stopFirst;
+  } cases[] = {{"left playing", false}, {"stopped before the clip was made", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    AudioPlayer& p = MakePlayer();
+    const ClipLibrary& clips = AudioOutput::Of(*engine).Clips();
+    ASSERT_NE(p.musicClip, nullptr);
+    ASSERT_FALSE(clips.Ready(*p.musicClip)) << "this machine made the music before the player woke";
+    p.SetMusic(true);
+    EXPECT_TRUE(p.musicSource->IsPlaying());
+    EXPECT_EQ(p.musicSource->ClipName(), "menu_music_1");
+    if (c.stopFirst) p.musicSource->Stop();
+    clips.WaitUntilComplete();
+    engine->Tick(0.02f);
+    auto records = device->Records();
+    if (c.stopFirst) {
+      EXPECT_TRUE(records.empty());
+      EXPECT_FALSE(p.musicSource->IsPlaying());
+    } else {
+      ASSERT_EQ(records.size(), 1u);
+      EXPECT_EQ(records[0].clip, "menu_music_1");
+      EXPECT_TRUE(records[0].loop);
+      EXPECT_TRUE(p.musicSource->IsPlaying());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fb

@@ -1,14 +1,14 @@
 #pragma once
 // Counts heap allocations while a window is open, to hold per-frame code to allocating
 // nothing. It replaces the global allocator of the whole test program, so include it from
-// exactly one source file of a program.
-#include <atomic>
+// exactly one source file of a program. Only the counting thread's allocations count: other
+// threads (the clip library's worker synthesizing sounds) are not the frame's.
 #include <cstdlib>
 #include <new>
 
 namespace fb::test {
-inline std::atomic<bool> countingAllocations{false};
-inline std::atomic<int> allocationCount{0};
+inline thread_local bool countingAllocations = false;
+inline thread_local int allocationCount = 0;
 
 // Runs `fn` and returns how many allocations it made.
 template <class Fn>
@@ -17,13 +17,12 @@ int AllocationsDuring(Fn&& fn) {
   countingAllocations = true;
   fn();
   countingAllocations = false;
-  return allocationCount.load();
+  return allocationCount;
 }
 }  // namespace fb::test
 
 void* operator new(std::size_t size) {
-  if (fb::test::countingAllocations.load(std::memory_order_relaxed))
-    fb::test::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  if (fb::test::countingAllocations) ++fb::test::allocationCount;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

@@ -34,10 +34,10 @@ std::vector<SGC*> Fighters(Engine& engine) {
   return out;
 }
 
-// How far the slash volume of `s` moves in one physics step.
-float StepTravel(const SGC& s) {
+// How far the slash volume of `s` moves in a physics step of `step` seconds.
+float StepTravel(const SGC& s, float step) {
   const RigidBody* volume = s.slashMesh ? s.slashMesh->GetComponent<RigidBody>() : nullptr;
-  return volume ? glm::length(volume->Velocity()) * s.GetEngine().GetTime().fixedDeltaTime : 0.0f;
+  return volume ? glm::length(volume->Velocity()) * step : 0.0f;
 }
 
 // Whether `p` lies in the band `s` draws, and how far outside it when not. Contacts are found
@@ -132,6 +132,10 @@ void FightObserver::Clear() {
 
 double FightObserver::Now() const { return engine_.GetTime().time; }
 
+void FightObserver::FrameStarts() { frameStep_ = engine_.GetTime().fixedDeltaTime; }
+
+float FightObserver::LastStep() const { return std::max(frameStep_, engine_.GetTime().fixedDeltaTime); }
+
 Entity* FightObserver::TakeEffect(FighterEffect effect) {
   lastTaken_ = effect;
   // A queued snowball that is still whole bursts as it is cut; a second collider's report of
@@ -188,8 +192,9 @@ void FightObserver::NoteKill(glm::vec3 bonePosition) {
   k.point = MeetingPoint(*blade, *bone, nullptr);
   k.distance = FeetDistance(*killer, victim);
   k.byPlayer = killer->IsPlayer;
+  k.frame = engine_.GetTime().frameCount;
   k.insideBand = true;
-  Judge(*killer, k.point, StepTravel(*killer), &k.insideBand, &k.offBand);
+  Judge(*killer, k.point, StepTravel(*killer, LastStep()), &k.insideBand, &k.offBand);
   kills.push_back(k);
 }
 
@@ -211,8 +216,9 @@ void FightObserver::NoteParry() {
   p.point = MeetingPoint(*mine, *theirs, nullptr);
   p.distance = FeetDistance(*player, *other);
   p.byPlayer = true;
+  p.frame = engine_.GetTime().frameCount;
   p.insideBand = true;
-  const float slack = StepTravel(*player) + StepTravel(*other);
+  const float slack = StepTravel(*player, LastStep()) + StepTravel(*other, LastStep());
   Judge(*player, p.point, slack, &p.insideBand, &p.offBand);
   Judge(*other, p.point, slack, &p.insideBand, &p.offBand);
   parries.push_back(p);

@@ -5,6 +5,7 @@
 // parry with the point where the two slashes met, a body bouncing off a wall, a slash against
 // a wall, a player's slash starting, a snowball cut (known by its burst). Times are
 // the engine's scaled seconds; points are world space.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct StruckPoint {
   bool insideBand = false;
   float offBand = 0;      // how far the point lies outside the drawn band (0 inside)
   bool byPlayer = false;
+  int64_t frame = 0;      // the engine's frame index when it happened
 };
 
 class FightObserver final : public FighterServices {
@@ -40,6 +42,9 @@ class FightObserver final : public FighterServices {
   int slashWallHits = 0;  // slashes stopped by a wall
   int snowballsCut = 0;
   void Clear();
+  // Called before each frame: a slow motion begun by a kill shortens the physics step at once,
+  // but what the same step reports after that kill was found over the step's full length.
+  void FrameStarts();
 
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration) override {
     inner_->SetSlomoMode(enabled, toFollow, duration);
@@ -53,12 +58,14 @@ class FightObserver final : public FighterServices {
 
  private:
   double Now() const;
+  float LastStep() const;
   void NoteKill(glm::vec3 bonePosition);
   void NoteParry();
 
   Engine& engine_;
   std::unique_ptr<FighterServices> inner_;
   FighterEffect lastTaken_ = FighterEffect::BodyClash;
+  float frameStep_ = 0;
   double lastParryTime_ = -1;
   const StickmanGeneralController* lastParryEnemy_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
+#include "platform/core/input_script.h"
 #include "platform/core/ref.h"
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
@@ -202,6 +203,14 @@ RoundRecord PlayRound(const RoundSetup& setup) {
   game.install(engine, opt);
   // Installed before the scene wakes, so every fighter reaches the observer.
   FightObserver& seen = *engine.AddModule<FightObserver>(engine);
+  // Written as the program's recorder writes a session: each event at the frame it applies in.
+  ScriptWriter script;
+  std::vector<int64_t> slomoFrames;
+  if (setup.keepScript) {
+    script.Seed(setup.seed);
+    script.FrameTime(0, FRAME);
+    engine.GetInput().onEventApplied = [&](const InputEvent& e) { script.Event(engine.GetTime().frameCount, e); };
+  }
   engine.LoadSceneNow(game.startScene);
   if (game.afterStart) game.afterStart(engine, opt);
   engine.Tick(FRAME);
@@ -229,6 +238,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
   const int maxFrames = static_cast<int>((setup.maxSeconds + 10.0f) / FRAME * 4);
 
   auto frame = [&] {
+    seen.FrameStarts();
     engine.Tick(FRAME);
     const double now = engine.GetTime().time;
     if (activeSince < 0 && gc.CurrentGameState == State::Active) activeSince = now;
@@ -244,6 +254,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
       else if (reach > -1e8f) rec.bandReach.push_back(reach), reach = -1e9f;
     }
     if (CameraController* rig = CameraController::OfMainCamera(engine)) {
+      if (rig->IsSlomo() && !slomo) slomoFrames.push_back(engine.GetTime().frameCount);
       if (rig->IsSlomo()) slomo = true, peakFov = std::max(peakFov, rig->GetCamera()->fieldOfView);
       else if (slomo) rec.slomoPeakFov.push_back(peakFov), slomo = false, peakFov = 0;
     }
@@ -299,6 +310,17 @@ RoundRecord PlayRound(const RoundSetup& setup) {
   rec.wallBounces = seen.wallBounces;
   rec.slashWallHits = seen.slashWallHits;
   rec.snowballsCut = seen.snowballsCut;
+  if (setup.keepScript) {
+    engine.GetInput().onEventApplied = nullptr;
+    std::ostringstream notes;
+    for (const StruckPoint& k : rec.kills)
+      notes << "# frame " << k.frame << ": a kill by " << (k.byPlayer ? "the player" : "an enemy")
+            << (k.insideBand ? ", struck in the band\n" : ", struck off the band\n");
+    for (const StruckPoint& p : rec.parries)
+      notes << "# frame " << p.frame << (p.insideBand ? ": a parry, met in both bands\n" : ": a parry, met off a band\n");
+    for (int64_t f : slomoFrames) notes << "# frame " << f << ": a slow motion starts\n";
+    rec.script = script.Text() + notes.str();
+  }
   return rec;
 }
 

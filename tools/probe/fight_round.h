@@ -39,6 +39,7 @@ struct RoundSetup {
   float maxSeconds = 90;    // of play, scaled time; the round is cut off after it
   float rhythm = 0.7f;      // seconds between the rhythm players' swipes
   std::filesystem::path dataDir;  // where the round's analytics log goes (the store is in memory)
+  bool keepScript = false;  // keep the round's input as a script the program can replay
 };
 
 struct RoundRecord {
@@ -54,6 +55,10 @@ struct RoundRecord {
   // Idle mode.
   int maxSnowballs = 0;  // on the arena at once
   int snowballBumps = 0, snowballsFallen = 0, snowballsCut = 0;
+  // With keepScript: the round's input in the program's script format (its seed, frame time
+  // and pointer events), closed by comments naming the frames of its kills, parries and slow
+  // motions. Not carried by Serialize.
+  std::string script;
 };
 
 RoundRecord PlayRound(const RoundSetup& setup);

@@ -32,7 +32,8 @@ bool ToFloat(const std::string& s, float* out) {
 
 std::string AppUsage() {
   return "usage: frostblade [options]\n"
-         "  --help                 show this text\n"
+         "  --help                 show this text, where saves live and where the assets are\n"
+         "  --version              print the version\n"
          "  --headless             run without a window, GPU or sound device\n"
          "  --dt SECONDS           frame time of a headless run (default 1/120)\n"
          "  --frames N             quit after N frames\n"
@@ -41,14 +42,16 @@ std::string AppUsage() {
          "  --input FILE           replay scripted or recorded input\n"
          "  --record FILE          record this session's input for --input\n"
          "  --screenshot FILE.png  write the last frame as a PNG\n"
-         "  --window WxH           window size in logical pixels (default 540x1170)\n"
+         "  --window WxH           window size in logical pixels (default: the last size, or a\n"
+         "                         phone's 540x1170 shape fitted to the screen)\n"
          "  --fullscreen           start in full screen (F11 toggles)\n"
          "  --scene NAME           start in another scene (e.g. showcase)\n"
          "  --level INDEX          choose a numbered level (0-based)\n"
          "  --idle | --arena       choose the idle or the arena mode\n"
          "  --character INDEX      choose a character (0-9)\n"
          "  --start                press the start button once the scene is up\n"
-         "  --check-levels         validate every level file and exit\n";
+         "  --check-levels         validate every level file and exit\n"
+         "  --timing               print when the first frame is done (monotonic clock, ms)\n";
 }
 
 ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o) {
@@ -64,6 +67,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o)
     int64_t n = 0;
     if (a == "--help" || a == "-h") {
       o->help = true;
+    } else if (a == "--version") {
+      o->version = true;
     } else if (a == "--headless") {
       o->headless = true;
     } else if (a == "--fullscreen") {
@@ -76,6 +81,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o)
       o->start = true;
     } else if (a == "--check-levels") {
       o->checkLevels = true;
+    } else if (a == "--timing") {
+      o->timing = true;
     } else if (a == "--dt") {
       float f;
       if (!value(&v) || !ToFloat(v, &f) || f <= 0 || f > 1) return bad("--dt needs a number of seconds in (0, 1]");
@@ -110,11 +117,14 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args, AppOptions* o)
         return bad("--window needs a size such as 540x1170");
       o->windowWidth = w;
       o->windowHeight = h;
+      o->windowGiven = true;
     } else {
       return bad("unknown option '" + a + "'");
     }
   }
   if ((o->idle && o->arena) || ((o->idle || o->arena) && o->level)) return bad("choose only one of --level, --idle, --arena");
+  // A headless run has no renderer: there would be no frame to write.
+  if (o->headless && !o->screenshotFile.empty()) return bad("--screenshot needs a window; it cannot be used with --headless");
   return {};
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Command-line options of the `frostblade` program. Parsing never exits by itself: it
 // returns a result the caller acts on (usage text and exit code 2 for bad options).
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +29,21 @@ struct AppOptions {
   bool start = false;
   bool checkLevels = false;
   bool help = false;
+  bool version = false;
+  // --window was given (otherwise the window takes its remembered or fitted size).
+  bool windowGiven = false;
+  bool timing = false;  // print when the first frame is done (start-up measurements)
 };
+
+// With --timing, the run loops call this once the first frame is done (drawn and finished on
+// the GPU in a window): one line with the monotonic clock in milliseconds, which a measuring
+// parent compares with its own reading from before it started the program.
+inline void ReportFirstFrame(const AppOptions& opt) {
+  if (!opt.timing) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  std::printf("first frame done at %.3f ms (monotonic clock)\n", std::chrono::duration<double, std::milli>(now).count());
+  std::fflush(stdout);
+}
 
 struct ParseResult {
   bool ok = true;

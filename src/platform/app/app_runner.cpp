@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/core/assets_dir.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
@@ -24,6 +25,8 @@ std::string DefaultDataDir() {
   return s;
 }
 
+const char* AppVersion() { return FB_VERSION; }
+
 namespace {
 
 int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
@@ -33,6 +36,8 @@ int RunHeadless(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
     if (player) dt = player->Apply(frame, engine.GetInput(), dt);
     if (recorder) recorder->FrameTime(frame, dt);
     engine.Tick(dt);
+    if (frame == 0) ReportFirstFrame(opt);
+    if (engine.GetInput().GetKeyDown(Key::Quit)) engine.RequestQuit();
     if (engine.QuitRequested()) break;
   }
   engine.SendAppQuit();
@@ -50,6 +55,13 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   }
   if (opt.help) {
     std::fputs(AppUsage().c_str(), stdout);
+    // The folders this run would use, so a player knows where the saves are.
+    std::printf("\nsaves:  %s\nassets: %s\n", (opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir).c_str(),
+                AssetsDir().c_str());
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("frostblade %s\n", AppVersion());
     return 0;
   }
   if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
@@ -81,6 +93,13 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     if (!game.loadContent(&contentError)) {
       std::fprintf(stderr, "frostblade: the game's content cannot be loaded: %s\n", contentError.c_str());
       return 1;
+    }
+  }
+  if (game.checkOptions) {
+    std::string why;
+    if (!game.checkOptions(opt, &why)) {
+      std::fprintf(stderr, "frostblade: %s\n", why.c_str());
+      return 2;
     }
   }
 
@@ -117,6 +136,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     engine.GetInput().onEventApplied = [&](const InputEvent& e) { recorder.Event(engine.GetTime().frameCount, e); };
   }
 
+  // The window first: the scene is built for its real drawable size, and whatever the game
+  // prepares on other threads meanwhile (sounds, pictures) overlaps the window's creation.
+  if (!opt.headless && !OpenGameWindow(engine, opt)) return 1;
   engine.LoadSceneNow(opt.scene.empty() ? game.startScene : opt.scene);
   if (game.afterStart) game.afterStart(engine, opt);
 

@@ -20,6 +20,10 @@ struct GameSetup {
   // file), the program prints the error and exits 1 without opening the stored settings, so
   // progress is never rewritten by a game that has no levels to offer.
   std::function<bool(std::string* error)> loadContent;
+  // Refuses choices the content cannot serve (an unknown scene, a level beyond the catalog),
+  // once the content is loaded and before the saves are opened: false with the reason, and
+  // the program exits 2.
+  std::function<bool(const AppOptions&, std::string* error)> checkOptions;
   // Installs modules, scenes and templates into a fresh engine.
   std::function<void(Engine&, const AppOptions&)> install;
   // Runs once the start scene is up (command-line choices such as --start).
@@ -35,5 +39,8 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game);
 
 // The per-user data directory for saves (SDL's preference path, under $XDG_DATA_HOME).
 std::string DefaultDataDir();
+
+// The program's version, as the build names it ("0.1").
+const char* AppVersion();
 
 }  // namespace fb

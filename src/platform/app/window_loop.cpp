@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/app/app_options.h"
@@ -11,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/render/image_io.h"
 #include "platform/render/render_module.h"
+#include "platform/store/settings_store.h"
 #include "platform/window/window_module.h"
 
 namespace fb {
@@ -42,22 +45,58 @@ void Pace(int targetFrameRate, uint64_t frameStart) {
   }
 }
 
+// A frame's longest sleep while the window is not seen.
+constexpr int UNSEEN_FRAME_MS = 100;
+
+// The window's last rectangle, under keys of the program's own (not the game's).
+constexpr const char* WINDOW_KEYS[] = {"frostblade.window.x", "frostblade.window.y", "frostblade.window.width",
+                                       "frostblade.window.height"};
+
+std::optional<ScreenRect> RememberedWindow(const SettingsStore& store) {
+  for (const char* k : WINDOW_KEYS)
+    if (!store.HasKey(k)) return std::nullopt;
+  ScreenRect r{{store.GetInt(WINDOW_KEYS[0]), store.GetInt(WINDOW_KEYS[1])},
+               {store.GetInt(WINDOW_KEYS[2]), store.GetInt(WINDOW_KEYS[3])}};
+  // A damaged save gives no size rather than a window of a million or no pixels.
+  constexpr int MAX_SIDE = 1 << 15;
+  if (r.size.x < 64 || r.size.y < 64 || r.size.x > MAX_SIDE || r.size.y > MAX_SIDE) return std::nullopt;
+  if (std::abs(r.pos.x) > MAX_SIDE || std::abs(r.pos.y) > MAX_SIDE) return std::nullopt;
+  return r;
+}
+
+void RememberWindow(SettingsStore& store, const ScreenRect& r) {
+  store.SetInt(WINDOW_KEYS[0], r.pos.x);
+  store.SetInt(WINDOW_KEYS[1], r.pos.y);
+  store.SetInt(WINDOW_KEYS[2], r.size.x);
+  store.SetInt(WINDOW_KEYS[3], r.size.y);
+}
+
 }  // namespace
 
-int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
+bool OpenGameWindow(Engine& engine, const AppOptions& opt) {
   WindowModule& window = WindowModule::Install(engine);
-  RenderModule& render = RenderModule::Install(engine);
+  RenderModule::Install(engine);
+  if (window.IsOpen()) return true;
   WindowSettings ws;
   ws.width = opt.windowWidth;
   ws.height = opt.windowHeight;
+  ws.sizeGiven = opt.windowGiven;
+  ws.remembered = RememberedWindow(engine.Settings());
   ws.fullscreen = opt.fullscreen;
   std::string err;
-  if (!window.IsOpen() && !window.Open(ws, &err)) {
+  if (!window.Open(ws, &err)) {
     Log("cannot open the game window: %s", err.c_str());
-    return 1;
+    return false;
   }
   Log("window %dx%d points, drawable %dx%d pixels, %s", window.WindowSize().x, window.WindowSize().y,
       engine.screenSize.x, engine.screenSize.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, ScriptWriter* recorder) {
+  if (!OpenGameWindow(engine, opt)) return 1;
+  WindowModule& window = WindowModule::Install(engine);
+  RenderModule& render = RenderModule::Install(engine);
 
   int interval = engine.targetFrameRate;
   ApplySwapInterval(interval);
@@ -86,15 +125,35 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player, Scr
       if (s >= 0) scriptDt = dt = s;
     }
     if (recorder) recorder->FrameTime(frame, dt);
+    // Minimised or hidden: the game goes on (by its own pause rules) but draws nothing and
+    // wakes only for events or a few times a second, instead of spinning on a swap that
+    // shows nothing.
+    const bool visible = window.Visible();
+    engine.renderFrame = visible;
     engine.Tick(dt);
-    if (!opt.screenshotFile.empty()) render.ReadPixels(&shotW, &shotH, &shot);
-    window.SwapBuffers();
+    if (visible) {
+      if (!opt.screenshotFile.empty()) render.ReadPixels(&shotW, &shotH, &shot);
+      window.SwapBuffers();
+      render.ReportFrameTime(static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                                static_cast<double>(freq)));
+    }
+    if (frame == 0 && opt.timing) {
+      render.Finish();
+      ReportFirstFrame(opt);
+    }
+    if (engine.GetInput().GetKeyDown(Key::Quit)) engine.RequestQuit();
     if (engine.QuitRequested()) break;
+    if (!visible) {
+      window.WaitForEvents(UNSEEN_FRAME_MS);
+      continue;
+    }
     if (engine.targetFrameRate != interval) ApplySwapInterval(interval = engine.targetFrameRate);
     Pace(engine.targetFrameRate, frameStart);
   }
   if (closed) Log("the window was closed");
+  if (auto r = window.RestorableRect()) RememberWindow(engine.Settings(), *r);
   engine.SendAppQuit();
+  engine.Settings().Save();
 
   if (!opt.screenshotFile.empty()) {
     if (shot.empty())

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <mutex>
 
 #include "platform/audio/menu_music.h"
 #include "platform/audio/sound_synth.h"
@@ -226,42 +227,163 @@ uint32_t ClipSeed(uint32_t seed, const std::string& name, int variant) {
   return (h ^ static_cast<uint32_t>(variant)) * 16777619u;
 }
 
+// How one name's clips are made: the name, its variants and channels, and the maker of
+// variant v from that variant's own seed.
+struct Recipe {
+  const char* name;
+  int variants;
+  int channels;
+  AudioClip (*make)(const std::string& clipName, uint32_t clipSeed, int variant);
+};
+
+// A one-shot's maker from a buffer maker; each variant gets a synthesizer of its own seed.
+template <Buffer (*Fn)(SoundSynth&, int)>
+AudioClip OneShot(const std::string& clipName, uint32_t clipSeed, int variant) {
+  SoundSynth synth(clipSeed);
+  return SoundSynth::ToClip(clipName, Fn(synth, variant));
+}
+
+template <int PITCH>
+Buffer SwooshAt(SoundSynth& s, int) { return Swoosh(s, PITCH); }
+Buffer AnyWallHit(SoundSynth& s, int) { return WallHit(s); }
+Buffer ParryVariant(SoundSynth& s, int v) { return Parry(s, std::array{1250.0, 1420.0, 1110.0}[v]); }
+Buffer AnyWallBump(SoundSynth& s, int) { return WallBump(s); }
+Buffer AnySnowballBump(SoundSynth& s, int) { return SnowballBump(s); }
+Buffer AnyRagdollHit(SoundSynth& s, int) { return RagdollHit(s); }
+Buffer ButtonClickVariant(SoundSynth& s, int v) { return ButtonClick(s, std::array{2200.0, 2500.0, 1950.0}[v]); }
+Buffer AnyToggle(SoundSynth& s, int) { return Toggle(s); }
+Buffer CoinsVariant(SoundSynth& s, int v) { return v == 0 ? Coins(s, 95, 100) : Coins(s, 96, 103); }
+Buffer TheFailedAction(SoundSynth&, int) { return FailedAction(); }
+Buffer TheWin(SoundSynth&, int) { return Win(); }
+Buffer TheLose(SoundSynth&, int) { return Lose(); }
+AudioClip TheMenuMusic(const std::string& clipName, uint32_t clipSeed, int) { return ComposeMenuMusic(clipName, clipSeed); }
+
+// In the order the worker makes them when the music is not wanted first.
+constexpr Recipe RECIPES[] = {
+    {"button_click", 3, 1, OneShot<ButtonClickVariant>},
+    {"toggle", 1, 1, OneShot<AnyToggle>},
+    {"swoosh_low", 3, 1, OneShot<SwooshAt<0>>},
+    {"swoosh_mid", 3, 1, OneShot<SwooshAt<1>>},
+    {"swoosh_high", 3, 1, OneShot<SwooshAt<2>>},
+    {"wall_hit", 3, 1, OneShot<AnyWallHit>},
+    {"parry", 3, 1, OneShot<ParryVariant>},
+    {"wall_bump", 2, 1, OneShot<AnyWallBump>},
+    {"snowball_bump", 2, 1, OneShot<AnySnowballBump>},
+    {"ragdoll_hit", 3, 1, OneShot<AnyRagdollHit>},
+    {"coins", 2, 1, OneShot<CoinsVariant>},
+    {"failed_action", 1, 1, OneShot<TheFailedAction>},
+    {"win", 1, 1, OneShot<TheWin>},
+    {"lose", 1, 1, OneShot<TheLose>},
+    {"menu_music", 1, 2, TheMenuMusic},
+};
+
 }  // namespace
 
-void ClipLibrary::Build(uint32_t seed) {
+struct ClipLibrary::Entry {
+  const Recipe* recipe = nullptr;
+  uint32_t seed = 1;
+  // Names and channels are set when the entry is made; the samples by Make, once.
+  std::vector<AudioClip> clips;
+  std::once_flag once;
+  std::atomic<bool> ready{false};
+};
+
+ClipLibrary::ClipLibrary() = default;
+
+ClipLibrary::~ClipLibrary() { StopWorker(); }
+
+void ClipLibrary::StopWorker() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+  stop_ = false;
+}
+
+void ClipLibrary::Declare(uint32_t seed) {
+  StopWorker();
   lists_.clear();
-  SoundSynth synth;
-  auto add = [&](const std::string& name, int variants, const std::function<Buffer(int)>& make) {
-    std::vector<AudioClip>& list = lists_[name];
-    for (int v = 0; v < variants; ++v) {
-      synth.Reseed(ClipSeed(seed, name, v));
-      list.push_back(SoundSynth::ToClip(name + "_" + std::to_string(v + 1), make(v)));
+  entries_.clear();
+  for (const Recipe& r : RECIPES) {
+    auto e = std::make_unique<Entry>();
+    e->recipe = &r;
+    e->seed = seed;
+    for (int v = 0; v < r.variants; ++v) {
+      AudioClip& c = e->clips.emplace_back();
+      c.name = std::string(r.name) + "_" + std::to_string(v + 1);
+      c.channels = r.channels;
     }
-  };
-  static constexpr const char* SWOOSH[] = {"swoosh_low", "swoosh_mid", "swoosh_high"};
-  for (int p = 0; p < 3; ++p) add(SWOOSH[p], 3, [&](int) { return Swoosh(synth, p); });
-  add("wall_hit", 3, [&](int) { return WallHit(synth); });
-  add("parry", 3, [&](int v) { return Parry(synth, std::array{1250.0, 1420.0, 1110.0}[v]); });
-  add("wall_bump", 2, [&](int) { return WallBump(synth); });
-  add("snowball_bump", 2, [&](int) { return SnowballBump(synth); });
-  add("ragdoll_hit", 3, [&](int) { return RagdollHit(synth); });
-  add("button_click", 3, [&](int v) { return ButtonClick(synth, std::array{2200.0, 2500.0, 1950.0}[v]); });
-  add("toggle", 1, [&](int) { return Toggle(synth); });
-  add("coins", 2, [&](int v) { return v == 0 ? Coins(synth, 95, 100) : Coins(synth, 96, 103); });
-  add("failed_action", 1, [](int) { return FailedAction(); });
-  add("win", 1, [](int) { return Win(); });
-  add("lose", 1, [](int) { return Lose(); });
-  lists_["menu_music"].push_back(ComposeMenuMusic("menu_music_1", ClipSeed(seed, "menu_music", 0)));
+    entries_.push_back(e.get());
+    lists_[r.name] = std::move(e);
+  }
+}
+
+void ClipLibrary::Make(Entry& e) const {
+  std::call_once(e.once, [&e] {
+    for (size_t v = 0; v < e.clips.size(); ++v) {
+      AudioClip& clip = e.clips[v];
+      const int variant = static_cast<int>(v);
+      AudioClip made = e.recipe->make(clip.name, ClipSeed(e.seed, e.recipe->name, variant), variant);
+      FB_ASSERT(made.channels == clip.channels, "a clip came out with other channels than its recipe says");
+      clip.samples = std::move(made.samples);
+    }
+    e.ready.store(true, std::memory_order_release);
+  });
+}
+
+void ClipLibrary::Build(uint32_t seed) {
+  Declare(seed);
+  for (Entry* e : entries_) Make(*e);
+}
+
+void ClipLibrary::BuildInBackground(uint32_t seed, bool musicFirst) {
+  Declare(seed);
+  std::vector<Entry*> order = entries_;
+  if (musicFirst) std::rotate(order.begin(), order.end() - 1, order.end());
+  worker_ = std::thread([this, order = std::move(order)] {
+    for (Entry* e : order) {
+      if (stop_) return;
+      Make(*e);
+    }
+  });
+}
+
+bool ClipLibrary::IsComplete() const {
+  return std::all_of(entries_.begin(), entries_.end(), [](const Entry* e) { return e->ready.load(std::memory_order_acquire); });
+}
+
+void ClipLibrary::WaitUntilComplete() const {
+  for (Entry* e : entries_) Make(*e);
+}
+
+ClipLibrary::Entry* ClipLibrary::EntryOf(const AudioClip& clip) const {
+  for (Entry* e : entries_)
+    if (&clip >= e->clips.data() && &clip < e->clips.data() + e->clips.size()) return e;
+  return nullptr;
+}
+
+bool ClipLibrary::Ready(const AudioClip& clip) const {
+  const Entry* e = EntryOf(clip);
+  return !e || e->ready.load(std::memory_order_acquire);
+}
+
+void ClipLibrary::Ensure(const AudioClip& clip) const {
+  if (Entry* e = EntryOf(clip); e && !e->ready.load(std::memory_order_acquire)) Make(*e);
+}
+
+const std::vector<AudioClip>* ClipLibrary::Find(const std::string& name) const {
+  auto it = lists_.find(name);
+  if (it != lists_.end()) return &it->second->clips;
+  if (reportedMissing_.insert(name).second) {
+    Log("audio: no clip named '%s'%s", name.c_str(), IsBuilt() ? "" : " (the clip library has not been built)");
+  }
+  return nullptr;
 }
 
 const std::vector<AudioClip>& ClipLibrary::List(const std::string& name) const {
   static const std::vector<AudioClip> EMPTY;
-  auto it = lists_.find(name);
-  if (it != lists_.end()) return it->second;
-  if (reportedMissing_.insert(name).second) {
-    Log("audio: no clip named '%s'%s", name.c_str(), IsBuilt() ? "" : " (the clip library has not been built)");
-  }
-  return EMPTY;
+  const std::vector<AudioClip>* list = Find(name);
+  if (!list) return EMPTY;
+  Make(*lists_.at(name));
+  return *list;
 }
 
 const AudioClip* ClipLibrary::Pick(const std::string& name, size_t index) const {
@@ -271,7 +393,7 @@ const AudioClip* ClipLibrary::Pick(const std::string& name, size_t index) const 
 
 std::vector<std::string> ClipLibrary::Names() const {
   std::vector<std::string> names;
-  for (const auto& [name, list] : lists_) names.push_back(name);
+  for (const auto& [name, entry] : lists_) names.push_back(name);
   return names;
 }
 

@@ -99,6 +99,7 @@ void Engine::MarkDestroyed(Entity* e) {
   for (Entity* ch : e->children_)
     if (!ch->destroyRequested_) MarkDestroyed(ch);
   destructionPending_ = true;
+  destroyRequests_++;
 }
 
 void Engine::Destroy(Component* c) {
@@ -107,6 +108,7 @@ void Engine::Destroy(Component* c) {
   c->destroyRequested_ = true;
   c->MarkDead();
   destructionPending_ = true;
+  destroyRequests_++;
 }
 
 void Engine::TearDown(Component* c) {
@@ -285,12 +287,13 @@ void Engine::Tick(float realDeltaSeconds) {
   routines_.ResumeDue();
   RunHook(lateUpdate_, [](Component* c) { c->LateUpdate(); });
 
-  for (auto& m : modules_) m->OnRender();
+  if (renderFrame)
+    for (auto& m : modules_) m->OnRender();
 
   EngineModule* gui = nullptr;
   for (auto& m : modules_)
     if (m->HostsGui()) gui = m.get();
-  if (gui) {
+  if (gui && renderFrame) {
     gui->OnGuiBegin();
     RunHook(gui_, [](Component* c) { c->OnGUI(); });
     gui->OnGuiEnd();

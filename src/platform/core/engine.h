@@ -94,6 +94,12 @@ class Engine {
   void Destroy(Entity* e);
   void Destroy(Component* c);
 
+  // How many destructions have been requested since the engine started; a system that must
+  // notice destroyed objects before their OnDisable checks them only when this has moved.
+  uint64_t DestroyRequestCount() const { return destroyRequests_; }
+  // Likewise for entities moved to another layer.
+  uint64_t LayerChangeCount() const { return layerChanges_; }
+
   // First active entity with that name or tag, in creation order.
   Entity* Find(const std::string& name) const;
   Entity* FindWithTag(const std::string& tag) const;
@@ -129,6 +135,9 @@ class Engine {
 
   // The frame rate the game asks for (-1: as fast as the display allows).
   int targetFrameRate = -1;
+  // False while no one would see the frame (the window is minimised): Tick runs the game but
+  // skips the render modules and the GUI pass.
+  bool renderFrame = true;
   // The drawable size in pixels (the window's, or the headless run's virtual screen).
   glm::ivec2 screenSize{540, 1170};
 
@@ -163,6 +172,8 @@ class Engine {
   std::vector<Entity*> pendingWake_;
   int constructionDepth_ = 0;
   bool destructionPending_ = false;
+  uint64_t destroyRequests_ = 0;
+  uint64_t layerChanges_ = 0;
   double accumulator_ = 0;
 
   std::map<std::string, std::function<void(Engine&)>> scenes_;

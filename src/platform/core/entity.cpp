@@ -12,6 +12,7 @@ Entity::~Entity() = default;
 
 void Entity::SetLayer(int layer) {
   FB_ASSERT(layer >= 0 && layer < 32, "layer must lie in 0..31");
+  if (layer != layer_) engine_.layerChanges_++;
   layer_ = layer;
 }
 

@@ -5,7 +5,10 @@
 namespace fb {
 
 namespace {
-const char* const KEY_NAMES[] = {"Escape", "F11", "Space", "Enter", "Backspace", "Tab", "Left", "Right", "Up", "Down"};
+const char* const KEY_NAMES[] = {"Escape", "F11",   "Space",  "Enter", "Backspace", "Tab",     "Left",
+                                 "Right",  "Up",    "Down",   "W",     "A",         "S",       "D",
+                                 "Quit",   "PadA",  "PadB",   "PadUp", "PadDown",   "PadLeft", "PadRight",
+                                 "PadStart"};
 static_assert(sizeof(KEY_NAMES) / sizeof(KEY_NAMES[0]) == static_cast<size_t>(Key::COUNT));
 }  // namespace
 
@@ -44,6 +47,16 @@ void Input::BeginFrame() {
         break;
       case InputEvent::Type::Key:
         keysDown_[static_cast<int>(e.key)] = true;
+        break;
+      case InputEvent::Type::KeyDown:
+        keysDown_[static_cast<int>(e.key)] = true;
+        keysHeld_[static_cast<int>(e.key)] = true;
+        break;
+      case InputEvent::Type::KeyUp:
+        keysHeld_[static_cast<int>(e.key)] = false;
+        break;
+      case InputEvent::Type::Stick:
+        stick_ = glm::clamp(e.position, glm::vec2(-1), glm::vec2(1));
         break;
     }
     if (onEventApplied) onEventApplied(e);

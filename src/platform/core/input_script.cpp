@@ -57,7 +57,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
     if (w.empty()) continue;
     ScriptEvent ev;
     if (!ParseInt64(w[0], &ev.frame) || ev.frame < 0) return fail("a frame number (a non-negative integer)");
-    if (w.size() < 2) return fail("an event (down, move, up, key, dt or seed)");
+    if (w.size() < 2) return fail("an event (down, move, up, key, keydown, keyup, stick, dt or seed)");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {
       float x, y;
@@ -66,12 +66,19 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
       ev.kind = ScriptEvent::Kind::Pointer;
       ev.input.type = kind == "down" ? InputEvent::Type::Down : kind == "move" ? InputEvent::Type::Move : InputEvent::Type::Up;
       ev.input.position = {x, y};
-    } else if (kind == "key") {
+    } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
       Key k;
-      if (w.size() != 3 || !KeyFromName(w[2], &k)) return fail("'key NAME' with a key name such as Escape");
+      if (w.size() != 3 || !KeyFromName(w[2], &k)) return fail("'" + kind + " NAME' with a key name such as Escape");
       ev.kind = ScriptEvent::Kind::Key;
-      ev.input.type = InputEvent::Type::Key;
+      ev.input.type = kind == "key" ? InputEvent::Type::Key : kind == "keydown" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
       ev.input.key = k;
+    } else if (kind == "stick") {
+      float x, y;
+      if (w.size() != 4 || !ParseFloat(w[2], &x) || !ParseFloat(w[3], &y) || std::fabs(x) > 1 || std::fabs(y) > 1)
+        return fail("'stick X Y' with two numbers from -1 to 1");
+      ev.kind = ScriptEvent::Kind::Key;
+      ev.input.type = InputEvent::Type::Stick;
+      ev.input.position = {x, y};
     } else if (kind == "dt") {
       if (w.size() != 3 || !ParseFloat(w[2], &ev.dt) || ev.dt < 0) return fail("'dt SECONDS' with a non-negative number");
       ev.kind = ScriptEvent::Kind::FrameTime;
@@ -83,7 +90,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
       out->seed = static_cast<uint32_t>(s);
       continue;
     } else {
-      return fail("an event (down, move, up, key, dt or seed)");
+      return fail("an event (down, move, up, key, keydown, keyup, stick, dt or seed)");
     }
     out->events.push_back(ev);
   }
@@ -135,10 +142,18 @@ float ScriptPlayer::Apply(int64_t frame, Input& input, float currentDt) {
 void ScriptWriter::Seed(uint32_t seed) { text_ += "0 seed " + std::to_string(seed) + "\n"; }
 
 void ScriptWriter::Event(int64_t frame, const InputEvent& e) {
+  if (e.synthetic) return;
   char buf[128];
   switch (e.type) {
     case InputEvent::Type::Key:
-      std::snprintf(buf, sizeof buf, "%" PRId64 " key %s\n", frame, KeyName(e.key));
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp: {
+      const char* k = e.type == InputEvent::Type::Key ? "key" : e.type == InputEvent::Type::KeyDown ? "keydown" : "keyup";
+      std::snprintf(buf, sizeof buf, "%" PRId64 " %s %s\n", frame, k, KeyName(e.key));
+      break;
+    }
+    case InputEvent::Type::Stick:
+      std::snprintf(buf, sizeof buf, "%" PRId64 " stick %.9g %.9g\n", frame, e.position.x, e.position.y);
       break;
     default: {
       const char* k = e.type == InputEvent::Type::Down ? "down" : e.type == InputEvent::Type::Up ? "up" : "move";

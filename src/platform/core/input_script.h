@@ -2,7 +2,12 @@
 // Scripted input: the text format in which tests, the headless runner and session
 // recordings describe pointer and key events and frame times. One event per line:
 //   FRAME down X Y      FRAME move X Y      FRAME up X Y      (pixels, y up from the bottom)
-//   FRAME key NAME      (Escape, F11, Space, Enter, Backspace, Tab, Left, Right, Up, Down)
+//   FRAME key NAME      a tap: down this frame, released by its end
+//   FRAME keydown NAME  FRAME keyup NAME   a key pressed and held, and its release
+//                       (Escape, F11, Space, Enter, Backspace, Tab, Left, Right, Up, Down, W,
+//                       A, S, D, Quit for Ctrl+Q; the gamepad's PadA, PadB, PadUp, PadDown,
+//                       PadLeft, PadRight, PadStart)
+//   FRAME stick X Y     the gamepad's right stick, -1..1 each way, y up
 //   FRAME dt SECONDS    (the frame time from that frame on)
 //   0 seed N            (the random seed; frame 0 only)
 // FRAME is the 0-based index of the frame at whose start the event is applied. `#` starts a

@@ -22,6 +22,33 @@ glm::quat Transform::Rotation() const {
   return p ? p->Rotation() * localRotation_ : localRotation_;
 }
 
+void Transform::GetPositionAndRotation(glm::vec3* position, glm::quat* rotation) const {
+  // The same operations in the same order as the recursive Position() and Rotation(): the
+  // point goes up the chain from here, the rotation is multiplied down from the root.
+  constexpr int MAX_DEPTH = 32;
+  const Transform* chain[MAX_DEPTH];
+  int n = 0;
+  glm::vec3 p = localPosition_;
+  for (const Transform* t = Parent(); t; t = t->Parent()) {
+    if (n == MAX_DEPTH) {
+      *position = Position();
+      *rotation = Rotation();
+      return;
+    }
+    chain[n++] = t;
+    p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+  }
+  if (n == 0) {
+    *position = localPosition_;
+    *rotation = localRotation_;
+    return;
+  }
+  glm::quat q = chain[n - 1]->localRotation_;
+  for (int i = n - 2; i >= 0; --i) q = q * chain[i]->localRotation_;
+  *position = p;
+  *rotation = q * localRotation_;
+}
+
 glm::vec3 Transform::LossyScale() const {
   const Transform* p = Parent();
   return p ? p->LossyScale() * localScale_ : localScale_;

@@ -27,6 +27,8 @@ class Transform {
 
   glm::vec3 Position() const;
   glm::quat Rotation() const;
+  // Both in one walk up the chain, exactly as Position() and Rotation() give them.
+  void GetPositionAndRotation(glm::vec3* position, glm::quat* rotation) const;
   // Product of the scales along the chain (exact for unrotated or uniformly scaled chains).
   glm::vec3 LossyScale() const;
   void SetPosition(glm::vec3 p);

@@ -65,7 +65,10 @@ bool DebugGui::Button(std::string_view label) {
   const size_t n = std::min(label.size(), sizeof buf - 1);
   std::copy_n(label.data(), n, buf);
   buf[n] = 0;
-  return ImGui::ButtonEx(buf, ImVec2(-FLT_MIN, 0), ImGuiButtonFlags_PressedOnClick);
+  const bool pressed = ImGui::ButtonEx(buf, ImVec2(-FLT_MIN, 0), ImGuiButtonFlags_PressedOnClick);
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  h.debug.buttons.push_back({{a.x, a.y}, {b.x, b.y}});
+  return pressed;
 }
 
 void DebugGui::Label(std::string_view text) {
@@ -84,5 +87,9 @@ void DebugGui::SetFontSize(float px) {
 }
 
 float DebugGui::FontSize() { return Host().debug.fontSize; }
+
+float DebugGui::ButtonHeight(float fontSize) { return fontSize + 2 * GuiHost::DEBUG_PADDING_Y; }
+
+float DebugGui::ItemSpacing() { return GuiHost::DEBUG_ITEM_SPACING; }
 
 }  // namespace fb

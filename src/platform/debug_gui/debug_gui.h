@@ -23,6 +23,10 @@ class DebugGui {
   // Pixel height of the text of the labels and buttons that follow (this frame and later).
   static void SetFontSize(float px);
   static float FontSize();
+  // The height of a button at that font size, and the gap between stacked widgets, in screen
+  // pixels (usable outside OnGUI, for layouts that keep clear of an area).
+  static float ButtonHeight(float fontSize);
+  static float ItemSpacing();
 };
 
 }  // namespace fb

@@ -79,10 +79,12 @@ float Rad(float degrees) { return degrees * 3.14159265358979f / 180.0f; }
 
 void PhysicsWorld::RegisterJoint(Joint& joint) {
   FB_ASSERT(joint.record_ == nullptr, "joint registered twice");
+  engine_ = &joint.GetEngine();
   auto rec = std::make_unique<JointRecord>();
   rec->component = &joint;
   joint.record_ = rec.get();
   joints_.push_back(std::move(rec));
+  jointsDirty_ = true;
 }
 
 void PhysicsWorld::UnregisterJoint(Joint& joint) {
@@ -91,10 +93,12 @@ void PhysicsWorld::UnregisterJoint(Joint& joint) {
   Detach(*rec);
   rec->component = nullptr;
   joint.record_ = nullptr;
+  jointsDirty_ = true;
 }
 
 void PhysicsWorld::Detach(JointRecord& j) {
   if (!j.constraint) return;
+  jointsDirty_ = true;
   // A limb let go of must not hang in its sleep.
   j.connected->body->activate(true);
   j.child->body->activate(true);
@@ -109,6 +113,10 @@ void PhysicsWorld::DetachJoints(BodyRecord& b) {
 }
 
 void PhysicsWorld::BuildJoints() {
+  // Whether a joint can be built changes only with its bodies (in or out of the world,
+  // kinematic or not) or with the joints themselves.
+  if (!jointsDirty_) return;
+  jointsDirty_ = false;
   std::erase_if(joints_, [](const std::unique_ptr<JointRecord>& j) { return !j->component; });
   for (auto& rec : joints_) {
     JointRecord& j = *rec;

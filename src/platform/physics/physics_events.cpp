@@ -87,6 +87,30 @@ void PhysicsWorld::GatherTouches() {
       }
     }
   }
+  // Pairs the dispatcher settled without Bullet: every collider of one side inside a trigger.
+  for (const auto& [o0, o1] : contained_) {
+    auto* w0 = static_cast<const WorldObject*>(o0->getUserPointer());
+    auto* w1 = static_cast<const WorldObject*>(o1->getUserPointer());
+    auto colliders = [](const WorldObject& w, int i) -> ColliderRecord* {
+      if (w.collider) return i == 0 ? w.collider : nullptr;
+      return w.body && i < int(w.body->solids.size()) ? w.body->solids[i] : nullptr;
+    };
+    for (int i = 0; ColliderRecord* c0 = colliders(*w0, i); ++i)
+      for (int j = 0; ColliderRecord* c1 = colliders(*w1, j); ++j) {
+        ColliderRecord *a = c0, *b = c1;
+        if (a == b || !a->component || !b->component) continue;
+        if (a->id > b->id) std::swap(a, b);
+        current_.emplace_back();
+        Touch& t = current_.back();
+        t.key = (uint64_t(a->id) << 32) | b->id;
+        t.a = a;
+        t.b = b;
+        t.points[0] = ToGlm(o1->getWorldTransform().getOrigin());
+        t.normals[0] = glm::vec3(0);
+        t.separations[0] = 0;
+        t.count = 1;
+      }
+  }
   std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
   // One pair may come from several manifolds (compound children); merge them.
   size_t out = 0;

@@ -24,21 +24,19 @@ namespace fb {
 
 // Decides which pairs of objects Bullet looks at (see the file comment of the header).
 struct PairFilter : btOverlapFilterCallback {
-  explicit PairFilter(const LayerMatrix& m) : layers(m) {}
-
   static bool Dynamic(const WorldObject& w) { return !w.collider && w.body && !w.body->kinematic; }
 
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    // Each proxy carries its layer's bit as its group and the layers it meets as its mask (see
+    // AddToWorld), so most candidates are turned away without touching their objects.
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
     auto* w0 = static_cast<const WorldObject*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     auto* w1 = static_cast<const WorldObject*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     if (!w0 || !w1) return false;
     if (w0->body && w0->body == w1->body) return false;
-    if (!layers.Collides(w0->layer, w1->layer)) return false;
     if (w0->trigger || w1->trigger) return true;
     return Dynamic(*w0) || Dynamic(*w1);
   }
-
-  const LayerMatrix& layers;
 };
 
 namespace {
@@ -124,6 +122,52 @@ btScalar CombineSpinningFriction(const btCollisionObject* a, const btCollisionOb
   return EitherTurnsFreely(a, b) ? std::max(a->getSpinningFriction(), b->getSpinningFriction()) : 0;
 }
 
+// A trigger only asks whether it overlaps something, and a body deep inside a trigger box
+// (the player in a camera trigger) costs Bullet a penetration search at every step. When the
+// other object's bounds lie wholly inside the box the answer is known: the pair is noted as
+// touching and Bullet's search is skipped. Anything else goes through Bullet as usual.
+class TriggerAwareDispatcher : public btCollisionDispatcher {
+ public:
+  using Pairs = std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>;
+  TriggerAwareDispatcher(btCollisionConfiguration* config, Pairs& contained)
+      : btCollisionDispatcher(config), contained_(contained) {
+    setNearCallback(&NearCallback);
+  }
+
+ private:
+  // Whether the broadphase bounds of `inner` (which enclose its shape) lie inside `box`.
+  static bool Encloses(const btCollisionObject& box, const btBroadphaseProxy& inner) {
+    const btCollisionShape* shape = box.getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !(inner.m_aabbMin.x() <= inner.m_aabbMax.x())) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btTransform& t = box.getWorldTransform();
+    const btVector3 centre = t.invXform((inner.m_aabbMin + inner.m_aabbMax) * 0.5f);
+    const btVector3 extent = (inner.m_aabbMax - inner.m_aabbMin) * 0.5f;
+    const btMatrix3x3& r = t.getBasis();
+    for (int i = 0; i < 3; ++i) {
+      // The bounds' half size along the box's axis i.
+      const btScalar along = std::abs(r[0][i]) * extent.x() + std::abs(r[1][i]) * extent.y() + std::abs(r[2][i]) * extent.z();
+      if (std::abs(centre[i]) + along > half[i]) return false;
+    }
+    return true;
+  }
+
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto& self = static_cast<TriggerAwareDispatcher&>(dispatcher);
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto* w0 = static_cast<const WorldObject*>(o0->getUserPointer());
+    const auto* w1 = static_cast<const WorldObject*>(o1->getUserPointer());
+    if (w0 && w1 && ((w0->trigger && Encloses(*o0, *pair.m_pProxy1)) || (w1->trigger && Encloses(*o1, *pair.m_pProxy0)))) {
+      self.contained_.emplace_back(o0, o1);
+      return;
+    }
+    defaultNearCallback(pair, dispatcher, info);
+  }
+
+  Pairs& contained_;
+};
+
 // Bullet reads the combiners through global pointers, shared by every world in the process
 // (listed in engine.h); they are set once, to the same functions for all.
 std::once_flag g_combineOnce;
@@ -143,8 +187,9 @@ bool SamePose(glm::vec3 p0, glm::quat q0, glm::vec3 p1, glm::quat q1) {
 // World pose of a collider's shape origin.
 void ShapePose(const Collider& c, glm::vec3& p, glm::quat& q) {
   const Transform& t = c.GetTransform();
-  q = t.Rotation();
-  p = t.Position() + q * (c.Center() * t.LossyScale());
+  t.GetPositionAndRotation(&p, &q);
+  // Most colliders sit at their entity's origin; the scale chain is walked only for the rest.
+  if (c.Center() != glm::vec3(0)) p = p + q * (c.Center() * t.LossyScale());
 }
 
 // Wakes the bodies touching `o`: what rests on an object that moves or goes must fall.
@@ -183,15 +228,21 @@ PhysicsWorld::PhysicsWorld(const LayerMatrix& layers) : layers_(layers) {
     gCalculateCombinedSpinningFrictionCallback = &CombineSpinningFriction;
   });
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<TriggerAwareDispatcher>(config_.get(), contained_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<RollAwareWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
-  filter_ = std::make_unique<PairFilter>(layers_);
+  filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  // Bullet solves contacts in turn, so its result depends on their order. By default that is
+  // the order of its pair cache, which any unrelated pair coming or going reshuffles (a trigger
+  // overlapping a pile of snowballs changed how the pile settled). Ordered by the objects' ids
+  // instead, the same bodies in the same contacts always come out the same.
+  world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
   current_.reserve(256);
   previous_.reserve(256);
+  contained_.reserve(64);
   events_.reserve(64);
 }
 
@@ -253,6 +304,7 @@ void PhysicsWorld::SetLayers(const LayerMatrix& layers) {
 
 void PhysicsWorld::RegisterBody(RigidBody& rb) {
   FB_ASSERT(rb.record_ == nullptr, "rigid body registered twice");
+  engine_ = &rb.GetEngine();
   auto rec = std::make_unique<BodyRecord>();
   rec->component = &rb;
   rec->object.body = rec.get();
@@ -284,6 +336,7 @@ void PhysicsWorld::UnregisterBody(RigidBody& rb) {
 
 void PhysicsWorld::RegisterCollider(Collider& c) {
   FB_ASSERT(c.record_ == nullptr, "collider registered twice");
+  engine_ = &c.GetEngine();
   ColliderRecord* rec = c.parked_;
   if (rec) {
     c.parked_ = nullptr;
@@ -351,10 +404,14 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 
 // ---------------------------------------------------------------- building
 
+int PhysicsWorld::LayerGroup(int layer) const { return static_cast<int>(1u << layer); }
+int PhysicsWorld::LayerMask(int layer) const { return static_cast<int>(layers_.Mask(layer)); }
+
 void PhysicsWorld::AddToWorld(BodyRecord& b) {
   if (b.inWorld) return;
-  world_->addRigidBody(b.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  world_->addRigidBody(b.body.get(), LayerGroup(b.object.layer), LayerMask(b.object.layer));
   b.inWorld = true;
+  jointsDirty_ = true;
 }
 
 void PhysicsWorld::RemoveFromWorld(BodyRecord& b) {
@@ -363,11 +420,12 @@ void PhysicsWorld::RemoveFromWorld(BodyRecord& b) {
   WakeTouching(*dispatcher_, b.body.get());
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
+  jointsDirty_ = true;
 }
 
 void PhysicsWorld::AddToWorld(ColliderRecord& c) {
   if (c.inWorld || !c.standalone) return;
-  world_->addCollisionObject(c.standalone.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  world_->addCollisionObject(c.standalone.get(), LayerGroup(c.object.layer), LayerMask(c.object.layer));
   c.inWorld = true;
 }
 
@@ -398,13 +456,27 @@ void PhysicsWorld::AssignOwners() {
 
 void PhysicsWorld::PurgeAndRebuild() {
   // A destruction request counts at once, though OnDisable only comes at the end of the frame.
+  // The engine counts the requests, so a step after none looks at nothing here.
+  if (engine_ && engine_->DestroyRequestCount() != seenDestroyRequests_) {
+    seenDestroyRequests_ = engine_->DestroyRequestCount();
+    PurgeDestroyed();
+  } else if (!engine_) {
+    PurgeDestroyed();
+  }
+  if (!structureDirty_) return;
+  RebuildStructure();
+}
+
+void PhysicsWorld::PurgeDestroyed() {
   for (auto& b : bodies_)
     if (b->component && !b->component->IsAlive()) UnregisterBody(*b->component);
   for (auto& c : colliders_)
     if (c->component && !c->component->IsAlive()) UnregisterCollider(*c->component);
   for (auto& j : joints_)
     if (j->component && !j->component->IsAlive()) UnregisterJoint(*j->component);
-  if (!structureDirty_) return;
+}
+
+void PhysicsWorld::RebuildStructure() {
   structureDirty_ = false;
 
   for (auto& b : bodies_)
@@ -550,6 +622,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(m, inertia);
   }
+  if (b.kinematic != kinematic) jointsDirty_ = true;
   b.kinematic = kinematic;
   b.object.layer = rb.GetEntity().Layer();
 
@@ -590,6 +663,9 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::RefreshLayers() {
+  // Records take their layers when they are built; only a later layer change can differ.
+  if (!refilterAll_ && engine_ && engine_->LayerChangeCount() == seenLayerChanges_) return;
+  if (engine_) seenLayerChanges_ = engine_->LayerChangeCount();
   for (auto& b : bodies_) {
     int layer = b->component->GetEntity().Layer();
     if ((layer != b->object.layer || refilterAll_) && b->inWorld) {
@@ -624,8 +700,9 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     const Transform& t = rb.GetTransform();
-    glm::vec3 p = t.Position();
-    glm::quat q = t.Rotation();
+    glm::vec3 p;
+    glm::quat q;
+    t.GetPositionAndRotation(&p, &q);
     const bool move = rb.hasMovePosition_ || rb.hasMoveRotation_;
     if (rb.hasMovePosition_) p = rb.movePosition_;
     if (rb.hasMoveRotation_) q = rb.moveRotation_;
@@ -698,6 +775,7 @@ void PhysicsWorld::OnPhysicsStep(float h) {
   RefreshLayers();
   BuildJoints();
   PushPosesAndForces(h);
+  contained_.clear();
   world_->stepSimulation(h, 1, h);
   stepCount_++;
   WriteBackPoses();

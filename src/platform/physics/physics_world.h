@@ -99,6 +99,7 @@ class PhysicsWorld : public EngineModule {
   friend class Collider;
   friend class Joint;
   friend struct PairFilter;
+  friend class BareBulletMirror;
 
   // A collider pair touching after a step; `a` has the lower id, normals point towards a.
   struct Touch {
@@ -131,6 +132,11 @@ class PhysicsWorld : public EngineModule {
 
   // Step phases (physics_world.cpp).
   void PurgeAndRebuild();
+  void PurgeDestroyed();
+  void RebuildStructure();
+  // The broadphase filter group and mask of an object on `layer`.
+  int LayerGroup(int layer) const;
+  int LayerMask(int layer) const;
   void AssignOwners();
   void RebuildBody(BodyRecord& b);
   void RebuildStandalone(ColliderRecord& c);
@@ -153,6 +159,9 @@ class PhysicsWorld : public EngineModule {
   void ForgetPairsOf(uint32_t colliderId);
 
   LayerMatrix layers_;
+  Engine* engine_ = nullptr;  // of the components registered; it counts destructions and layer changes
+  uint64_t seenDestroyRequests_ = 0;
+  uint64_t seenLayerChanges_ = 0;
   glm::vec3 gravity_{0, -9.81f, 0};
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -169,12 +178,15 @@ class PhysicsWorld : public EngineModule {
   bool structureDirty_ = false;  // something registered, left or changed since the last build
   bool ownersDirty_ = false;     // a body came or went: colliders may belong elsewhere now
   bool refilterAll_ = false;
+  bool jointsDirty_ = false;     // a joint or a body it may join came, went or changed kind
   int64_t stepCount_ = 0;
 
   // Reused every step.
   std::vector<Touch> current_, previous_;
   std::vector<PendingEvent> events_;
   std::vector<std::pair<int, BodyRecord*>> writeOrder_;
+  // Pairs of a trigger and an object wholly inside it, found without Bullet in this step.
+  std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> contained_;
 };
 
 }  // namespace fb

@@ -95,6 +95,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class BareBulletMirror;
   void SettingsChanged();
 
   BodyRecord* record_ = nullptr;

@@ -13,6 +13,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <cstddef>
 
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
@@ -34,23 +35,26 @@ const char* MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvST;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uUvST;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv * uUvST.xy + uUvST.zw;
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+  vNormal = iNormalMat * aNormal;
+  vUv = aUv * iUvST.xy + iUvST.zw;
+  vColor = iColor;
+  gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
 }
 )";
 
 const char* MESH_FS = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uLit;
 uniform vec3 uLightDir;
@@ -58,7 +62,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor * texture(uTex, vUv);
+  vec4 c = vColor * texture(uTex, vUv);
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -157,11 +161,30 @@ GLuint Link(const char* vs, const char* fs) {
 
 bool LayerVisible(const Camera& cam, const Entity& e) { return (cam.cullingMask >> e.Layer()) & 1u; }
 
+// Instance attributes: the model matrix (four columns), the normal matrix (three), colour and
+// texture placement, in the mesh shader's locations.
+constexpr unsigned INSTANCE_MODEL = 3, INSTANCE_NORMAL = 7, INSTANCE_COLOR = 10, INSTANCE_UV = 11;
+constexpr unsigned INSTANCE_LOCATIONS = 9;
+
+// Below this radius on screen (pixels) a round primitive is drawn with its coarse twin.
+constexpr float LOW_DETAIL_PIXELS = 12.0f;
+
+glm::vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// The world-space box around a local box under `model`: its centre and half size.
+void WorldBounds(const glm::mat4& model, glm::vec3 lo, glm::vec3 hi, glm::vec3* centre, glm::vec3* half) {
+  const glm::vec3 c = 0.5f * (lo + hi), e = 0.5f * (hi - lo);
+  *centre = glm::vec3(model * glm::vec4(c, 1));
+  const glm::mat3 m(model);
+  *half = glm::abs(m[0]) * e.x + glm::abs(m[1]) * e.y + glm::abs(m[2]) * e.z;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(RenderModule& module) : module_(module) {
   opaque_.reserve(256);
   blended_.reserve(256);
+  instances_.reserve(512);
   scratch_.reserve(1024);
 }
 
@@ -173,9 +196,12 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Forget() {
   meshes_.clear();
   textures_.clear();
+  quadGpu_ = nullptr;
   meshProgram_ = skyProgram_ = particleProgram_ = 0;
-  emptyVao_ = dynVao_ = dynVbo_ = whiteTex_ = 0;
-  dynCapacity_ = 0;
+  emptyVao_ = dynVao_ = dynVbo_ = instanceVbo_ = whiteTex_ = 0;
+  targetFbo_ = targetColor_ = targetDepth_ = 0;
+  targetSize_ = glm::ivec2(0);
+  dynCapacity_ = instanceCapacity_ = 0;
   ready_ = false;
   failed_ = false;
 }
@@ -193,7 +219,11 @@ void GlRenderer::DeleteAll() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &dynVao_);
   glDeleteBuffers(1, &dynVbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteTextures(1, &whiteTex_);
+  glDeleteFramebuffers(1, &targetFbo_);
+  glDeleteTextures(1, &targetColor_);
+  glDeleteRenderbuffers(1, &targetDepth_);
   Forget();
 }
 
@@ -222,8 +252,7 @@ bool GlRenderer::BuildPrograms() {
   particleProgram_ = Link(PARTICLE_VS, PARTICLE_FS);
   if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
   auto mu = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-  mu_ = {mu("uModel"), mu("uViewProj"), mu("uNormalMat"), mu("uUvST"), mu("uColor"),
-         mu("uTex"),   mu("uLit"),      mu("uLightDir"),  mu("uLightColor"), mu("uAmbient")};
+  mu_ = {mu("uViewProj"), mu("uTex"), mu("uLit"), mu("uLightDir"), mu("uLightColor"), mu("uAmbient")};
   auto su = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
   su_ = {su("uViewport"), su("uTop"), su("uHorizon"), su("uBottom")};
   pu_ = {glGetUniformLocation(particleProgram_, "uViewProj"), glGetUniformLocation(particleProgram_, "uTex")};
@@ -231,6 +260,7 @@ bool GlRenderer::BuildPrograms() {
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &dynVao_);
   glGenBuffers(1, &dynVbo_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
   glEnableVertexAttribArray(0);
@@ -271,6 +301,12 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // The instance attributes advance once per instance; DrawBatch points them at its part
+    // of the instance buffer.
+    for (unsigned loc = INSTANCE_MODEL; loc < INSTANCE_MODEL + INSTANCE_LOCATIONS; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
   } else {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -298,6 +334,11 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   return &g;
 }
 
+void GlRenderer::BindInstanceAttributes(unsigned vao) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+}
+
 unsigned GlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
   if (!tex) return whiteTex_;
   GpuTexture& g = textures_[tex->Id()];
@@ -321,6 +362,7 @@ unsigned GlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
 void GlRenderer::Sweep() {
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.owner.expired()) {
+      if (&it->second == quadGpu_) quadGpu_ = nullptr;
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
@@ -339,6 +381,34 @@ void GlRenderer::Sweep() {
   }
 }
 
+bool GlRenderer::EnsureTarget(glm::ivec2 size) {
+  if (targetFbo_ && targetSize_ == size) return true;
+  if (!targetFbo_) {
+    glGenFramebuffers(1, &targetFbo_);
+    glGenTextures(1, &targetColor_);
+    glGenRenderbuffers(1, &targetDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, targetColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Log("renderer: the offscreen target of %dx%d cannot be made; drawing at full size", size.x, size.y);
+    glDeleteFramebuffers(1, &targetFbo_);
+    targetFbo_ = 0;
+    return false;
+  }
+  targetSize_ = size;
+  return true;
+}
+
 void GlRenderer::SetBlend(BlendMode mode) {
   if (mode == blendState_) return;
   blendState_ = mode;
@@ -355,12 +425,22 @@ void GlRenderer::SetBlend(BlendMode mode) {
   }
 }
 
-bool GlRenderer::Render(RenderStats& stats) {
+bool GlRenderer::Render(RenderStats& stats, float scale) {
   if (!EnsureContext()) return false;
   if (++frame_ % 240 == 0) Sweep();
+  if (!quadGpu_) quadGpu_ = Upload(quad_);
 
   Engine& engine = module_.engine_;
   const glm::ivec2 screen = engine.screenSize;
+  // Drawn into the offscreen target when scaled down, then stretched over the screen.
+  const glm::ivec2 scaled = glm::max(glm::ivec2(glm::vec2(screen) * scale + 0.5f), glm::ivec2(1));
+  const bool offscreen = scale < 1.0f && scaled != screen && EnsureTarget(scaled);
+  if (!offscreen) scale = 1.0f;
+  stats.renderScale = scale;
+  GLint previousFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFramebuffer);
+  if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+
   glEnable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -384,19 +464,26 @@ bool GlRenderer::Render(RenderStats& stats) {
   if (cameraOrder_.empty()) {
     // Nothing looks at the scene: show the sky (or a plain dusk) rather than stale pixels.
     static const auto fallback = Material::MakeSkyGradient(Color::Hex(0x1d2433), Color::Hex(0x3a4660), Color::Hex(0x10131b));
-    glm::ivec4 all(0, 0, screen.x, screen.y);
-    glViewport(0, 0, screen.x, screen.y);
-    glScissor(0, 0, screen.x, screen.y);
+    glm::ivec4 all(0, 0, scaled.x, scaled.y);
+    if (!offscreen) all = glm::ivec4(0, 0, screen.x, screen.y);
+    glViewport(all.x, all.y, all.z, all.w);
+    glScissor(all.x, all.y, all.z, all.w);
     DrawSky(module_.sky_ ? *module_.sky_ : *fallback, all, stats);
   }
   Camera* main = Camera::Main(engine);
-  for (Camera* c : cameraOrder_) DrawCamera(*c, c == main, stats);
+  for (Camera* c : cameraOrder_) DrawCamera(*c, c == main, scale, stats);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (offscreen) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+  }
   return true;
 }
 
@@ -422,17 +509,72 @@ void GlRenderer::DrawSky(const Material& sky, glm::ivec4 rect, RenderStats& stat
   blendState_ = BlendMode::Opaque;
 }
 
-void GlRenderer::SetMaterialUniforms(const Color& color, unsigned texture, glm::vec4 uvST, bool lit) {
-  glUniform4f(mu_.color, color.r, color.g, color.b, color.a);
-  glUniform4f(mu_.uvST, uvST.x, uvST.y, uvST.z, uvST.w);
-  glUniform1i(mu_.lit, lit ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
+bool GlRenderer::Frustum::Outside(glm::vec3 centre, glm::vec3 halfExtent) const {
+  for (const glm::vec4& p : planes) {
+    const glm::vec3 n(p);
+    if (glm::dot(n, centre) + p.w < -glm::dot(glm::abs(n), halfExtent)) return true;
+  }
+  return false;
 }
 
-void GlRenderer::DrawCamera(const Camera& cam, bool isMain, RenderStats& stats) {
-  const glm::ivec4 r = cam.PixelRect();
+void GlRenderer::CollectMeshes(const Camera& cam, const Frustum& frustum, glm::vec3 camFwd) {
+  for (MeshRenderer* mr : module_.meshes_) {
+    if (!mr->IsActiveAndEnabled() || !mr->mesh || mr->mesh->Data().Empty()) continue;
+    if (!LayerVisible(cam, mr->GetEntity())) continue;
+    const glm::mat4 model = mr->GetTransform().LocalToWorld();
+    glm::vec3 centre, half;
+    WorldBounds(model, mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), &centre, &half);
+    if (frustum.Outside(centre, half)) continue;
+    // How round it looks on screen: the radius across its local x and z (the round primitives
+    // turn about y) over its distance.
+    const float distance = std::max(glm::dot(centre - camPos_, camFwd), cam.nearClip);
+    const float across = 0.5f * std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+    const bool small = mr->mesh->LowDetail() && across * pixelsPerUnitAtOne_ < LOW_DETAIL_PIXELS * distance;
+    GpuMesh* g = Upload(small ? mr->mesh->LowDetail() : mr->mesh);
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    const float depth = glm::dot(centre - camPos_, camFwd);
+    for (int s = 0; s < static_cast<int>(g->submeshes.size()); ++s) {
+      const Material* m = mr->MaterialFor(s);
+      if (!m || g->submeshes[s].second == 0) continue;
+      DrawItem it{ItemKind::Mesh, m->blend, m->lit, m->doubleSided, mirrored, g, s, TextureFor(m->texture), nullptr,
+                  depth, m->sortingOrder, 0,
+                  Instance{model, normalMat[0], normalMat[1], normalMat[2], ToVec4(m->color),
+                           glm::vec4(m->textureScale, m->textureOffset)}};
+      (m->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(it);
+    }
+  }
+}
+
+void GlRenderer::CollectSprites(const Camera& cam, const Frustum& frustum, glm::vec3 camFwd) {
+  for (SpriteRenderer* sr : module_.sprites_) {
+    if (!sr->IsActiveAndEnabled() || !sr->HasSprite() || !LayerVisible(cam, sr->GetEntity())) continue;
+    const Sprite& s = *sr->GetSprite();
+    const glm::mat4 at = sr->GetTransform().LocalToWorld();
+    // The unit quad is centred; move it so the pivot sits at the origin, then size it.
+    glm::mat4 model = glm::translate(at, glm::vec3((0.5f - s.pivot.x) * s.size.x, (0.5f - s.pivot.y) * s.size.y, 0));
+    model = glm::scale(model, glm::vec3(s.size.x * (sr->flipX ? -1.0f : 1.0f), s.size.y, 1));
+    glm::vec3 centre, half;
+    WorldBounds(model, glm::vec3(-0.5f, -0.5f, 0), glm::vec3(0.5f, 0.5f, 0), &centre, &half);
+    if (frustum.Outside(centre, half)) continue;
+    const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+    DrawItem it{ItemKind::Mesh, sr->blend, sr->lit, true, glm::determinant(glm::mat3(model)) < 0, quadGpu_, 0,
+                TextureFor(s.texture), nullptr, glm::dot(glm::vec3(at[3]) - camPos_, camFwd), sr->sortingOrder, 0,
+                Instance{model, normalMat[0], normalMat[1], normalMat[2], ToVec4(sr->color),
+                         glm::vec4(s.uvRect.z, s.uvRect.w, s.uvRect.x, s.uvRect.y)}};
+    (sr->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(it);
+  }
+}
+
+void GlRenderer::DrawCamera(const Camera& cam, bool isMain, float scale, RenderStats& stats) {
+  glm::ivec4 r = cam.PixelRect();
   if (r.z <= 0 || r.w <= 0) return;
+  if (scale < 1.0f) {
+    // The same part of the smaller target: its edges scaled, so neighbouring viewports meet.
+    auto at = [scale](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * scale)); };
+    const int x0 = at(r.x), y0 = at(r.y), x1 = at(r.x + r.z), y1 = at(r.y + r.w);
+    r = glm::ivec4(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
+  }
   stats.cameras++;
   glViewport(r.x, r.y, r.z, r.w);
   glScissor(r.x, r.y, r.z, r.w);
@@ -460,59 +602,71 @@ void GlRenderer::DrawCamera(const Camera& cam, bool isMain, RenderStats& stats) 
 
   view_ = cam.ViewMatrix();
   proj_ = cam.ProjectionMatrix();
+  // Pixels per metre at one metre's distance (perspective), for the choice of detail.
+  pixelsPerUnitAtOne_ = cam.orthographic ? 0.0f : 0.5f * static_cast<float>(r.w) * proj_[1][1];
   viewProj_ = proj_ * view_;
   const Transform& ct = cam.GetTransform();
   camPos_ = ct.Position();
   camRight_ = ct.Right();
   camUp_ = ct.Up();
   const glm::vec3 camFwd = ct.Forward();
-  auto viewDepth = [&](glm::vec3 p) { return glm::dot(p - camPos_, camFwd); };
+
+  // The six planes of the view, from the rows of the view-projection matrix.
+  Frustum frustum;
+  const glm::mat4 t = glm::transpose(viewProj_);
+  frustum.planes[0] = t[3] + t[0];
+  frustum.planes[1] = t[3] - t[0];
+  frustum.planes[2] = t[3] + t[1];
+  frustum.planes[3] = t[3] - t[1];
+  frustum.planes[4] = t[3] + t[2];
+  frustum.planes[5] = t[3] - t[2];
 
   opaque_.clear();
   blended_.clear();
-  for (MeshRenderer* mr : module_.meshes_) {
-    if (!mr->IsActiveAndEnabled() || !mr->mesh || mr->mesh->Data().Empty()) continue;
-    if (!LayerVisible(cam, mr->GetEntity())) continue;
-    GpuMesh* g = Upload(mr->mesh);
-    const glm::mat4 model = mr->GetTransform().LocalToWorld();
-    float depth = 0;
-    bool depthKnown = false;
-    for (int s = 0; s < static_cast<int>(g->submeshes.size()); ++s) {
-      const Material* m = mr->MaterialFor(s);
-      if (!m || g->submeshes[s].second == 0) continue;
-      if (m->blend == BlendMode::Opaque) {
-        opaque_.push_back({ItemKind::Mesh, m, g, s, model, 0, 0, 0});
-      } else {
-        if (!depthKnown) {
-          glm::vec3 c = 0.5f * (mr->mesh->BoundsMin() + mr->mesh->BoundsMax());
-          depth = viewDepth(glm::vec3(model * glm::vec4(c, 1)));
-          depthKnown = true;
-        }
-        blended_.push_back({ItemKind::Mesh, m, g, s, model, depth, m->sortingOrder, 0});
-      }
-    }
-  }
-  for (SpriteRenderer* sr : module_.sprites_) {
-    if (!sr->IsActiveAndEnabled() || !sr->HasSprite() || !LayerVisible(cam, sr->GetEntity())) continue;
-    const glm::mat4 model = sr->GetTransform().LocalToWorld();
-    DrawItem it{ItemKind::Sprite, nullptr, sr, 0, model, viewDepth(glm::vec3(model[3])), sr->sortingOrder, 0};
-    (sr->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(it);
-  }
+  CollectMeshes(cam, frustum, camFwd);
+  CollectSprites(cam, frustum, camFwd);
   for (ParticleSystem* ps : module_.particles_) {
     if (!ps->IsActiveAndEnabled() || ps->AliveCount() == 0 || !LayerVisible(cam, ps->GetEntity())) continue;
-    blended_.push_back({ItemKind::Particles, nullptr, ps, 0, glm::mat4(1), viewDepth(ps->GetTransform().Position()),
-                        ps->sortingOrder, 0});
+    blended_.push_back({ItemKind::Particles, ps->blend, false, true, false, nullptr, 0, 0, ps,
+                        glm::dot(ps->GetTransform().Position() - camPos_, camFwd), ps->sortingOrder, 0, Instance{}});
   }
 
-  // Opaque: grouped by mesh to spare state changes. Blended: order, then far to near.
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.source < b.source; });
+  // Opaque: grouped by everything a draw call fixes. Blended: order, then far to near.
+  auto stateLess = [](const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.lit != b.lit) return a.lit < b.lit;
+    if (a.doubleSided != b.doubleSided) return a.doubleSided < b.doubleSided;
+    return a.mirrored < b.mirrored;
+  };
   // Ties keep the order of addition (std::stable_sort would allocate every frame).
+  for (size_t i = 0; i < opaque_.size(); ++i) opaque_[i].sequence = static_cast<int>(i);
+  std::sort(opaque_.begin(), opaque_.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (stateLess(a, b)) return true;
+    if (stateLess(b, a)) return false;
+    return a.sequence < b.sequence;
+  });
   for (size_t i = 0; i < blended_.size(); ++i) blended_[i].sequence = static_cast<int>(i);
   std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.sequence < b.sequence;
   });
+
+  // Every instance of the camera in draw order, in one upload.
+  instances_.clear();
+  for (const DrawItem& it : opaque_) instances_.push_back(it.instance);
+  for (const DrawItem& it : blended_)
+    if (it.kind == ItemKind::Mesh) instances_.push_back(it.instance);
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = instances_.size() * sizeof(Instance);
+    instanceCapacity_ = std::max(bytes, instanceCapacity_);
+    // A fresh store each time, so the previous camera's draws need not finish first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  }
 
   const glm::vec3 l = module_.lightDirection_;
   const Color lc = module_.lightColor_;
@@ -526,66 +680,65 @@ void GlRenderer::DrawCamera(const Camera& cam, bool isMain, RenderStats& stats) 
   glUniform1i(mu_.tex, 0);
   glUniform1i(pu_.tex, 0);
 
+  auto sameState = [](const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.blend == b.blend && a.mesh == b.mesh && a.submesh == b.submesh && a.texture == b.texture &&
+           a.lit == b.lit && a.doubleSided == b.doubleSided && a.mirrored == b.mirrored;
+  };
+  size_t offset = 0;
+  auto drawRuns = [&](const std::vector<DrawItem>& items) {
+    for (size_t i = 0; i < items.size();) {
+      if (items[i].kind == ItemKind::Particles) {
+        DrawParticles(*items[i].particles, stats);
+        ++i;
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < items.size() && sameState(items[i], items[j])) ++j;
+      DrawBatch(&items[i], &items[j], offset, stats);
+      offset += j - i;
+      i = j;
+    }
+  };
   SetBlend(BlendMode::Opaque);
-  for (const DrawItem& it : opaque_) {
-    if (it.kind == ItemKind::Mesh)
-      DrawMeshItem(it, stats);
-    else
-      DrawSpriteItem(it, stats);
-  }
-  for (const DrawItem& it : blended_) {
-    if (it.kind == ItemKind::Mesh)
-      DrawMeshItem(it, stats);
-    else if (it.kind == ItemKind::Sprite)
-      DrawSpriteItem(it, stats);
-    else
-      DrawParticles(*static_cast<const ParticleSystem*>(it.source), stats);
-  }
+  drawRuns(opaque_);
+  drawRuns(blended_);
   if (isMain && !module_.lines_.empty()) DrawLines(stats);
   SetBlend(BlendMode::Opaque);
 }
 
-void GlRenderer::DrawMeshItem(const DrawItem& it, RenderStats& stats) {
-  const GpuMesh& g = *static_cast<const GpuMesh*>(it.source);
-  const Material& m = *it.material;
+void GlRenderer::DrawBatch(const DrawItem* first, const DrawItem* last, size_t instanceOffset, RenderStats& stats) {
+  const DrawItem& it = *first;
+  const GpuMesh& g = *it.mesh;
+  const auto count = static_cast<GLsizei>(last - first);
   glUseProgram(meshProgram_);
-  SetBlend(m.blend);
-  if (m.doubleSided)
+  SetBlend(it.blend);
+  if (it.doubleSided)
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
   // A mirroring transform turns the winding over.
-  glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
-  glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-  glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(it.model));
-  glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-  SetMaterialUniforms(m.color, TextureFor(m.texture), glm::vec4(m.textureScale, m.textureOffset), m.lit);
-  glBindVertexArray(g.vao);
-  const auto [first, count] = g.submeshes[it.submesh];
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
+  glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+  glUniform1i(mu_.lit, it.lit ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, it.texture);
+  BindInstanceAttributes(g.vao);
+  const GLsizei stride = sizeof(Instance);
+  auto at = [&](size_t fieldOffset) {
+    return reinterpret_cast<void*>(instanceOffset * sizeof(Instance) + fieldOffset);
+  };
+  for (unsigned c = 0; c < 4; ++c)
+    glVertexAttribPointer(INSTANCE_MODEL + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  glVertexAttribPointer(INSTANCE_NORMAL + 0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal0)));
+  glVertexAttribPointer(INSTANCE_NORMAL + 1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal1)));
+  glVertexAttribPointer(INSTANCE_NORMAL + 2, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal2)));
+  glVertexAttribPointer(INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(INSTANCE_UV, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, uvST)));
+  const auto [firstIndex, indexCount] = g.submeshes[it.submesh];
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * 4), count);
   stats.drawCalls++;
-  stats.triangles += static_cast<int>(count / 3);
-}
-
-void GlRenderer::DrawSpriteItem(const DrawItem& it, RenderStats& stats) {
-  const SpriteRenderer& sr = *static_cast<const SpriteRenderer*>(it.source);
-  const Sprite& s = *sr.GetSprite();
-  GpuMesh* g = Upload(quad_);
-  // The unit quad is centred; move it so the pivot sits at the origin, then size it.
-  glm::mat4 model = glm::translate(it.model, glm::vec3((0.5f - s.pivot.x) * s.size.x, (0.5f - s.pivot.y) * s.size.y, 0));
-  model = glm::scale(model, glm::vec3(s.size.x * (sr.flipX ? -1.0f : 1.0f), s.size.y, 1));
-  glUseProgram(meshProgram_);
-  SetBlend(sr.blend);
-  glDisable(GL_CULL_FACE);
-  glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix4fv(mu_.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(mu_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-  SetMaterialUniforms(sr.color, TextureFor(s.texture), glm::vec4(s.uvRect.z, s.uvRect.w, s.uvRect.x, s.uvRect.y), sr.lit);
-  glBindVertexArray(g->vao);
-  const auto [first, count] = g->submeshes[0];
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(first) * 4));
-  stats.drawCalls++;
-  stats.triangles += static_cast<int>(count / 3);
+  stats.instances += count;
+  stats.triangles += static_cast<int>(indexCount / 3) * count;
 }
 
 void GlRenderer::DrawParticles(const ParticleSystem& ps, RenderStats& stats) {

@@ -5,6 +5,17 @@
 // forgotten and rebuilt there. Dead meshes and textures are swept from the caches
 // periodically. The draw lists are reused from frame to frame, so a steady scene allocates
 // nothing.
+//
+// Each camera draws what lies in its view (objects whose bounds are wholly outside its
+// frustum are skipped) in as few draw calls as the states allow: every mesh and sprite is an
+// instance (its matrices, colour and texture placement go in a per-frame instance buffer),
+// opaque instances are grouped by mesh, texture and state, and blended ones, kept in their
+// back-to-front order, share a call with their neighbours when those match. A round primitive
+// that covers only a few pixels is drawn with its coarse twin (Mesh::LowDetail).
+//
+// At a render scale below 1 the cameras draw into an offscreen target that many times the
+// screen's size, which is then stretched over the screen; whatever draws after the renderer
+// (the UI) draws at full size on top.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -29,8 +40,9 @@ class GlRenderer {
   explicit GlRenderer(RenderModule& module);
   ~GlRenderer();
 
-  // Draws the frame into the current framebuffer; false when no GL context is current.
-  bool Render(RenderStats& stats);
+  // Draws the frame into the current framebuffer at `scale` of its size (0 < scale <= 1);
+  // false when no GL context is current.
+  bool Render(RenderStats& stats, float scale);
 
  private:
   struct GpuMesh {
@@ -44,21 +56,37 @@ class GlRenderer {
     uint32_t version = 0;
     std::weak_ptr<Texture> owner;
   };
-  enum class ItemKind : uint8_t { Mesh, Sprite, Particles };
+  // What one instance of a mesh or sprite takes to the vertex shader.
+  struct Instance {
+    glm::mat4 model;
+    glm::vec3 normal0, normal1, normal2;  // columns of the normal matrix
+    glm::vec4 color;
+    glm::vec4 uvST;  // uv = mesh uv * xy + zw
+  };
+  enum class ItemKind : uint8_t { Mesh, Particles };
+  // Instances share a draw call when every field but `instance` is the same.
   struct DrawItem {
     ItemKind kind;
-    const Material* material;      // Mesh
-    const void* source;            // GpuMesh* for meshes, SpriteRenderer*, ParticleSystem*
+    BlendMode blend;
+    bool lit, doubleSided, mirrored;
+    const GpuMesh* mesh;           // Mesh items (sprites draw the quad)
     int submesh;
-    glm::mat4 model;
+    unsigned texture;
+    const ParticleSystem* particles;
     float depth;                   // view depth, for sorting blended items
     int order;
     int sequence;                  // position before sorting
+    Instance instance;
   };
   struct LineVertex {
     glm::vec3 pos;
     glm::vec2 uv;
     glm::vec4 color;
+  };
+  // The view frustum's six planes (inside: dot(xyz, p) + w >= 0).
+  struct Frustum {
+    glm::vec4 planes[6];
+    bool Outside(glm::vec3 centre, glm::vec3 halfExtent) const;
   };
 
   bool EnsureContext();
@@ -67,15 +95,19 @@ class GlRenderer {
   void Sweep();
   bool BuildPrograms();
   GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+  void BindInstanceAttributes(unsigned vao);
   unsigned TextureFor(const std::shared_ptr<Texture>& tex);
-  void DrawCamera(const Camera& cam, bool isMain, RenderStats& stats);
+  // The offscreen target for a render scale below 1, sized `size`; false if it cannot be made.
+  bool EnsureTarget(glm::ivec2 size);
+  void DrawCamera(const Camera& cam, bool isMain, float scale, RenderStats& stats);
   void DrawSky(const Material& sky, glm::ivec4 rect, RenderStats& stats);
-  void DrawMeshItem(const DrawItem& it, RenderStats& stats);
-  void DrawSpriteItem(const DrawItem& it, RenderStats& stats);
+  void CollectMeshes(const Camera& cam, const Frustum& frustum, glm::vec3 camFwd);
+  void CollectSprites(const Camera& cam, const Frustum& frustum, glm::vec3 camFwd);
+  // Draws items [first, last) that share their state in one instanced call.
+  void DrawBatch(const DrawItem* first, const DrawItem* last, size_t instanceOffset, RenderStats& stats);
   void DrawParticles(const ParticleSystem& ps, RenderStats& stats);
   void DrawLines(RenderStats& stats);
   void SetBlend(BlendMode mode);
-  void SetMaterialUniforms(const Color& color, unsigned texture, glm::vec4 uvST, bool lit);
 
   RenderModule& module_;
   void* context_ = nullptr;
@@ -84,11 +116,13 @@ class GlRenderer {
   int64_t frame_ = 0;
 
   unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
-  unsigned emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0;
-  size_t dynCapacity_ = 0;
+  unsigned emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, instanceVbo_ = 0;
+  size_t dynCapacity_ = 0, instanceCapacity_ = 0;
   unsigned whiteTex_ = 0;
+  unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+  glm::ivec2 targetSize_{0};
   struct {
-    int model, viewProj, normalMat, uvST, color, tex, lit, lightDir, lightColor, ambient;
+    int viewProj, tex, lit, lightDir, lightColor, ambient;
   } mu_{};
   struct {
     int viewport, top, horizon, bottom;
@@ -101,11 +135,14 @@ class GlRenderer {
   std::unordered_map<uint64_t, GpuTexture> textures_;
   std::shared_ptr<Texture> dotTexture_;
   std::shared_ptr<Mesh> quad_;
+  GpuMesh* quadGpu_ = nullptr;
 
   glm::mat4 view_{1}, proj_{1}, viewProj_{1};
   glm::vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0}, camPos_{0};
+  float pixelsPerUnitAtOne_ = 0;
   std::vector<Camera*> cameraOrder_;
   std::vector<DrawItem> opaque_, blended_;
+  std::vector<Instance> instances_;
   std::vector<LineVertex> scratch_;
   BlendMode blendState_ = BlendMode::Opaque;
 };

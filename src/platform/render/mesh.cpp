@@ -24,9 +24,19 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
   if (!slot) {
     switch (type) {
       case PrimitiveType::Box: slot = Create(MakeBox(glm::vec3(1))); break;
-      case PrimitiveType::Sphere: slot = Create(MakeSphere(0.5f, 18, 12)); break;
-      case PrimitiveType::Capsule: slot = Create(MakeCapsule(0.5f, 2.0f, 12)); break;
-      case PrimitiveType::Cylinder: slot = Create(MakeCylinder(0.5f, 2.0f, 16)); break;
+      // The round ones come with a coarse twin for when they are small on screen.
+      case PrimitiveType::Sphere:
+        slot = Create(MakeSphere(0.5f, 18, 12));
+        slot->lowDetail_ = Create(MakeSphere(0.5f, 10, 7));
+        break;
+      case PrimitiveType::Capsule:
+        slot = Create(MakeCapsule(0.5f, 2.0f, 12));
+        slot->lowDetail_ = Create(MakeCapsule(0.5f, 2.0f, 6));
+        break;
+      case PrimitiveType::Cylinder:
+        slot = Create(MakeCylinder(0.5f, 2.0f, 16));
+        slot->lowDetail_ = Create(MakeCylinder(0.5f, 2.0f, 6));
+        break;
       case PrimitiveType::Cone: slot = Create(MakeCone(0.5f, 1.0f, 16)); break;
       case PrimitiveType::Plane: slot = Create(MakePlane(10.0f, 10.0f)); break;
       case PrimitiveType::Quad: slot = Create(MakeQuad(1.0f, 1.0f)); break;

@@ -34,6 +34,9 @@ class Mesh {
   void MarkChanged();
 
   int SubmeshCount() const { return static_cast<int>(data_.submeshes.size()); }
+  // A coarser mesh of the same shape that the renderer draws instead while this one covers
+  // only a few pixels (the round primitives have one; null for every other mesh).
+  const std::shared_ptr<Mesh>& LowDetail() const { return lowDetail_; }
   // Local bounding box (zero-size at the origin for an empty mesh).
   glm::vec3 BoundsMin() const { return boundsMin_; }
   glm::vec3 BoundsMax() const { return boundsMax_; }
@@ -44,6 +47,7 @@ class Mesh {
   void ComputeBounds();
   MeshData data_;
   glm::vec3 boundsMin_{0}, boundsMax_{0};
+  std::shared_ptr<Mesh> lowDetail_;
   uint64_t id_;
   uint32_t version_ = 1;
 };

@@ -66,10 +66,41 @@ void RenderModule::OnRender() {
   const float dt = engine_.GetTime().deltaTime;
   for (ParticleSystem* ps : particles_)
     if (ps->IsActiveAndEnabled()) ps->Simulate(dt);
-  drew_ = gl_->Render(stats_);
+  drew_ = gl_->Render(stats_, scale_);
 }
 
 void RenderModule::OnFrameEnd() { lines_.clear(); }
+
+void RenderModule::SetRenderScale(float scale) {
+  fixedScale_ = scale > 0 ? std::clamp(scale, MIN_RENDER_SCALE, 1.0f) : 0.0f;
+  scale_ = fixedScale_ > 0 ? fixedScale_ : 1.0f;
+  frameCount_ = 0;
+}
+
+void RenderModule::ReportFrameTime(float seconds) {
+  frameTimes_[nextFrameSlot_] = seconds;
+  nextFrameSlot_ = (nextFrameSlot_ + 1) % FRAME_HISTORY;
+  ++frameCount_;
+  if (fixedScale_ > 0 || frameCount_ < FRAME_HISTORY) return;
+  // The median of the last frames: one slow frame (a scene load) moves nothing.
+  float sorted[FRAME_HISTORY];
+  std::copy(std::begin(frameTimes_), std::end(frameTimes_), sorted);
+  std::nth_element(sorted, sorted + FRAME_HISTORY / 2, sorted + FRAME_HISTORY);
+  const float typical = sorted[FRAME_HISTORY / 2];
+  const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : 60;
+  const float budget = 1.0f / static_cast<float>(rate);
+  // A step changes the pixels drawn by about 28 %, so the two thresholds cannot chase each
+  // other; going up waits longer, as a frame drawn too big shows more than one drawn small.
+  constexpr float STEP = 0.85f;
+  if (typical > 0.92f * budget && scale_ > MIN_RENDER_SCALE) {
+    scale_ = std::max(MIN_RENDER_SCALE, scale_ * STEP);
+    frameCount_ = 0;
+  } else if (typical < 0.6f * budget && scale_ < 1.0f && frameCount_ >= 4 * FRAME_HISTORY) {
+    scale_ = std::min(1.0f, scale_ / STEP);
+    if (scale_ > 0.99f) scale_ = 1.0f;
+    frameCount_ = 0;
+  }
+}
 
 void RenderModule::Finish() const {
   if (SDL_GL_GetCurrentContext()) glFinish();

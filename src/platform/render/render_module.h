@@ -7,6 +7,12 @@
 // and its state exist and the particles run, but nothing is drawn.
 // Light: one directional light (the direction the light travels, world space) and an
 // ambient colour. GPU resources belong to the module and die with it.
+//
+// Render scale: the cameras may draw at a share of the screen's size (down to half), which is
+// then stretched over the screen; what draws after the renderer (the UI) stays at full size.
+// Chosen automatically unless fixed: the run loop reports each frame's work, and while the
+// recent frames take longer than the target frame rate allows the scale steps down, while
+// they are quick it steps back up.
 #include <memory>
 #include <vector>
 
@@ -51,6 +57,15 @@ class RenderModule : public EngineModule {
   void SetSky(std::shared_ptr<Material> sky) { sky_ = std::move(sky); }
   const std::shared_ptr<Material>& Sky() const { return sky_; }
 
+  static constexpr float MIN_RENDER_SCALE = 0.5f;
+  // 0 chooses the scale automatically; otherwise it is fixed (clamped to MIN_RENDER_SCALE..1).
+  void SetRenderScale(float scale);
+  float RenderScaleSetting() const { return fixedScale_; }
+  // The scale the next frame draws at.
+  float RenderScale() const { return scale_; }
+  // How long the last frame's work took, pacing aside (the run loop calls this).
+  void ReportFrameTime(float seconds);
+
   // Counts of the last rendering phase.
   const RenderStats& Stats() const { return stats_; }
   // Whether the last rendering phase drew (a GL context was current).
@@ -88,6 +103,13 @@ class RenderModule : public EngineModule {
   std::shared_ptr<Material> sky_;
   RenderStats stats_;
   bool drew_ = false;
+  float fixedScale_ = 0;  // 0: automatic
+  float scale_ = 1;
+  // The last frames' work, for the automatic scale.
+  static constexpr int FRAME_HISTORY = 16;
+  float frameTimes_[FRAME_HISTORY] = {};
+  int frameCount_ = 0;       // reported since the scale last changed
+  int nextFrameSlot_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshes_;
   std::vector<SpriteRenderer*> sprites_;

@@ -5,9 +5,11 @@ namespace fb {
 
 struct RenderStats {
   int drawCalls = 0;
+  int instances = 0;        // meshes and sprites drawn (several to a call)
   int triangles = 0;
   int cameras = 0;          // cameras that drew
   int particles = 0;        // live particles drawn
+  float renderScale = 1;    // of the screen's size the cameras drew at
 };
 
 }  // namespace fb

@@ -1,8 +1,10 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 #include <glm/glm.hpp>
 
@@ -21,19 +23,33 @@ float Smooth(float e0, float e1, float x) {
   return t * t * (3 - 2 * t);
 }
 
-// Fills a w×h texture from f(u, v) -> rgba, sampling texel centres (v up).
+// Fills a w×h texture from f(u, v) -> rgba, sampling texel centres (v up). Every texel depends
+// on its own coordinates alone, so a large texture is painted in bands on a few threads; the
+// pixels are the same however it is split.
 template <class F>
 std::vector<uint8_t> Paint(int w, int h, F&& f) {
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      glm::vec4 c = f((x + 0.5f) / w, (y + 0.5f) / h);
-      uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = ToByte(c.r);
-      p[1] = ToByte(c.g);
-      p[2] = ToByte(c.b);
-      p[3] = ToByte(c.a);
-    }
+  auto rows = [&](int from, int to) {
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < w; ++x) {
+        glm::vec4 c = f((x + 0.5f) / w, (y + 0.5f) / h);
+        uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = ToByte(c.r);
+        p[1] = ToByte(c.g);
+        p[2] = ToByte(c.b);
+        p[3] = ToByte(c.a);
+      }
+  };
+  constexpr int BANDS = 4;
+  constexpr int MIN_TEXELS_TO_SPLIT = 128 * 128;
+  if (w * h < MIN_TEXELS_TO_SPLIT) {
+    rows(0, h);
+    return px;
+  }
+  std::array<std::thread, BANDS - 1> helpers;
+  for (int b = 1; b < BANDS; ++b) helpers[b - 1] = std::thread(rows, h * b / BANDS, h * (b + 1) / BANDS);
+  rows(0, h / BANDS);
+  for (std::thread& t : helpers) t.join();
   return px;
 }
 

@@ -13,6 +13,9 @@ class Button : public Selectable {
   UiEvent<> onClick;
   UiEvent<> onPointerDown;
   UiEvent<> onPointerUp;
+  // The screen's way back: the keyboard's Backspace and the gamepad's B press it when it is
+  // the topmost cancel button that can be reached.
+  bool isCancel = false;
 
  protected:
   void PointerDown(glm::vec2 p, const UiRect& rect) override;

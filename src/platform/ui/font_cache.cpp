@@ -3,21 +3,23 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "platform/core/log.h"
+#include "platform/ui/font_finder.h"
 
 namespace fb {
 
 namespace {
-constexpr const char* REGULAR_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* BOLD_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// A ladder of sizes keeps the atlas small while canvases scale and world canvases zoom.
-constexpr float SIZES[] = {10, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48,
-                           56, 64, 72, 80, 88, 96, 112, 128, 144, 160};
+// A ladder of sizes keeps the atlas small while canvases scale and world canvases zoom; text
+// is drawn from the rung at or above its size, at most a quarter larger.
+constexpr float SIZES[] = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160};
 
-std::vector<unsigned char> ReadFile(const char* path) {
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  if (path.empty()) return {};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -25,13 +27,18 @@ std::vector<unsigned char> ReadFile(const char* path) {
 }  // namespace
 
 FontCache::FontCache() {
-  regular_ = ReadFile(REGULAR_PATH);
-  bold_ = ReadFile(BOLD_PATH);
+  const std::string family = UiFontFamily();
+  std::string why;
+  const std::string regularPath = FindFontFile(family, false, &why);
+  const std::string boldPath = regularPath.empty() ? std::string() : FindFontFile(family, true, &why);
+  regular_ = ReadFile(regularPath);
+  bold_ = ReadFile(boldPath);
   if (regular_.empty()) {
-    Log("ui: font %s is missing; using the built-in font", REGULAR_PATH);
+    Log("ui: no font file for '%s' (%s); using the built-in font",
+        EscapeForLog(family).c_str(), why.empty() ? EscapeForLog(regularPath).c_str() : why.c_str());
     bold_.clear();
   } else if (bold_.empty()) {
-    Log("ui: font %s is missing; bold text uses the regular face", BOLD_PATH);
+    Log("ui: no bold face for '%s'; bold text uses the regular face", EscapeForLog(family).c_str());
   }
   loaded_.reserve(2 * std::size(SIZES));
   pending_.reserve(8);
@@ -67,26 +74,49 @@ ImFont* FontCache::Get(float px, bool bold) {
   return best;
 }
 
-bool FontCache::LoadPending(ImFontAtlas& atlas) {
-  if (pending_.empty()) return false;
-  for (const Entry& p : pending_) {
-    ImFontConfig cfg;
-    cfg.FontDataOwnedByAtlas = false;
-    // Big sizes need no horizontal oversampling and would swell the atlas.
-    cfg.OversampleH = p.size >= 40 ? 1 : 2;
-    cfg.OversampleV = 1;
-    cfg.SizePixels = p.size;
-    ImFont* font = nullptr;
-    std::vector<unsigned char>& data = p.bold ? bold_ : regular_;
-    if (data.empty()) {
-      font = atlas.AddFontDefault(&cfg);
-    } else {
-      font = atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), p.size, &cfg);
-    }
-    if (font) loaded_.push_back({p.size, p.bold, font});
+void FontCache::NoteText(std::string_view utf8) {
+  size_t i = 0;
+  while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) ++i;
+  while (i < utf8.size()) {
+    unsigned int c = 0;
+    const int n = ImTextCharFromUtf8(&c, utf8.data() + i, utf8.data() + utf8.size());
+    if (n <= 0) break;
+    i += static_cast<size_t>(n);
+    // ImGui keeps characters in 16 bits.
+    if (c >= 0x80 && c <= 0xFFFF && extraGlyphs_.insert(c).second) glyphsGrew_ = true;
   }
+}
+
+ImFont* FontCache::Add(ImFontAtlas& atlas, float size, bool bold) {
+  ImFontConfig cfg;
+  cfg.FontDataOwnedByAtlas = false;
+  // Big sizes need no horizontal oversampling and would swell the atlas.
+  cfg.OversampleH = size >= 40 ? 1 : 2;
+  cfg.OversampleV = 1;
+  cfg.SizePixels = size;
+  cfg.GlyphRanges = ranges_.data();
+  std::vector<unsigned char>& data = bold ? bold_ : regular_;
+  if (data.empty()) return atlas.AddFontDefault(&cfg);
+  return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), size, &cfg);
+}
+
+bool FontCache::LoadPending(ImFontAtlas& atlas) {
+  if (!HasPending()) return false;
+  if (ranges_.empty() || glyphsGrew_) {
+    // New characters: every font is added again with the wider ranges (ImGui keeps pointing
+    // at the ranges, so the old fonts go first).
+    ranges_ = {0x20, 0x7E};
+    for (uint32_t c : extraGlyphs_) ranges_.insert(ranges_.end(), {static_cast<uint16_t>(c), static_cast<uint16_t>(c)});
+    ranges_.push_back(0);
+    glyphsGrew_ = false;
+    atlas.Clear();
+    for (Entry& e : loaded_) e.font = Add(atlas, e.size, e.bold);
+  }
+  for (const Entry& p : pending_)
+    if (ImFont* font = Add(atlas, p.size, p.bold)) loaded_.push_back({p.size, p.bold, font});
   pending_.clear();
   atlas.Build();
+  ++builds_;
   return true;
 }
 

@@ -1,10 +1,19 @@
 #pragma once
-// The fonts the UI and the debug GUI draw with: DejaVu Sans and DejaVu Sans Bold from
-// fonts-dejavu-core, rasterised into Dear ImGui's font atlas at a ladder of pixel sizes. A
-// size is loaded the first time something asks for it; until the atlas is rebuilt (between
-// frames) the nearest loaded size stands in, scaled. If the font files are missing, one log
-// line says so and ImGui's built-in font is used at every size.
+// The fonts the UI and the debug GUI draw with: the UI family's regular and bold faces as
+// fontconfig finds them (DejaVu Sans by default, see font_finder.h), rasterised into Dear
+// ImGui's font atlas at a ladder of pixel sizes. A size is loaded the first time something
+// asks for it; until the atlas is rebuilt (between frames) the nearest loaded size stands in, scaled. The UI module asks for every size a
+// freshly loaded scene's texts need before its first frame, so a rebuild (which rasterises
+// every loaded size again) happens while the game plays only for a text it could not foresee.
+// If no font file is found, one log line says so and ImGui's built-in font is used at every
+// size.
+//
+// The atlas holds printable ASCII and whatever other characters the texts seen so far use
+// (NoteText): a new one rebuilds the atlas once with it.
 // The cache belongs to one GuiHost and is used only inside that host's frames.
+#include <cstdint>
+#include <set>
+#include <string_view>
 #include <vector>
 
 struct ImFont;
@@ -20,10 +29,15 @@ class FontCache {
   static float SizeFor(float px);
   // The font to draw at `px` now; asks for the proper size if it is not loaded yet.
   ImFont* Get(float px, bool bold);
-  bool HasPending() const { return !pending_.empty(); }
-  // Adds the asked-for sizes to the atlas and rebuilds it; false if nothing was pending.
+  // Makes sure the atlas will hold every character of `utf8` (ASCII is always there).
+  void NoteText(std::string_view utf8);
+  bool HasPending() const { return !pending_.empty() || glyphsGrew_; }
+  // Adds the asked-for sizes and characters to the atlas and rebuilds it; false if nothing
+  // was pending.
   bool LoadPending(ImFontAtlas& atlas);
   bool UsingFallback() const { return regular_.empty(); }
+  // How many times the atlas has been built (each build rasterizes every loaded size).
+  int BuildCount() const { return builds_; }
 
  private:
   struct Entry {
@@ -32,9 +46,15 @@ class FontCache {
     ImFont* font;
   };
   void Request(float size, bool bold);
+  ImFont* Add(ImFontAtlas& atlas, float size, bool bold);
   std::vector<unsigned char> regular_, bold_;
   std::vector<Entry> loaded_;
   std::vector<Entry> pending_;
+  std::set<uint32_t> extraGlyphs_;  // characters beyond ASCII the texts use
+  bool glyphsGrew_ = false;
+  // The atlas's glyph ranges (pairs, zero-terminated); ImGui keeps pointing at them.
+  std::vector<uint16_t> ranges_;
+  int builds_ = 0;
 };
 
 }  // namespace fb

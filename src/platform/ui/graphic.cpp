@@ -53,6 +53,7 @@ void Text::Draw(UiPainter& painter, const UiDrawArgs& args) {
   if (c.a <= 0 || text.empty() || fontSize <= 0) return;
   TextStyle style;
   style.pixelSize = fontSize * args.scale.y;
+  style.fontSize = fontSize * args.restScale;
   style.bold = bold;
   style.align = align;
   style.valign = valign;

@@ -60,14 +60,12 @@ GuiHost::GuiHost(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>
   ImGui::StyleColorsDark();
   ImGuiStyle& style = ImGui::GetStyle();
   style.FrameRounding = 6;
-  style.FramePadding = ImVec2(10, 6);
-  style.ItemSpacing = ImVec2(8, 8);
+  style.FramePadding = ImVec2(DEBUG_PADDING_X, DEBUG_PADDING_Y);
+  style.ItemSpacing = ImVec2(DEBUG_ITEM_SPACING, DEBUG_ITEM_SPACING);
+  debug.buttons.reserve(8);
   // The debug GUI's default size becomes the atlas's first font, which ImGui uses by default.
   impl_->fonts.Get(debug.fontSize, false);
   impl_->fonts.LoadPending(*io.Fonts);
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
   ImGui::SetCurrentContext(nullptr);
 }
 
@@ -166,6 +164,8 @@ FontCache& GuiHost::Fonts() { return impl_->fonts; }
 
 bool GuiHost::Drawing() const { return impl_->drawing; }
 
+bool GuiHost::WillDraw() const { return impl_->drawing || SDL_GL_GetCurrentContext() != nullptr; }
+
 ImDrawList* GuiHost::BackgroundDrawList() {
   FB_ASSERT(inFrame_, "the background draw list exists only inside the GUI frame");
   return ImGui::GetBackgroundDrawList();
@@ -186,13 +186,13 @@ void GuiHost::BeginFrame() {
     const bool reupload = impl_->drawing && impl_->glFrames > 0;
     if (reupload) ImGui_ImplOpenGL3_DestroyFontsTexture();
     impl_->fonts.LoadPending(*io.Fonts);
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     if (reupload) ImGui_ImplOpenGL3_CreateFontsTexture();
   }
   if (impl_->drawing) {
     ImGui_ImplOpenGL3_NewFrame();
+    // The atlas's pixels live on in the GL texture; the CPU copies (a quarter of them in RGBA)
+    // are freed. A rebuild makes them again.
+    io.Fonts->ClearTexData();
     if (impl_->sdl) ImGui_ImplSDL2_NewFrame();
     if ((engine_.GetTime().frameCount & 255) == 0) ReleaseDeadTextures();
   }
@@ -219,6 +219,7 @@ void GuiHost::BeginFrame() {
   debug.openAreas = 0;
   debug.areaCounter = 0;
   debug.fontPushed = false;
+  debug.buttons.clear();
 }
 
 void GuiHost::EndFrame() {
@@ -231,7 +232,12 @@ void GuiHost::EndFrame() {
     debug.fontPushed = false;
   }
   ImGui::Render();
+  lastDrawCalls_ = 0;
   if (impl_->drawing) {
+    const ImDrawData* data = ImGui::GetDrawData();
+    // The backend issues one draw per command that is not a callback.
+    for (int l = 0; l < data->CmdListsCount; ++l)
+      for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer) lastDrawCalls_ += cmd.UserCallback == nullptr;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     impl_->glFrames++;
   }

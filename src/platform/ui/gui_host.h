@@ -8,6 +8,9 @@
 // different threads are serialised by a lock held from BeginFrame to EndFrame.
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/ui/ui_rect.h"
 
 struct ImDrawList;
 
@@ -39,9 +42,17 @@ class GuiHost {
   // True when the frames reach the screen: a GL context was current when a frame began
   // (the game window's, or an offscreen surface's).
   bool Drawing() const;
+  // Drawing, or about to be at the next frame (a GL context is current).
+  bool WillDraw() const;
+  // Draw calls that the last frame's UI and debug windows cost the GL (0 when not drawing).
+  int LastDrawCalls() const { return lastDrawCalls_; }
   // The GL name of a renderer texture, uploaded on first use and after its pixels change;
   // 0 when not drawing. Only inside the frame.
   uint32_t TextureName(const std::shared_ptr<Texture>& texture);
+
+  // The debug GUI's spacing, screen pixels: inside a button around its text, and between the
+  // widgets of an area. Layouts that keep clear of a debug area reckon with them.
+  static constexpr float DEBUG_PADDING_X = 10, DEBUG_PADDING_Y = 6, DEBUG_ITEM_SPACING = 8;
 
   // Debug-GUI state, kept per host.
   struct DebugState {
@@ -49,6 +60,9 @@ class GuiHost {
     int openAreas = 0;
     int areaCounter = 0;
     bool fontPushed = false;
+    // The buttons drawn in the last frame, pixels from the top-left (min: top-left corner);
+    // tests compare them with the layouts that keep clear of them.
+    std::vector<UiRect> buttons;
   } debug;
 
  private:
@@ -58,6 +72,7 @@ class GuiHost {
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   bool inFrame_ = false;
+  int lastDrawCalls_ = 0;
 };
 
 }  // namespace fb

@@ -16,6 +16,8 @@ struct UiDrawArgs {
   UiRect rect;
   glm::vec2 scale{1};
   float alpha = 1;
+  // The canvas's own scale, without the entities' (see UiSpace::restScale).
+  float restScale = 1;
 };
 
 class UiElement : public Component {

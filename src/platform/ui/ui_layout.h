@@ -15,6 +15,9 @@ class Entity;
 struct UiSpace {
   glm::vec2 offset{0};
   glm::vec2 scale{1};
+  // Screen pixels per layout unit of the canvas itself, before the scales of entities: what
+  // text is rasterized for, so that a panel scaling in draws its text from one size of font.
+  float restScale = 1;
   glm::vec2 Map(glm::vec2 p) const { return offset + scale * p; }
   UiRect Map(const UiRect& r) const { return {Map(r.min), Map(r.max)}; }
 };

@@ -9,7 +9,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/gui_host.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/font_cache.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_painter.h"
 
@@ -66,7 +70,7 @@ bool UiModule::RootNode(const Canvas& c, UiNode* out) const {
   if (c.renderMode == CanvasRenderMode::ScreenSpace) {
     const float s = CanvasScale(c);
     n.local = {{0, 0}, glm::vec2(engine_.screenSize) / s};
-    n.space = {{0, 0}, glm::vec2(s)};
+    n.space = {{0, 0}, glm::vec2(s), s};
   } else {
     // The main camera unless a test or tool set its own view.
     Camera* cam = worldToScreen_ ? nullptr : Camera::Main(engine_);
@@ -86,7 +90,7 @@ bool UiModule::RootNode(const Canvas& c, UiNode* out) const {
     const float probe = 100 * c.metresPerUnit * tf.LossyScale().y;
     const glm::vec3 above = project(pos + glm::normalize(up) * probe);
     const float ppu = glm::length(glm::vec2(above) - glm::vec2(at)) / 100;
-    n.space = {glm::vec2(at), glm::vec2(ppu)};
+    n.space = {glm::vec2(at), glm::vec2(ppu), ppu};
   }
   ui_layout::ApplyGroup(c.GetEntity(), n);
   *out = n;
@@ -174,7 +178,32 @@ void UiModule::EndPressQuietly() {
   }
 }
 
+void UiModule::PreloadFonts() {
+  FontCache& fonts = gui_->Fonts();
+  if (!gui_->WillDraw()) return;
+  for (const auto& e : engine_.Entities()) {
+    if (!e->IsAlive()) continue;
+    const Text* text = e->GetComponent<Text>();
+    if (!text || text->fontSize <= 0) continue;
+    // The outermost canvas above decides; world-space canvases zoom with the camera and load
+    // their sizes as they come.
+    const Canvas* root = nullptr;
+    for (const Entity* x = e.get(); x; x = x->Parent())
+      if (const auto* c = x->GetComponent<Canvas>()) root = c;
+    if (!root || root->renderMode != CanvasRenderMode::ScreenSpace) continue;
+    fonts.Get(text->fontSize * CanvasScale(*root), text->bold);
+    fonts.NoteText(text->text);
+  }
+}
+
 void UiModule::OnFrameBegin() {
+  // Every text of a fresh scene, shown yet or not, gets its size of font in the atlas before
+  // the scene's first frame draws, and again when the window changes size.
+  if (engine_.SceneLoadCount() != fontsScene_ || engine_.screenSize != fontsScreen_) {
+    fontsScene_ = engine_.SceneLoadCount();
+    fontsScreen_ = engine_.screenSize;
+    PreloadFonts();
+  }
   CollectTargets();
   const Input& in = engine_.GetInput();
   const glm::vec2 p = in.PointerPosition();
@@ -202,6 +231,9 @@ void UiModule::OnFrameBegin() {
     if (up) Release(p);
   }
 
+  if (down) showFocus_ = false;
+  Navigate();
+
   const Target* t = Hit(p);
   pointerOverUi_ = t != nullptr;
   Selectable* hover = t ? dynamic_cast<Selectable*>(t->element) : nullptr;
@@ -212,9 +244,107 @@ void UiModule::OnFrameBegin() {
   }
 }
 
+void UiModule::CollectReachable() {
+  reachable_.clear();
+  for (const Target& t : targets_) {
+    auto* s = dynamic_cast<Selectable*>(t.element);
+    if (!s || !s->interactable || !t.interactable) continue;
+    const UiRect r{glm::min(t.rect.min, t.rect.max), glm::max(t.rect.min, t.rect.max)};
+    const Target* top = Hit(r.Center());
+    if (top && top->element == t.element) reachable_.push_back(&t);
+  }
+}
+
+void UiModule::Activate(const Target& t) {
+  auto* s = dynamic_cast<Selectable*>(t.element);
+  // A slider takes its value from where it is pressed; the arrow keys step it instead.
+  if (!s || dynamic_cast<Slider*>(s)) return;
+  // A click where the control is: its press, then its release over it.
+  s->PointerDown(t.rect.Center(), t.rect);
+  s->PointerUp(true);
+}
+
+void UiModule::MoveFocus(glm::vec2 dir) {
+  if (reachable_.empty()) return;
+  const Target* from = nullptr;
+  for (const Target* t : reachable_)
+    if (t->element == focused_.Get()) from = t;
+  if (!from) {
+    focused_ = dynamic_cast<Selectable*>(reachable_.front()->element);
+    return;
+  }
+  // The nearest control that way, straying from the line counting double.
+  const glm::vec2 c = from->rect.Center();
+  const Target* best = nullptr;
+  float bestCost = 0;
+  for (const Target* t : reachable_) {
+    if (t == from) continue;
+    const glm::vec2 d = t->rect.Center() - c;
+    const float along = glm::dot(d, dir);
+    if (along <= 1) continue;
+    const float cost = along + 2 * std::abs(dir.x * d.y - dir.y * d.x);
+    if (!best || cost < bestCost) {
+      best = t;
+      bestCost = cost;
+    }
+  }
+  if (best) focused_ = dynamic_cast<Selectable*>(best->element);
+}
+
+void UiModule::Navigate() {
+  const Input& in = engine_.GetInput();
+  auto down = [&](Key k) { return in.GetKeyDown(k); };
+  const bool tab = down(Key::Tab);
+  glm::vec2 dir{0};
+  if (arrowKeysNavigate) {
+    if (down(Key::Up) || down(Key::PadUp)) dir = {0, 1};
+    if (down(Key::Down) || down(Key::PadDown)) dir = {0, -1};
+    if (down(Key::Left) || down(Key::PadLeft)) dir = {-1, 0};
+    if (down(Key::Right) || down(Key::PadRight)) dir = {1, 0};
+  }
+  const bool press = down(Key::Enter) || down(Key::Space) || down(Key::PadA) || down(Key::PadStart);
+  const bool back = down(Key::Backspace) || down(Key::PadB);
+  if (!tab && dir == glm::vec2(0) && !press && !back && !focused_) return;
+  CollectReachable();
+  const Target* focusedTarget = nullptr;
+  for (const Target* t : reachable_)
+    if (t->element == focused_.Get()) focusedTarget = t;
+  // The focused control went away (its screen closed): the focus starts afresh.
+  if (!focusedTarget) focused_.Reset();
+  if (!tab && dir == glm::vec2(0) && !press && !back) return;
+  showFocus_ = true;
+
+  if (back) {
+    for (auto it = reachable_.rbegin(); it != reachable_.rend(); ++it)
+      if (auto* b = dynamic_cast<Button*>((*it)->element); b && b->isCancel) {
+        focused_.Reset();
+        Activate(**it);
+        return;
+      }
+  }
+  if (tab) {
+    size_t next = 0;
+    for (size_t i = 0; i < reachable_.size(); ++i)
+      if (reachable_[i] == focusedTarget) next = (i + 1) % reachable_.size();
+    if (!reachable_.empty()) focused_ = dynamic_cast<Selectable*>(reachable_[next]->element);
+    return;
+  }
+  if (auto* slider = dynamic_cast<Slider*>(focused_.Get()); slider && dir.x != 0) {
+    // One whole number, or a twentieth of the range.
+    const float step = slider->wholeNumbers ? 1.0f : 0.05f * (slider->maxValue - slider->minValue);
+    slider->SetValue(slider->Value() + dir.x * step);
+    return;
+  }
+  if (dir != glm::vec2(0)) {
+    MoveFocus(dir);
+    return;
+  }
+  if (press && focusedTarget) Activate(*focusedTarget);
+}
+
 void UiModule::DrawTree(UiPainter& painter, const Entity& e, const UiNode& node) {
   if (node.alpha <= 0) return;
-  const UiDrawArgs args{node.Screen(), node.space.scale, node.alpha};
+  const UiDrawArgs args{node.Screen(), node.space.scale, node.alpha, node.space.restScale};
   for (auto& c : e.Components())
     if (auto* el = dynamic_cast<UiElement*>(c.get()); el && el->IsActiveAndEnabled()) {
       el->Draw(painter, args);
@@ -233,6 +363,12 @@ void UiModule::OnGuiBegin() {
     UiNode root;
     if (RootNode(*c, &root)) DrawTree(painter, c->GetEntity(), root);
   }
+  // The keys' focus, a ring just outside the control.
+  if (showFocus_ && focused_)
+    if (UiRect r; ScreenRect(focused_->GetEntity(), &r)) {
+      const float k = std::max(2.0f, 0.006f * static_cast<float>(std::min(engine_.screenSize.x, engine_.screenSize.y)));
+      painter.StrokeRect({r.min - glm::vec2(k), r.max + glm::vec2(k)}, Color::Hex(0xf2c14e), 2 * k, k);
+    }
 }
 
 void UiModule::OnGuiEnd() { gui_->EndFrame(); }

@@ -6,7 +6,14 @@
 // background draw list, lets the OnGUI hooks add debug windows, and renders.
 // The UI never consumes the pointer: the game's own reading of engine.GetInput() sees every
 // press and release, those on buttons included. PointerOverUi tells those who care.
-// Headless, everything but the drawing to the screen runs.
+// Keys and gamepad: Tab, the arrow keys and the D-pad move a visible focus between the controls
+// a press could reach (Tab in drawing order, arrows to the nearest one that way); Enter, Space,
+// A and Start press the focused control as a click would (a focused slider steps with Left and
+// Right instead); Backspace and B press the topmost reachable cancel button (a screen's way
+// back). While `arrowKeysNavigate` is false (the game takes the arrows for itself, in a round)
+// only Tab moves the focus.
+// Headless, everything but the drawing to the screen runs. The fonts every text of a freshly
+// loaded scene needs are put into the atlas before its first frame is drawn.
 // Install it after the render module so the UI draws over the scene.
 #include <functional>
 #include <memory>
@@ -47,6 +54,12 @@ class UiModule : public EngineModule {
   bool ScreenRect(const Entity& e, UiRect* out) const;
   // The layout node of that entity (same conditions).
   bool Node(const Entity& e, UiNode* out) const;
+  // The element that takes a press at `p` (pixels, y up), as of this frame's hit test; null
+  // when the pointer would reach the scene.
+  UiElement* TopmostAt(glm::vec2 p) const {
+    const Target* t = Hit(p);
+    return t ? t->element : nullptr;
+  }
   // Screen pixels per reference pixel of a screen-space canvas on the present screen.
   float CanvasScale(const Canvas& c) const;
 
@@ -54,6 +67,10 @@ class UiModule : public EngineModule {
   // (positive in front of the camera), and the camera's up direction. By default the main
   // camera (Camera::Main); without one, world-space canvases are hidden.
   void SetWorldView(std::function<glm::vec3(glm::vec3)> worldToScreen, std::function<glm::vec3()> cameraUp);
+
+  // The control the keys act on, or null.
+  Selectable* Focused() const { return focused_.Get(); }
+  bool arrowKeysNavigate = true;
 
   GuiHost& Gui() { return *gui_; }
   // Elements drawn in the last GUI frame.
@@ -82,7 +99,14 @@ class UiModule : public EngineModule {
   void Press(glm::vec2 p);
   void Release(glm::vec2 p);
   void EndPressQuietly();
+  // Asks the font cache for every screen-space text's size (loaded at the next GUI frame).
+  void PreloadFonts();
   void DrawTree(UiPainter& painter, const Entity& e, const UiNode& node);
+  // The controls a press at their middle would reach, in drawing order.
+  void CollectReachable();
+  void Navigate();
+  void MoveFocus(glm::vec2 direction);
+  void Activate(const Target& t);
 
   Engine& engine_;
   std::unique_ptr<GuiHost> gui_;
@@ -91,8 +115,13 @@ class UiModule : public EngineModule {
   uint64_t enableCounter_ = 0;
   Ref<Selectable> pressed_;
   Ref<Selectable> hovered_;
+  Ref<Selectable> focused_;
+  bool showFocus_ = false;  // the keys were used since the pointer last was
+  std::vector<const Target*> reachable_;
   bool pointerOverUi_ = false;
   int drawnElements_ = 0;
+  int fontsScene_ = -1;  // the scene load and the screen size the fonts were preloaded for
+  glm::ivec2 fontsScreen_{0};
   std::function<glm::vec3(glm::vec3)> worldToScreen_;
   std::function<glm::vec3()> cameraUp_;
 };

@@ -25,6 +25,9 @@ enum class TextVAlign : uint8_t { Top, Middle, Bottom };
 
 struct TextStyle {
   float pixelSize = 32;
+  // The size of font the glyphs come from, scaled to pixelSize (0: pixelSize). A text whose
+  // panel is scaling keeps one font for the whole animation instead of asking for new ones.
+  float fontSize = 0;
   bool bold = false;
   TextAlign align = TextAlign::Center;
   TextVAlign valign = TextVAlign::Middle;

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_surface.h"
+#include "platform/window/window_icon.h"
 
 namespace fb {
 
@@ -14,6 +17,10 @@ namespace {
 
 bool KeyFromSdl(SDL_Keycode k, Key* out) {
   switch (k) {
+    case SDLK_w: *out = Key::W; return true;
+    case SDLK_a: *out = Key::A; return true;
+    case SDLK_s: *out = Key::S; return true;
+    case SDLK_d: *out = Key::D; return true;
     case SDLK_ESCAPE: *out = Key::Escape; return true;
     case SDLK_AC_BACK: *out = Key::Escape; return true;  // the phone's back button
     case SDLK_F11: *out = Key::F11; return true;
@@ -28,6 +35,44 @@ bool KeyFromSdl(SDL_Keycode k, Key* out) {
     case SDLK_DOWN: *out = Key::Down; return true;
     default: return false;
   }
+}
+
+bool PadButtonFromSdl(uint8_t b, Key* out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: *out = Key::PadA; return true;
+    case SDL_CONTROLLER_BUTTON_B: *out = Key::PadB; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: *out = Key::PadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: *out = Key::PadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: *out = Key::PadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: *out = Key::PadRight; return true;
+    case SDL_CONTROLLER_BUTTON_START: *out = Key::PadStart; return true;
+    default: return false;
+  }
+}
+
+// Stick positions are queued only when they change by this much, so a resting thumb's jitter
+// does not fill the input (and a recording) with events.
+constexpr float STICK_STEP = 1.0f / 64;
+
+// The displays' usable areas, the primary first; none on drivers without a real screen,
+// whose made-up display size (offscreen's 1024x768) must not shrink a screenshot's window.
+std::vector<ScreenRect> UsableDisplayAreas() {
+  std::vector<ScreenRect> out;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) return out;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({{r.x, r.y}, {r.w, r.h}});
+  }
+  return out;
+}
+
+WindowRequest MakeRequest(const WindowSettings& s) {
+  WindowRequest r;
+  if (s.sizeGiven) r.size = glm::ivec2(s.width, s.height);
+  r.remembered = s.remembered;
+  r.usable = UsableDisplayAreas();
+  return r;
 }
 
 }  // namespace
@@ -46,6 +91,8 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
   // Touches arrive as finger events; SDL's mouse copies of them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Gamepads are welcome but not needed: without the subsystem the game plays by keys and pointer.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log("no gamepad support: %s", SDL_GetError());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("no video driver: ") + SDL_GetError();
     return false;
@@ -54,7 +101,13 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+  const WindowRequest request = MakeRequest(s);
+  onRealScreen_ = !request.usable.empty();
+  const WindowPlacement place = PlaceWindow(request);
+  if (!place.note.empty()) Log("%s", place.note.c_str());
+  const int x = place.pos ? place.pos->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = place.pos ? place.pos->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window_ = SDL_CreateWindow(s.title.c_str(), x, y, place.size.x, place.size.y, flags);
   if (!window_) {
     if (error) *error = std::string("cannot create the window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -69,6 +122,7 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  SetIcon();
   fullscreen_ = s.fullscreen;
   closeRequested_ = false;
   UpdateScreenSize();
@@ -77,6 +131,9 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
 
 void WindowModule::Close() {
   if (!window_) return;
+  for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
@@ -135,6 +192,51 @@ bool WindowModule::PumpEvents() {
   return !closeRequested_;
 }
 
+void WindowModule::WaitForEvents(int ms) {
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, ms)) return;
+  for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].fn(e);
+  Translate(e);
+  PumpEvents();
+}
+
+void WindowModule::QueueKeyDown(Key k) {
+  held_[static_cast<int>(k)] = true;
+  engine_.GetInput().QueueKeyDown(k);
+}
+
+void WindowModule::QueueKeyUp(Key k) {
+  held_[static_cast<int>(k)] = false;
+  engine_.GetInput().QueueKeyUp(k);
+}
+
+void WindowModule::ReleaseHeldKeys(bool padKeys) {
+  for (int i = 0; i < static_cast<int>(Key::COUNT); ++i) {
+    const Key k = static_cast<Key>(i);
+    if (held_[i] && IsPadKey(k) == padKeys) QueueKeyUp(k);
+  }
+}
+
+void WindowModule::SetIcon() {
+  constexpr int ICON_SIZE = 64;
+  std::vector<uint8_t> pixels = DrawGameIcon(ICON_SIZE);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+std::optional<ScreenRect> WindowModule::RestorableRect() const {
+  // Without a real screen (offscreen runs) a position means nothing to a later window.
+  if (!window_ || !onRealScreen_ || fullscreen_ || minimized_) return std::nullopt;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return std::nullopt;
+  ScreenRect r;
+  SDL_GetWindowPosition(window_, &r.pos.x, &r.pos.y);
+  SDL_GetWindowSize(window_, &r.size.x, &r.size.y);
+  return r;
+}
+
 void WindowModule::SwapBuffers() {
   if (window_) SDL_GL_SwapWindow(window_);
 }
@@ -154,17 +256,21 @@ void WindowModule::Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // A finger or button held while focus goes is never released to us.
+          // A finger, button or key held while focus goes is never released to us.
           queue(pointer_.Cancel());
+          ReleaseHeldKeys(false);
           engine_.SendAppFocus(false);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendAppFocus(true); break;
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
           if (!minimized_) engine_.SendAppPause(true);
           minimized_ = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
           if (minimized_) engine_.SendAppPause(false);
           minimized_ = false;
           break;
@@ -185,10 +291,63 @@ void WindowModule::Translate(const SDL_Event& e) {
     case SDL_FINGERUP: queue(pointer_.FingerUp(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y)); break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+        // Quitting is the player's even while a replay drives the input.
+        if (forwardInput)
+          in.QueueKey(Key::Quit);
+        else
+          closeRequested_ = true;
+        break;
+      }
       Key k;
       if (!KeyFromSdl(e.key.keysym.sym, &k)) break;
       if (k == Key::F11) ToggleFullscreen();
-      if (forwardInput) in.QueueKey(k);
+      if (forwardInput) QueueKeyDown(k);
+      break;
+    }
+    case SDL_KEYUP: {
+      Key k;
+      if (KeyFromSdl(e.key.keysym.sym, &k) && forwardInput) QueueKeyUp(k);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        pads_.push_back(pad);
+        Log("gamepad connected: %s", EscapeForLog(SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?").c_str());
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (size_t i = 0; i < pads_.size(); ++i) {
+        auto* pad = static_cast<SDL_GameController*>(pads_[i]);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.cdevice.which) continue;
+        SDL_GameControllerClose(pad);
+        pads_.erase(pads_.begin() + static_cast<long>(i));
+        Log("gamepad disconnected");
+        // A stick or a button held as the pad goes is let go now.
+        if (stick_ != glm::vec2(0) && forwardInput) in.QueueStick(stick_ = glm::vec2(0));
+        ReleaseHeldKeys(true);
+        break;
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      Key k;
+      if (!PadButtonFromSdl(e.cbutton.button, &k) || !forwardInput) break;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        QueueKeyDown(k);
+      else
+        QueueKeyUp(k);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (e.caxis.axis != SDL_CONTROLLER_AXIS_RIGHTX && e.caxis.axis != SDL_CONTROLLER_AXIS_RIGHTY) break;
+      const float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+      glm::vec2 next = stick_;
+      // SDL's y grows downwards; ours up.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) next.x = v; else next.y = -v;
+      next = glm::round(next / STICK_STEP) * STICK_STEP;
+      if (next != stick_ && forwardInput) in.QueueStick(next);
+      stick_ = next;
       break;
     }
     default:

@@ -108,6 +108,44 @@ TEST(ClipLibraryTest, VariantsDifferAndBuildsRepeat) {
   EXPECT_NE(lib.List("swoosh_mid")[0].samples, otherSeed.List("swoosh_mid")[0].samples) << "the seed has no effect";
 }
 
+TEST(ClipLibraryTest, BuiltInTheBackgroundEveryClipComesOutBitForBitTheSame) {
+  // While the worker runs, this thread asks for the clips from the last name to the first, so
+  // some are made here, some there, some waited for, in another order than a plain build's.
+  struct Case {
+    uint32_t seed;
+    bool musicFirst;
+  } cases[] = {{1, false}, {1, true}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << (c.musicFirst ? ", music first" : ""));
+    ClipLibrary plain;
+    plain.Build(c.seed);
+    ClipLibrary background;
+    background.BuildInBackground(c.seed, c.musicFirst);
+    const std::vector<std::string> names = background.Names();
+    ASSERT_EQ(names, plain.Names());
+    // Listed at once, samples or not.
+    for (const std::string& name : names) {
+      const std::vector<AudioClip>* listed = background.Find(name);
+      ASSERT_NE(listed, nullptr) << name;
+      ASSERT_EQ(listed->size(), plain.List(name).size()) << name;
+      for (size_t i = 0; i < listed->size(); ++i) {
+        EXPECT_EQ((*listed)[i].name, plain.List(name)[i].name);
+        EXPECT_EQ((*listed)[i].channels, plain.List(name)[i].channels);
+      }
+    }
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+      for (const AudioClip& clip : *background.Find(*it)) {
+        background.Ensure(clip);
+        EXPECT_TRUE(background.Ready(clip));
+      }
+    background.WaitUntilComplete();
+    EXPECT_TRUE(background.IsComplete());
+    for (const std::string& name : names)
+      for (size_t i = 0; i < plain.List(name).size(); ++i)
+        EXPECT_EQ(background.List(name)[i].samples, plain.List(name)[i].samples) << plain.List(name)[i].name;
+  }
+}
+
 TEST(ClipLibraryTest, SwooshPitchesRiseFromLowToHigh) {
   const ClipLibrary& lib = Library();
   auto meanRate = [&](const char* name) {

@@ -50,6 +50,17 @@ TEST_F(LifecycleTest, OneFrameRunsEveryHookInTheDocumentedOrder) {
                             "a.OnDestroy", "module.FrameEnd"}));
 }
 
+// A frame no one would see (the window minimised) still runs the game, but draws nothing.
+TEST_F(LifecycleTest, AnUnseenFrameRunsTheGameWithoutRenderingOrTheGuiPass) {
+  engine.CreateEntity("a")->AddComponent<ProbeWithRoutine>(j, "a");
+  engine.Tick(0.02f);
+  j.Clear();
+  engine.renderFrame = false;
+  engine.Tick(0.02f);
+  EXPECT_EQ(j.calls, (Calls{"module.FrameBegin", "a.FixedUpdate", "module.PhysicsStep", "a.Update", "a.Routine",
+                            "a.LateUpdate", "module.FrameEnd"}));
+}
+
 class OnlyUpdate : public Component {
  public:
   void Update() override {}

@@ -76,6 +76,26 @@ TEST(InputFrame, PressAndReleaseInOneFrameAreBothSeen) {
   EXPECT_TRUE(in.GetPointer()) << "held between down and up";
 }
 
+// A tap is down for one frame and never held; a pressed key stays held until its release,
+// which may come in the same frame as the press (then it is seen as down, not held).
+TEST(InputFrame, KeysAreHeldFromPressToRelease) {
+  Engine engine;
+  Input& in = engine.GetInput();
+  in.QueueKeyDown(Key::S);
+  in.QueueKey(Key::Tab);
+  engine.Tick(0.01f);
+  EXPECT_TRUE(in.GetKeyDown(Key::S) && in.GetKey(Key::S));
+  EXPECT_TRUE(in.GetKeyDown(Key::Tab) && !in.GetKey(Key::Tab));
+  engine.Tick(0.01f);
+  EXPECT_TRUE(!in.GetKeyDown(Key::S) && in.GetKey(Key::S)) << "held, not pressed again";
+  in.QueueKeyUp(Key::S);
+  in.QueueKeyDown(Key::PadA);
+  in.QueueKeyUp(Key::PadA);
+  engine.Tick(0.01f);
+  EXPECT_FALSE(in.GetKey(Key::S));
+  EXPECT_TRUE(in.GetKeyDown(Key::PadA) && !in.GetKey(Key::PadA));
+}
+
 TEST(InputScriptFormat, ParsesEveryEventKind) {
   InputScript s;
   std::string err;
@@ -108,6 +128,9 @@ TEST(InputScriptFormat, MalformedLinesNameFileLineAndExpectation) {
       {"3 seed 1", "t.txt:1: expected the seed on frame 0"},
       {"-1 up 1 2", "t.txt:1: expected a frame number"},
       {"1 move 1 2 3", "t.txt:1: expected 'move X Y'"},
+      {"1 keyup Hyper", "t.txt:1: expected 'keyup NAME'"},
+      {"1 stick 1.5 0", "t.txt:1: expected 'stick X Y'"},
+      {"1 stick 0", "t.txt:1: expected 'stick X Y'"},
   };
   for (auto [text, expected] : cases) {
     InputScript s;
@@ -125,14 +148,23 @@ TEST(InputScriptFormat, WriterOutputReplaysToTheSameEvents) {
   w.FrameTime(2, 1.0f / 120);  // unchanged: not written again
   w.FrameTime(3, 0.013f);
   w.Event(3, {InputEvent::Type::Key, {}, Key::F11});
+  // Made by the game from the keys: replaying the keys makes it again.
+  w.Event(4, {InputEvent::Type::Down, {5, 5}, Key::Escape, true});
+  w.Event(4, {InputEvent::Type::KeyDown, {}, Key::PadLeft});
+  w.Event(5, {InputEvent::Type::Stick, {0.125f, -0.9f}, Key::Escape});
+  w.Event(6, {InputEvent::Type::KeyUp, {}, Key::PadLeft});
   InputScript s;
   std::string err;
   ASSERT_TRUE(InputScript::Parse(w.Text(), "rec", &s, &err)) << err;
   EXPECT_EQ(s.seed, 7u);
-  ASSERT_EQ(s.events.size(), 4u);
+  ASSERT_EQ(s.events.size(), 7u);
   EXPECT_EQ(s.events[0].dt, 1.0f / 120) << "frame times round-trip exactly";
   EXPECT_EQ(s.events[1].input.position, glm::vec2(100.25f, 200));
   EXPECT_EQ(s.events[2].dt, 0.013f);
+  EXPECT_EQ(s.events[4].input.type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(s.events[4].input.key, Key::PadLeft);
+  EXPECT_EQ(s.events[5].input.position, glm::vec2(0.125f, -0.9f));
+  EXPECT_EQ(s.events[6].input.type, InputEvent::Type::KeyUp);
 }
 
 TEST(RandomDraws, IntegersExcludeTheUpperEndAndSeedsReproduce) {

@@ -99,5 +99,48 @@ TEST_F(LayerChangeTest, ReplacingTheMatrixRefiltersPairsAlreadyInTheWorld) {
   EXPECT_LT(ball->GetTransform().Position().y, -1.0f);
 }
 
+TEST(TriggerLayerTest, WhatATriggerMeetsLeavesTheBodiesMovingAsBefore) {
+  // A heap of balls and boxes tumbling onto a floor, inside a trigger box that either meets
+  // their layer or not. The trigger pushes nothing, so the heap must come to rest exactly the
+  // same way: Bullet's contact order may not follow pairs that have no say in the solution.
+  auto run = [](bool triggerMeetsHeap) {
+    constexpr int HEAP = 1, ZONE = 2;
+    LayerMatrix layers;
+    layers.SetCollision(ZONE, HEAP, triggerMeetsHeap);
+    Engine engine;
+    PhysicsWorld::Install(engine, layers);
+    Entity* floor = engine.CreateEntity("floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>(glm::vec3(8, 1, 8));
+    Entity* zone = engine.CreateEntity("zone");
+    zone->SetLayer(ZONE);
+    zone->GetTransform().SetPosition({0.3f, 1.5f, 0.2f});
+    zone->AddComponent<BoxCollider>(glm::vec3(2.2f, 3, 2.4f))->SetTrigger(true);
+    std::vector<Entity*> heap;
+    for (int i = 0; i < 24; ++i) {
+      Entity* e = engine.CreateEntity("piece");
+      e->SetLayer(HEAP);
+      e->GetTransform().SetPosition({-0.9f + 0.45f * (i % 5), 0.4f + 0.5f * (i / 5), -0.8f + 0.37f * (i % 4)});
+      e->AddComponent<RigidBody>(1.0f);
+      if (i % 2)
+        e->AddComponent<BoxCollider>(glm::vec3(0.35f));
+      else
+        e->AddComponent<SphereCollider>(0.2f);
+      heap.push_back(e);
+    }
+    for (int i = 0; i < 150; ++i) engine.Tick(engine.GetTime().fixedDeltaTime);
+    std::vector<float> poses;
+    for (Entity* e : heap) {
+      const glm::vec3 p = e->GetTransform().Position();
+      const glm::quat q = e->GetTransform().Rotation();
+      poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return poses;
+  };
+  const std::vector<float> met = run(true), apart = run(false);
+  ASSERT_EQ(met.size(), apart.size());
+  for (size_t i = 0; i < met.size(); ++i) ASSERT_EQ(met[i], apart[i]) << "piece " << i / 7 << ", value " << i % 7;
+}
+
 }  // namespace
 }  // namespace fb::test

@@ -2,6 +2,10 @@
 // back, and handlers that destroy what they are told about.
 #include "physics_fixture.h"
 
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
 namespace fb::test {
 namespace {
 
@@ -141,6 +145,44 @@ TEST_F(TriggerTest, LeavingSendsNoExitAndComingBackEntersAgain) {
     if (c.leave != Leave::DESTROY_ENTITY) {
       EXPECT_EQ(ballProbe->enters.size(), 2u);
     }
+  }
+}
+
+TEST_F(TriggerTest, ABodyWhollyInsideATurnedZoneTouchesItWithEveryCollider) {
+  // A two-collider body slid through a zone turned 30 degrees: while both colliders are inside,
+  // both touch it (each with its own enter), and each leaves with its own exit as it crosses
+  // the zone's far side.
+  Entity* zone = StaticBox({0, 0, 0}, {4, 2, 2}, true);
+  zone->GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+  Probe* zoneProbe = AddProbe(zone);
+  Entity* body = engine.CreateEntity("body");
+  auto* rb = body->AddComponent<RigidBody>();
+  rb->SetUseGravity(false);
+  rb->SetKinematic(true);
+  auto* lead = body->AddComponent<SphereCollider>(0.2f, glm::vec3(0.5f, 0, 0));
+  auto* tail = body->AddComponent<BoxCollider>(glm::vec3(0.3f), glm::vec3(-0.5f, 0, 0));
+  const glm::vec3 along = zone->GetTransform().Right();
+  struct Stop {
+    float at;  // distance of the body's centre along the zone's long axis
+    std::vector<Collider*> entered, left;
+  };
+  const Stop stops[] = {
+      {0.0f, {lead, tail}, {}},  // both deep inside
+      {0.4f, {lead, tail}, {}},  // still inside
+      {1.95f, {lead, tail}, {lead}},  // the lead's ball is past the end, the tail's box is not
+      {3.5f, {lead, tail}, {lead, tail}},
+  };
+  for (const Stop& s : stops) {
+    SCOPED_TRACE(s.at);
+    body->GetTransform().SetPosition(along * s.at);
+    body->GetTransform().SetRotation(zone->GetTransform().Rotation());
+    Step(2);
+    EXPECT_EQ(zoneProbe->enters, s.entered);
+    std::vector<Collider*> left = zoneProbe->exits;
+    std::sort(left.begin(), left.end());
+    std::vector<Collider*> want = s.left;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left, want);
   }
 }
 

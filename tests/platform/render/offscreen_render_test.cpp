@@ -23,7 +23,9 @@ TEST_F(RenderTest, PlusXAppearsOnTheRightOfTheScreen) {
   EXPECT_TRUE(Near(At(right), 255, 0, 0)) << At(right);
   EXPECT_TRUE(Near(At(left), 0, 0, 255)) << At(left);
   EXPECT_TRUE(Near(At(W / 2, H / 2), 0, 0, 0)) << "nothing sits at the origin";
-  EXPECT_EQ(render->Stats().drawCalls, 2);
+  // Two boxes of one state are two instances of one call, each in its own colour.
+  EXPECT_EQ(render->Stats().drawCalls, 1);
+  EXPECT_EQ(render->Stats().instances, 2);
   EXPECT_EQ(render->Stats().triangles, 24);
 }
 
@@ -170,6 +172,139 @@ TEST_F(RenderTest, DisabledRendererAndCulledLayerDrawNothing) {
   a->SetEnabled(true);
   Frame();
   EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({-2, 0, 0})), 255, 0, 0));
+}
+
+TEST_F(RenderTest, BlendedNeighboursShareACallButNeverJumpTheQueue) {
+  // Back to front: a far red box, a green ball between, a near blue box. The two boxes match
+  // but may not be drawn together, or the blue one would go under the ball; two more boxes
+  // added behind the red one join its call.
+  NeedGl();
+  Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0});
+  auto box = [&](glm::vec3 at, Color c) { return AddBox(at, Material::Unlit(c, BlendMode::Alpha), glm::vec3(2, 2, 0.1f)); };
+  box({0, 0, 2}, Color(1, 0, 0, 0.5f));
+  Entity* ball = engine->CreateEntity("Ball");
+  ball->GetTransform().SetPosition({0, 0, 0});
+  ball->GetTransform().SetLocalScale(glm::vec3(2, 2, 0.1f));
+  ball->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Sphere), Material::Unlit(Color(0, 1, 0, 0.5f), BlendMode::Alpha));
+  box({0, 0, -2}, Color(0, 0, 1, 0.5f));
+  Frame();
+  const Rgba c = At(cam->WorldToScreenPoint({0, 0, 0}));
+  // ((red / 2 + ...) then green over it, then blue over all: blue strongest, red weakest.
+  EXPECT_TRUE(Near(c, 32, 64, 128, 8)) << "blue over green over red expected, got " << c;
+  EXPECT_EQ(render->Stats().drawCalls, 3);
+  box({3, 0, 6}, Color(1, 1, 0, 0.5f));
+  box({3, 0, 5}, Color(1, 1, 0, 0.5f));
+  Frame();
+  EXPECT_EQ(render->Stats().drawCalls, 3);
+  EXPECT_EQ(render->Stats().instances, 5);
+}
+
+TEST_F(RenderTest, WhatLiesOutsideTheViewIsNotDrawnAndWhatReachesIntoItIs) {
+  NeedGl();
+  Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0});
+  struct Case {
+    const char* name;
+    glm::vec3 at, scale;
+    bool drawn;
+    glm::vec3 seenAt;  // a point of its surface facing the camera, when drawn
+  } cases[] = {
+      {"in the middle", {0, 0, 0}, glm::vec3(1), true, {0, 0, -0.5f}},
+      {"far to the side", {40, 0, 0}, glm::vec3(1), false, {}},
+      {"behind the camera", {0, 0, -20}, glm::vec3(1), false, {}},
+      {"beyond the far plane", {0, 0, 2000}, glm::vec3(1), false, {}},
+      {"a plank centred behind the camera, reaching past it", {0, -2, -12}, {4, 0.5f, 30}, true, {0, -1.75f, 0}},
+      {"centred off to the side, wide enough to show", {30, 0, 0}, {58, 1, 1}, true, {2, 0, -0.5f}},
+      {"mirrored in the middle", {0, 0, 0}, {-1, 1, 1}, true, {0, 0, -0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer* r = AddBox(c.at, Material::Unlit(RED), c.scale);
+    Frame();
+    EXPECT_EQ(render->Stats().instances, c.drawn ? 1 : 0);
+    if (c.drawn) {
+      EXPECT_TRUE(Near(At(cam->WorldToScreenPoint(c.seenAt)), 255, 0, 0)) << At(cam->WorldToScreenPoint(c.seenAt));
+    }
+    engine->Destroy(&r->GetEntity());
+  }
+}
+
+TEST_F(RenderTest, ARoundShapeSmallOnScreenIsDrawnWithFewerTriangles) {
+  // A ball and a thin rod near the camera, then far away, then the far ball drawn large: the
+  // coarse twin stands in only while the shape covers a few pixels across.
+  NeedGl();
+  AddCamera({0, 0, -10}, {0, 0, 0});
+  const int fine = static_cast<int>(Mesh::Primitive(PrimitiveType::Sphere)->Data().TriangleCount());
+  const int coarse = static_cast<int>(Mesh::Primitive(PrimitiveType::Sphere)->LowDetail()->Data().TriangleCount());
+  ASSERT_LT(coarse, fine);
+  struct Case {
+    const char* name;
+    glm::vec3 at, scale;
+    int triangles;
+  } cases[] = {
+      {"near", {0, 0, -6}, glm::vec3(1), fine},
+      {"far", {0, 0, 150}, glm::vec3(1), coarse},
+      {"far but large", {0, 0, 150}, glm::vec3(40), fine},
+      {"near but thin across", {0, 0, -6}, {0.05f, 3, 0.05f}, coarse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Entity* e = engine->CreateEntity("Ball");
+    e->GetTransform().SetPosition(c.at);
+    e->GetTransform().SetLocalScale(c.scale);
+    e->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Sphere), Material::Unlit(RED));
+    Frame();
+    EXPECT_EQ(render->Stats().triangles, c.triangles);
+    engine->Destroy(e);
+  }
+}
+
+TEST_F(RenderTest, AtAScaleBelowOneThePictureStaysInPlace) {
+  NeedGl();
+  Camera* cam = AddCamera({0, 5, -10}, {0, 0, 0});
+  AddBox({3, 0, 0}, Material::Unlit(RED));
+  AddBox({-3, 0, 0}, Material::Unlit(BLUE));
+  for (float scale : {0.5f, 0.75f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    render->SetRenderScale(scale);
+    Frame();
+    EXPECT_FLOAT_EQ(render->Stats().renderScale, scale);
+    EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({3, 0, 0})), 255, 0, 0)) << At(cam->WorldToScreenPoint({3, 0, 0}));
+    EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({-3, 0, 0})), 0, 0, 255));
+    EXPECT_TRUE(Near(At(W / 2, H / 2), 0, 0, 0));
+    EXPECT_TRUE(Near(At(2, H - 3), 0, 0, 0)) << "the whole screen is covered";
+  }
+}
+
+TEST(RenderScaleTest, FollowsTheFrameTimesStepByStepWithinItsBounds) {
+  // Frames at 120 per second (8.3 ms each) that are too slow bring the scale down in steps
+  // to half and no further; one slow frame moves nothing; quick frames bring it back to 1.
+  Engine engine;
+  engine.targetFrameRate = 120;
+  RenderModule& render = RenderModule::Install(engine);
+  auto frames = [&](int n, float ms) {
+    for (int i = 0; i < n; ++i) render.ReportFrameTime(ms / 1000.0f);
+  };
+  EXPECT_EQ(render.RenderScale(), 1.0f);
+  frames(40, 5);
+  render.ReportFrameTime(0.2f);
+  frames(40, 5);
+  EXPECT_EQ(render.RenderScale(), 1.0f) << "a single slow frame";
+  frames(20, 12);
+  const float once = render.RenderScale();
+  EXPECT_LT(once, 1.0f);
+  EXPECT_GT(once, 0.8f);
+  frames(400, 12);
+  EXPECT_EQ(render.RenderScale(), RenderModule::MIN_RENDER_SCALE);
+  frames(2000, 3);
+  EXPECT_EQ(render.RenderScale(), 1.0f);
+  // A fixed scale stays, however the frames go.
+  render.SetRenderScale(0.75f);
+  frames(400, 20);
+  EXPECT_EQ(render.RenderScale(), 0.75f);
+  render.SetRenderScale(0.2f);
+  EXPECT_EQ(render.RenderScale(), RenderModule::MIN_RENDER_SCALE) << "clamped";
+  render.SetRenderScale(0);
+  EXPECT_EQ(render.RenderScale(), 1.0f) << "automatic again, starting at full size";
 }
 
 TEST(RenderHeadless, EverythingRunsWithoutAContext) {

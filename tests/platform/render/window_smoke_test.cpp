@@ -8,6 +8,7 @@
 
 #include "platform/render/gl_surface.h"
 #include "platform/render/image_io.h"
+#include "platform/store/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace fb {
@@ -36,13 +37,32 @@ class WindowSmoke : public ::testing::Test {
   test::TempDir dir{"window-smoke"};
 };
 
+// The window's size: the phone's shape by default, --window's, or the one remembered from
+// the last run (a damaged one is not taken). No size is fitted to a screen here: the offscreen
+// driver has none.
 TEST_F(WindowSmoke, ScreenshotOfTheLastFrame) {
   struct Case {
     std::string sizeArg;
+    int rememberedW, rememberedH;  // 0: nothing remembered
     int w, h;
-  } cases[] = {{"", 540, 1170}, {"--window 300x400", 300, 400}};
+  } cases[] = {{"", 0, 0, 540, 1170},
+               {"--window 300x400", 0, 0, 300, 400},
+               {"", 320, 480, 320, 480},
+               {"--window 300x400", 320, 480, 300, 400},
+               {"", 2000000000, 480, 540, 1170},
+               {"", -5, 480, 540, 1170}};
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.sizeArg);
+    SCOPED_TRACE(k.sizeArg + " remembered " + std::to_string(k.rememberedW) + "x" + std::to_string(k.rememberedH));
+    fs::remove_all(dir / "data");
+    if (k.rememberedW) {
+      std::string err;
+      auto store = SettingsStore::Open(dir / "data", &err);
+      ASSERT_NE(store, nullptr) << err;
+      store->SetInt("frostblade.window.x", 10);
+      store->SetInt("frostblade.window.y", 20);
+      store->SetInt("frostblade.window.width", k.rememberedW);
+      store->SetInt("frostblade.window.height", k.rememberedH);
+    }
     const std::string png = (dir / "shot.png").string();
     fs::remove(png);
     ASSERT_EQ(Run("--frames 30 --screenshot '" + png + "' " + k.sizeArg), 0) << LogText();

@@ -1,0 +1,126 @@
+// The busiest rendered frame the game shows: the arena round with its enemies topped up to 8
+// or to 30, fighting a player their swords pass through, under the round's result panel,
+// drawn offscreen at the phone's size by the software renderer when that is what the machine
+// has. Each frame is timed with the GL finished, as the window loop's swap waits for it.
+// Counters: the median frame, the share of frames over the 8.33 ms of 120 Hz, the most draw
+// calls of a frame (all of it, and the cameras' alone).
+// With the render scale at full size, and chosen automatically from the frame times as the
+// window loop reports them (settled for three seconds first; the counter shows the scale).
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "support/scene_fixture.h"
+#include "fighter/stickman_general_controller.h"
+#include "game/game_controller.h"
+#include "platform/core/random.h"
+#include "platform/render/gl_surface.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/gui_host.h"
+#include "platform/ui/ui_module.h"
+#include "spawning/arena_spawner.h"
+
+namespace fb {
+namespace {
+
+using SGC = StickmanGeneralController;
+using Clock = std::chrono::steady_clock;
+constexpr double BUDGET_MS = 1000.0 / 120.0;
+
+struct BusyArena {
+  explicit BusyArena(int enemies) : game(Options()), target(enemies) {
+    game.Swipe({270, 400}, {320, 700});
+    spawner = game.Gc().LevelObject()->GetComponentInChildren<ArenaSpawner>();
+    player = game.Gc().Player();
+    for (const auto& e : game.engine.Entities())
+      if (e->CompareTag(SGC::PLAYER_RAGDOLL_BONE_TAG)) e->SetTag("Untouchable");
+    TopUp();
+    // The result panel over the fight, as at the end of a round.
+    GameController& gc = game.Gc();
+    gc.engameCanvas->SetActive(true);
+    gc.endgameResultPanel_IdleAndArena->SetActive(true);
+    gc.endgameResultPanel_IdleAndArena->GetTransform().SetLocalScale(glm::vec3(1));
+    for (int i = 0; i < 60; ++i) Frame();
+  }
+  static AppOptions Options() {
+    AppOptions opt;
+    opt.arena = true;
+    opt.start = true;
+    return opt;
+  }
+  int Alive() const {
+    int n = 0;
+    for (const auto& e : game.engine.Entities())
+      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) n += !s->IsPlayer && !s->IsDead && !s->IsForShowOnly;
+    return n;
+  }
+  void TopUp() {
+    Random& random = game.engine.GetRandom();
+    for (int n = Alive(); n < target; ++n) {
+      Entity* e = game.engine.Instantiate(spawner->characterPrefabs[static_cast<size_t>(n) % spawner->characterPrefabs.size()],
+                                          {random.Range(-3.5f, 3.5f), ArenaSpawner::SPAWN_HEIGHT, random.Range(-6.0f, 8.0f)});
+      auto* s = e->GetComponent<SGC>();
+      s->Player = player;
+      s->IsPlayer = false;
+    }
+  }
+  double Frame() {
+    const auto t0 = Clock::now();
+    game.engine.Tick(test::SceneGame::FRAME);
+    game.engine.GetModule<RenderModule>()->Finish();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+
+  test::SceneGame game;
+  int target;
+  ArenaSpawner* spawner = nullptr;
+  SGC* player = nullptr;
+};
+
+void BusiestFrames(benchmark::State& state, bool automatic) {
+  std::string err;
+  auto surface = GlSurface::Create(test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H, &err);
+  if (!surface) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
+    return;
+  }
+  BusyArena arena(static_cast<int>(state.range(0)));
+  RenderModule& render = *arena.game.engine.GetModule<RenderModule>();
+  render.SetRenderScale(automatic ? 0.0f : 1.0f);
+  if (automatic)
+    for (int i = 0; i < 360; ++i) render.ReportFrameTime(static_cast<float>(arena.Frame() / 1000.0));
+  std::vector<double> frames;
+  // The whole frame's draw calls: the cameras' and the UI's over them.
+  const GuiHost& ui = arena.game.engine.GetModule<UiModule>()->Gui();
+  int drawCalls = 0, sceneDrawCalls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    arena.TopUp();
+    state.ResumeTiming();
+    frames.push_back(arena.Frame());
+    if (automatic) render.ReportFrameTime(static_cast<float>(frames.back() / 1000.0));
+    drawCalls = std::max(drawCalls, render.Stats().drawCalls + ui.LastDrawCalls());
+    sceneDrawCalls = std::max(sceneDrawCalls, render.Stats().drawCalls);
+  }
+  std::sort(frames.begin(), frames.end());
+  const auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > BUDGET_MS; });
+  state.counters["frame_ms"] = frames[frames.size() / 2];
+  state.counters["over_8.3ms_pct"] = 100.0 * static_cast<double>(over) / static_cast<double>(frames.size());
+  state.counters["draw_calls"] = drawCalls;
+  state.counters["scene_draw_calls"] = sceneDrawCalls;
+  state.counters["triangles"] = render.Stats().triangles;
+  state.counters["enemies"] = arena.Alive();
+  state.counters["render_scale"] = render.RenderScale();
+}
+
+void BM_BusiestFrameFullSize(benchmark::State& state) { BusiestFrames(state, false); }
+void BM_BusiestFrameAutoScale(benchmark::State& state) { BusiestFrames(state, true); }
+BENCHMARK(BM_BusiestFrameFullSize)->Arg(8)->Arg(30)->Iterations(360)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestFrameAutoScale)->Arg(8)->Arg(30)->Iterations(360)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fb

@@ -1,0 +1,42 @@
+#include "platform/ui/font_finder.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+
+namespace fb {
+
+std::string UiFontFamily() {
+  const char* f = std::getenv("FROSTBLADE_FONT");
+  return f && *f ? std::string(f) : std::string("DejaVu Sans");
+}
+
+std::string FindFontFile(const std::string& family, bool bold, std::string* why) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) {
+    if (why) *why = "fontconfig could not load its configuration";
+    return {};
+  }
+  std::string file;
+  FcPattern* pattern = FcPatternCreate();
+  // Set field by field: a family name is never parsed as a pattern (no ':' or '-' tricks).
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  // Outline fonts only: the atlas rasterises TrueType and OpenType.
+  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) file = reinterpret_cast<char*>(path);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  if (file.empty() && why) *why = "fontconfig knows no font for '" + family + "'";
+  return file;
+}
+
+}  // namespace fb

@@ -1,0 +1,17 @@
+#pragma once
+// Finds the UI's font files through fontconfig, so the game uses the font where the system
+// keeps it instead of a path of one distribution. The family asked for is DejaVu Sans (the
+// packaged default, from fonts-dejavu-core); FROSTBLADE_FONT names another family. When
+// fontconfig knows no such family it answers with its nearest match, which is used.
+#include <string>
+
+namespace fb {
+
+// The family the UI asks for: FROSTBLADE_FONT if set, else "DejaVu Sans".
+std::string UiFontFamily();
+
+// The file of `family` in the regular or bold face, or empty if fontconfig finds none (or
+// cannot start); then `why` says so.
+std::string FindFontFile(const std::string& family, bool bold, std::string* why);
+
+}  // namespace fb

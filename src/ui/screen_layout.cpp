@@ -1,0 +1,43 @@
+#include "ui/screen_layout.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "ui/debug_panel_gui_controller.h"
+
+namespace fb {
+
+namespace {
+const Canvas* RootCanvas(const Entity& e) {
+  const Canvas* found = nullptr;
+  for (const Entity* x = &e; x; x = x->Parent())
+    if (const auto* c = x->GetComponent<Canvas>()) found = c;
+  return found;
+}
+}  // namespace
+
+layout::LayoutFrame ScreenLayout::FrameFor(const Canvas& canvas, glm::ivec2 screenPixels, float textScale) {
+  layout::LayoutFrame f;
+  const float s = canvas.ScaleFor(screenPixels);
+  f.pixelsPerUnit = s;
+  f.size = glm::vec2(screenPixels) / s;
+  f.textScale = textScale;
+  // The panel's buttons, with a few pixels to spare, from the top-left corner to y up.
+  const UiRect px = GUIController::ButtonsFootprint();
+  constexpr float SPARE = 8;
+  f.keepOut = {{0, f.size.y - (px.max.y + SPARE) / s}, {(px.max.x + SPARE) / s, f.size.y}};
+  return f;
+}
+
+void ScreenLayout::OnEnable() { ApplyNow(); }
+
+void ScreenLayout::LateUpdate() { ApplyNow(); }
+
+void ScreenLayout::ApplyNow() {
+  if (!apply) return;
+  const Canvas* canvas = RootCanvas(GetEntity());
+  const glm::ivec2 screen = GetEngine().screenSize;
+  if (!canvas || screen.x <= 0 || screen.y <= 0) return;
+  apply(FrameFor(*canvas, screen, textScale));
+}
+
+}  // namespace fb

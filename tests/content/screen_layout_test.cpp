@@ -1,0 +1,257 @@
+// Every screen of the game laid out on a table of window shapes and sizes, from 9:21 portrait
+// to 21:9 landscape and 480x480 to 3840x2160 (HiDPI windows are their drawable pixels): every
+// visible widget lies inside the window, no two controls that take a press overlap, none lies
+// under the debug panel's buttons (which Escape may open over any screen) and the main menu
+// leaves the fighter in view. Screens are reached through their controllers, as their buttons
+// would, and the widgets are read from the UI's own layout.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fighter/stickman_general_controller.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/gui_host.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_module.h"
+#include "support/scene_fixture.h"
+#include "ui/character_menu_controller.h"
+#include "ui/debug_panel_gui_controller.h"
+#include "ui/idle_and_arena_overlay_controller.h"
+#include "ui/level_menu_controller.h"
+#include "ui/menu_controller.h"
+
+namespace fb::test {
+namespace {
+
+struct WindowCase {
+  const char* name;
+  glm::ivec2 pixels;
+};
+
+// Drawable pixels: a HiDPI window of WxH points at scale 2 has 2W x 2H of them.
+const WindowCase WINDOWS[] = {
+    {"480x480 smallest square", {480, 480}},     {"540x1170 phone portrait", {540, 1170}},
+    {"1170x540 phone landscape", {1170, 540}},  {"480x1120 9:21", {480, 1120}},
+    {"1120x480 21:9 small", {1120, 480}},       {"2520x1080 21:9", {2520, 1080}},
+    {"1600x900 16:9", {1600, 900}},              {"1920x1080 16:9", {1920, 1080}},
+    {"1024x768 4:3", {1024, 768}},               {"768x1024 3:4", {768, 1024}},
+    {"1000x1000 1:1", {1000, 1000}},             {"1280x800 16:10", {1280, 800}},
+    {"2560x1600 16:10 at HiDPI 2x", {2560, 1600}}, {"3840x2160 4K", {3840, 2160}},
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+struct Widget {
+  std::string name;
+  UiRect rect;  // screen pixels, y up
+  bool control;
+};
+
+// What the player sees and can press: every element drawn on an active screen-space canvas,
+// and of those the controls that a press reaches (topmost at their middle).
+std::vector<Widget> VisibleWidgets(Engine& engine) {
+  std::vector<Widget> out;
+  UiModule& ui = *engine.GetModule<UiModule>();
+  std::function<void(const Entity&, const UiNode&)> walk = [&](const Entity& e, const UiNode& node) {
+    if (node.alpha <= 0) return;
+    for (auto& c : e.Components()) {
+      auto* el = dynamic_cast<UiElement*>(c.get());
+      if (!el || !el->IsActiveAndEnabled()) continue;
+      const UiRect r = node.Screen();
+      bool drawn = true;
+      if (auto* img = dynamic_cast<Image*>(el)) drawn = img->color.a > 0 || img->texture;
+      if (auto* t = dynamic_cast<Text*>(el)) drawn = !t->text.empty();
+      auto* s = dynamic_cast<Selectable*>(el);
+      const bool control = s && s->interactable && node.interactable && ui.TopmostAt(r.Center()) == el;
+      if (drawn || control) out.push_back({e.Name(), r, control});
+    }
+    for (Entity* ch : e.Children())
+      if (ch->IsAlive() && ch->ActiveSelf()) walk(*ch, ui_layout::Child(node, *ch));
+  };
+  for (auto& e : engine.Entities()) {
+    auto* canvas = e->GetComponent<Canvas>();
+    if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot() ||
+        canvas->renderMode != CanvasRenderMode::ScreenSpace)
+      continue;
+    UiNode root;
+    if (ui.Node(*e, &root)) walk(*e, root);
+  }
+  return out;
+}
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// A rectangle from the top-left (the debug GUI's frame) to y up.
+UiRect FromTop(const UiRect& r, float screenHeight) {
+  return {{r.min.x, screenHeight - r.max.y}, {r.max.x, screenHeight - r.min.y}};
+}
+
+struct Screens : SceneGame {
+  explicit Screens(glm::ivec2 pixels, std::function<void(SettingsStore&)> prepare = {}, AppOptions opt = {})
+      : SceneGame(opt, std::move(prepare)) {
+    engine.screenSize = pixels;
+    Frames(2);
+  }
+  Entity* Under(Entity* e, const std::string& name) {
+    if (!e) return nullptr;
+    if (e->Name() == name) return e;
+    for (Entity* ch : e->Children())
+      if (Entity* f = Under(ch, name)) return f;
+    return nullptr;
+  }
+  Entity* Menu(const std::string& name) {
+    for (auto& e : engine.Entities())
+      if (e->Name() == name) return e.get();
+    return nullptr;
+  }
+  void Open(const std::string& screen) {
+    Menu("MainPanel")->SetActive(false);
+    Menu(screen)->SetActive(true);
+    Frames(2);
+  }
+  void Close(const std::string& screen) {
+    Menu(screen)->SetActive(false);
+    Menu("MainPanel")->SetActive(true);
+    Frames(2);
+  }
+
+  // Checks the screen as it is now; `what` names it in failures.
+  void Check(const std::string& what, bool keepsFighterInView = false) {
+    SCOPED_TRACE(what);
+    const glm::vec2 w = engine.screenSize;
+    const std::vector<Widget> widgets = VisibleWidgets(engine);
+    ASSERT_FALSE(widgets.empty());
+    const UiRect panel = FromTop(GUIController::ButtonsFootprint(), w.y);
+    glm::vec2 fighter{-1};
+    if (keepsFighterInView) {
+      const glm::vec3 middle = Gc().Player()->GetEntity().GetTransform().Position() + glm::vec3(0, 1, 0);
+      fighter = glm::vec2(Camera::Main(engine)->WorldToScreenPoint(middle));
+    }
+    constexpr float SLACK = 0.5f;  // rounding of the layout's arithmetic
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      const Widget& a = widgets[i];
+      EXPECT_TRUE(a.rect.min.x >= -SLACK && a.rect.min.y >= -SLACK && a.rect.max.x <= w.x + SLACK &&
+                  a.rect.max.y <= w.y + SLACK)
+          << a.name << " leaves the window: (" << a.rect.min.x << ", " << a.rect.min.y << ")-(" << a.rect.max.x
+          << ", " << a.rect.max.y << ")";
+      // Full-window backdrops and shades aside, nothing covers the fighter on the main menu.
+      const bool fullWindow = a.rect.Width() >= w.x - 1 && a.rect.Height() >= w.y - 1;
+      if (keepsFighterInView && !fullWindow) EXPECT_FALSE(a.rect.Contains(fighter)) << a.name << " covers the fighter";
+      if (!a.control) continue;
+      EXPECT_FALSE(Overlap(a.rect, panel)) << a.name << " lies under the debug panel's buttons";
+      for (size_t j = i + 1; j < widgets.size(); ++j)
+        if (widgets[j].control) EXPECT_FALSE(Overlap(a.rect, widgets[j].rect)) << a.name << " overlaps " << widgets[j].name;
+    }
+  }
+};
+
+// Gold for a purchase, a character owned, one for sale and the rest locked, and three levels
+// open with the middle one chosen, so both level arrows show.
+void Progress(SettingsStore& s) {
+  s.SetInt("Gold", 20001);
+  s.SetInt("MaxAvailableLevel", 3);
+  s.SetInt("CurrentLevel", 1);
+  s.SetInt("CharacterSold_1", 1);
+  s.SetInt("CharacterAvailableForSale_2", 1);
+}
+
+class ScreenLayoutTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(ScreenLayoutTest, MenusFitAndKeepTheirControlsApart) {
+  Screens g(GetParam().pixels, Progress);
+  g.Check("main menu", true);
+
+  g.Open("LevelMenu");
+  auto& lm = *g.Menu("LevelMenu")->GetComponent<LevelMenuController>();
+  g.Check("levels, a numbered level with both arrows");
+  lm.OnIdleButtonClicked();
+  g.Frames(1);
+  g.Check("levels, idle");
+  lm.OnArenaButtonClicked();
+  g.Frames(1);
+  g.Check("levels, arena");
+  g.Close("LevelMenu");
+
+  g.Open("CharacterMenu");
+  auto& cm = *g.Menu("CharacterMenu")->GetComponent<CharacterMenuController>();
+  const struct {
+    int index;
+    const char* state;
+  } heroes[] = {{0, "heroes, the one in use"}, {1, "heroes, an owned one to choose"}, {2, "heroes, one for sale"}};
+  for (const auto& h : heroes) {
+    cm.OnCharacterIconClicked(h.index);
+    g.Frames(2);
+    g.Check(h.state);
+  }
+  g.Close("CharacterMenu");
+
+  g.Open("SettingsMenu");
+  g.Check("settings");
+  g.Close("SettingsMenu");
+
+  g.Menu("MenuCanvas")->GetComponent<MenuController>()->OnStartButtonClicked();
+  g.Frames(2);
+  g.Check("swipe prompt");
+}
+
+TEST_P(ScreenLayoutTest, TheRoundsScreensFitAndKeepTheirControlsApart) {
+  AppOptions arena;
+  arena.arena = true;
+  arena.start = true;  // the menu gives way to the prompt, and the first swipe to the round
+  Screens g(GetParam().pixels, Progress, arena);
+  g.Gc().SetGameActive();
+  g.Frames(2);
+  g.Check("overlay");
+  auto* overlay = g.Gc().IdleAndArenaOverlayCanvas->GetComponent<IdleAndArenaOverlayController>();
+  overlay->OnMenuButtonClick();
+  g.Frames(2);
+  g.Check("overlay's menu");
+  overlay->OnResumeButtonClick();
+
+  const struct {
+    bool win, typeNormal;
+    const char* name;
+  } panels[] = {{true, true, "a won level's panel"}, {false, true, "a lost level's panel"},
+                {true, false, "the idle and arena panel"}};
+  for (const auto& p : panels) {
+    g.Gc().IdleAndArenaOverlayCanvas->SetActive(false);
+    g.Gc().CurrentGameState = GameController::GameState::End;
+    g.Gc().Endgame(p.win, p.typeNormal);
+    g.Seconds(1.5f);  // the panel's bounce has ended
+    g.Check(p.name);
+    g.Gc().engameCanvas->SetActive(false);
+  }
+}
+
+// The keep-out the menus avoid is where the panel really draws its buttons, in every window.
+TEST_P(ScreenLayoutTest, TheDebugPanelsButtonsLieInsideTheWindowWhereTheMenusKeepClear) {
+  Screens g(GetParam().pixels);
+  g.Escape();
+  g.Frames(3);
+  const std::vector<UiRect>& drawn = g.engine.GetModule<UiModule>()->Gui().debug.buttons;
+  ASSERT_EQ(drawn.size(), static_cast<size_t>(GUIController::BUTTON_COUNT));
+  const UiRect footprint = GUIController::ButtonsFootprint();
+  for (const UiRect& b : drawn) {
+    EXPECT_GE(b.min.x, footprint.min.x);
+    EXPECT_GE(b.min.y, footprint.min.y);
+    EXPECT_LE(b.max.x, footprint.max.x);
+    EXPECT_LE(b.max.y, footprint.max.y);
+    EXPECT_LE(b.max.x, g.engine.screenSize.x);
+    EXPECT_LE(b.max.y, g.engine.screenSize.y);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutTest, ::testing::ValuesIn(WINDOWS),
+                         [](const ::testing::TestParamInfo<WindowCase>& i) {
+                           return "W" + std::to_string(i.param.pixels.x) + "x" + std::to_string(i.param.pixels.y);
+                         });
+
+}  // namespace
+}  // namespace fb::test
