@@ -16,6 +16,14 @@
 // --script FILE, for one round of one style and one seed, also writes that round's input as a
 // script the program replays (`frostblade --level ... --seed S --input FILE`), with comments
 // naming the frames of its kills, parries and slow motions: the way to a screenshot of one.
+//
+//   fight_probe --campaign [--campaign-seeds A,B,S] [--check] [--rounds 1,2,...] [--seconds S]
+//               [--first-seed S] [--jobs N]
+//
+// plays every numbered level (or those of --rounds) with the character a player owns by then
+// (see probe/campaign_play.h): A seeds of the aimed player (default 10), B of each blind player
+// (3) and S of the still one (2), cut off after 300 s of play, and prints a row per level.
+// --check prints every broken rule of the campaign's difficulty and exits with 1 if there is one.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +37,8 @@
 #include <vector>
 
 #include "content/level_data.h"
+#include "session/game_session.h"
+#include "probe/campaign_play.h"
 #include "probe/fight_round.h"
 #include "probe/fight_summary.h"
 
@@ -38,6 +48,9 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Options {
+  bool campaign = false, check = false;
+  int aimedSeeds = 10, blindSeeds = 3, stillSeeds = 2;
+  bool secondsGiven = false;
   std::vector<RoundChoice> rounds;
   std::vector<PlayStyle> styles;
   int seeds = 50;
@@ -64,7 +77,10 @@ int Usage(const char* why) {
                "wall,still]\n"
                "                   [--seeds N] [--first-seed S] [--seconds S] [--idle-seconds S] [--character N]\n"
                "                   [--rhythm S] [--jobs N] [--script FILE]\n"
-               "Plays rounds headless with scripted players and prints Markdown tables of how the fights went.\n");
+               "       fight_probe --campaign [--campaign-seeds A,B,S] [--check] [--rounds 1,2,...] [--seconds S]\n"
+               "                   [--first-seed S] [--jobs N]\n"
+               "Plays rounds headless with scripted players and prints Markdown tables of how the fights went;\n"
+               "--campaign plays the levels with the character owned by then and --check tests the campaign's rules.\n");
   return why ? 2 : 0;
 }
 
@@ -76,11 +92,25 @@ bool Number(const std::string& s, double lo, double hi, double* out) {
   return true;
 }
 
+// "A,B,S": the aimed, each blind and the still player's seeds.
+bool CampaignSeeds(const std::string& v, Options* o) {
+  const std::vector<std::string> parts = Split(v);
+  double a, b, c;
+  if (parts.size() != 3 || !Number(parts[0], 1, 10000, &a) || !Number(parts[1], 0, 10000, &b) || !Number(parts[2], 0, 10000, &c))
+    return false;
+  o->aimedSeeds = static_cast<int>(a), o->blindSeeds = static_cast<int>(b), o->stillSeeds = static_cast<int>(c);
+  return true;
+}
+
 int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
   std::string rounds = "all", styles = "aimed,rhythm,blind-rhythm,blind-random";
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return Usage(nullptr);
+    if (a == "--campaign" || a == "--check") {
+      (a == "--campaign" ? o->campaign : o->check) = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return Usage(("missing value after " + a).c_str());
     const std::string& v = args[++i];
     double x;
@@ -88,7 +118,8 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     else if (a == "--styles") styles = v;
     else if (a == "--seeds" && Number(v, 1, 100000, &x)) o->seeds = static_cast<int>(x);
     else if (a == "--first-seed" && Number(v, 0, 4294967295.0, &x)) o->firstSeed = static_cast<uint32_t>(x);
-    else if (a == "--seconds" && Number(v, 1, 36000, &x)) o->seconds = static_cast<float>(x);
+    else if (a == "--seconds" && Number(v, 1, 36000, &x)) o->seconds = static_cast<float>(x), o->secondsGiven = true;
+    else if (a == "--campaign-seeds" && CampaignSeeds(v, o)) {}
     else if (a == "--idle-seconds" && Number(v, 1, 36000, &x)) o->idleSeconds = static_cast<float>(x);
     else if (a == "--character" && Number(v, 0, 9, &x)) o->character = static_cast<int>(x);
     else if (a == "--rhythm" && Number(v, 0.05, 60, &x)) o->rhythm = static_cast<float>(x);
@@ -116,10 +147,123 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     if (!StyleNamed(s, &st)) return Usage(("no play style named '" + s + "'").c_str());
     o->styles.push_back(st);
   }
+  if (o->check && !o->campaign) return Usage("--check goes with --campaign");
+  if (o->campaign) {
+    std::erase_if(o->rounds, [](const RoundChoice& r) { return r.kind != RoundChoice::Level; });
+    if (!o->secondsGiven) o->seconds = 300;
+  }
   if (o->rounds.empty() || o->styles.empty()) return Usage("nothing to play");
   if (!o->script.empty() && (o->rounds.size() != 1 || o->styles.size() != 1 || o->seeds != 1))
     return Usage("--script needs one round, one style and --seeds 1");
   return -1;
+}
+
+// Plays every task, in `jobs` processes when more than one: each plays every jobs-th task and
+// writes its records to a file of its own in `dir`. False, said on stderr, when a process fails.
+bool PlayAll(const std::vector<RoundSetup>& tasks, int jobs, const fs::path& dir, std::vector<RoundRecord>* out) {
+  fs::create_directories(dir);
+  std::vector<RoundRecord>& records = *out;
+  records.assign(tasks.size(), RoundRecord{});
+  auto play = [&](int job, std::ostream* sink) {
+    for (size_t i = static_cast<size_t>(job); i < tasks.size(); i += static_cast<size_t>(jobs)) {
+      RoundRecord r = PlayRound(tasks[i]);
+      if (sink) *sink << i << ' ' << Serialize(r) << '\n';
+      else records[i] = std::move(r);
+    }
+  };
+  if (jobs == 1) {
+    play(0, nullptr);
+    fs::remove_all(dir);
+    return true;
+  }
+  std::vector<pid_t> children;
+  for (int j = 0; j < jobs; ++j) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::ofstream sink(dir / ("job" + std::to_string(j) + ".txt"));
+      play(j, &sink);
+      sink.close();
+      std::_Exit(sink ? 0 : 1);
+    }
+    if (pid < 0) {
+      std::fprintf(stderr, "fight_probe: cannot start a process\n");
+      return false;
+    }
+    children.push_back(pid);
+  }
+  bool ok = true;
+  for (pid_t c : children) {
+    int status = 0;
+    ::waitpid(c, &status, 0);
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  size_t got = 0;
+  for (int j = 0; j < jobs; ++j) {
+    std::ifstream in(dir / ("job" + std::to_string(j) + ".txt"));
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream ls(line);
+      size_t i;
+      std::string rest;
+      if (!(ls >> i) || i >= records.size() || !std::getline(ls, rest) || !Deserialize(rest, &records[i])) continue;
+      ++got;
+    }
+  }
+  fs::remove_all(dir);
+  if (!ok || got != tasks.size()) {
+    std::fprintf(stderr, "fight_probe: %zu of %zu rounds came back\n", got, tasks.size());
+    return false;
+  }
+  return true;
+}
+
+// Every chosen level with the character owned by then, each style with its own number of seeds.
+int RunCampaign(const LevelCatalog& catalog, const Options& o, const fs::path& dir) {
+  const std::pair<PlayStyle, int> plan[] = {{PlayStyle::Aimed, o.aimedSeeds},
+                                            {PlayStyle::BlindRhythm, o.blindSeeds},
+                                            {PlayStyle::BlindRandom, o.blindSeeds},
+                                            {PlayStyle::Still, o.stillSeeds}};
+  std::vector<RoundSetup> tasks;
+  std::vector<LevelPlay> levels;
+  for (const RoundChoice& r : o.rounds) {
+    LevelPlay l;
+    l.level = r.level;
+    l.name = GameSession::GetLevelName(r.level);
+    l.character = CharacterForLevel(r.level);
+    std::vector<std::string> kinds;
+    for (const LevelEnemyData& e : catalog.levels[static_cast<size_t>(r.level)].level.enemies)
+      if (e.listed) kinds.push_back(e.kind);
+    for (size_t i = 0; i < kinds.size(); ++i) l.kinds += (i ? ", " : "") + kinds[i];
+    for (auto [style, seeds] : plan) {
+      if (seeds == 0) continue;
+      l.styles.push_back({style, {}});
+      for (int k = 0; k < seeds; ++k) {
+        RoundSetup s;
+        s.round = r;
+        s.style = style;
+        s.character = l.character;
+        s.seed = o.firstSeed + static_cast<uint32_t>(k);
+        s.maxSeconds = o.seconds;
+        s.rhythm = o.rhythm;
+        s.dataDir = dir;
+        tasks.push_back(s);
+      }
+    }
+    levels.push_back(std::move(l));
+  }
+  std::vector<RoundRecord> records;
+  if (!PlayAll(tasks, o.jobs, dir, &records)) return 1;
+  size_t at = 0;
+  for (LevelPlay& l : levels)
+    for (StyleRounds& s : l.styles)
+      while (at < tasks.size() && tasks[at].round.level == l.level && tasks[at].style == s.style) s.rounds.push_back(records[at++]);
+  std::printf("campaign probe: seeds from %u (aimed %d, each blind player %d, still %d), rounds cut off after %.0f s of play\n\n",
+              o.firstSeed, o.aimedSeeds, o.blindSeeds, o.stillSeeds, o.seconds);
+  std::printf("%s", CampaignTable(levels).c_str());
+  if (!o.check) return 0;
+  const std::vector<std::string> failures = CampaignFailures(levels, o.seconds);
+  std::printf("\n%s\n", failures.empty() ? "every rule of the campaign holds" : "broken rules:");
+  for (const std::string& f : failures) std::printf("- %s\n", f.c_str());
+  return failures.empty() ? 0 : 1;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -134,7 +278,7 @@ int Run(const std::vector<std::string>& args) {
 
   const fs::path dir = fs::temp_directory_path() / ("fight-probe-" + std::to_string(::getpid()) + "-" +
                                                     std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
+  if (o.campaign) return RunCampaign(catalog, o, dir);
   std::vector<RoundSetup> tasks;
   for (const RoundChoice& r : o.rounds)
     for (PlayStyle st : o.styles)
@@ -150,59 +294,9 @@ int Run(const std::vector<std::string>& args) {
         s.keepScript = !o.script.empty();
         tasks.push_back(s);
       }
-
-  // Each process plays every jobs-th round and writes its records to a file of its own.
-  std::vector<RoundRecord> records(tasks.size());
-  auto play = [&](int job, std::ostream* out) {
-    for (size_t i = static_cast<size_t>(job); i < tasks.size(); i += static_cast<size_t>(o.jobs)) {
-      RoundRecord r = PlayRound(tasks[i]);
-      if (out) *out << i << ' ' << Serialize(r) << '\n';
-      else records[i] = std::move(r);
-    }
-  };
-  if (o.jobs == 1 || !o.script.empty()) {
-    o.jobs = 1;
-    play(0, nullptr);
-  } else {
-    std::vector<pid_t> children;
-    for (int j = 0; j < o.jobs; ++j) {
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        std::ofstream out(dir / ("job" + std::to_string(j) + ".txt"));
-        play(j, &out);
-        out.close();
-        std::_Exit(out ? 0 : 1);
-      }
-      if (pid < 0) {
-        std::fprintf(stderr, "fight_probe: cannot start a process\n");
-        return 1;
-      }
-      children.push_back(pid);
-    }
-    bool ok = true;
-    for (pid_t c : children) {
-      int status = 0;
-      ::waitpid(c, &status, 0);
-      ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    size_t got = 0;
-    for (int j = 0; j < o.jobs; ++j) {
-      std::ifstream in(dir / ("job" + std::to_string(j) + ".txt"));
-      for (std::string line; std::getline(in, line);) {
-        std::istringstream ls(line);
-        size_t i;
-        std::string rest;
-        if (!(ls >> i) || i >= records.size() || !std::getline(ls, rest) || !Deserialize(rest, &records[i])) continue;
-        ++got;
-      }
-    }
-    if (!ok || got != tasks.size()) {
-      std::fprintf(stderr, "fight_probe: %zu of %zu rounds came back\n", got, tasks.size());
-      fs::remove_all(dir);
-      return 1;
-    }
-  }
-  fs::remove_all(dir);
+  std::vector<RoundRecord> records;
+  // A script is the input of one round: it is played in this process.
+  if (!PlayAll(tasks, o.script.empty() ? o.jobs : 1, dir, &records)) return 1;
   if (!o.script.empty()) {
     std::ofstream out(o.script);
     out << records[0].script;

@@ -1,15 +1,27 @@
 // level_checker: validates a levels folder (the game's assets/levels by default) with the
-// loader the game itself uses, and lists what each level holds.
+// loader the game itself uses and the campaign's own rules (see content/campaign_check.h),
+// and lists what each level holds.
 //
 //   level_checker [DIR]
+//   level_checker --economy [DIR]
 //
-// Exit code: 0 when every level is valid, 1 on the first error (printed as
-// "<file>: field '<field>': expected ..."), 2 for bad arguments.
+// --economy prints, once the folder is valid, the campaign's economy as Markdown: the gold a
+// player earns by winning each level once against the prices of the characters offered on the
+// way, and the energy the levels cost against the energy that refills at one unit per 300 s.
+//
+// Exit code: 0 when every level is valid, 1 on the first error of a file (printed as
+// "<file>: field '<field>': expected ...") or on any broken campaign rule (each printed),
+// 2 for bad arguments.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "content/campaign_check.h"
 #include "content/level_data.h"
+#include "content/menu_screens.h"
+#include "game/game_controller.h"
+#include "session/game_session.h"
 
 namespace {
 
@@ -21,26 +33,94 @@ void PrintEntry(const char* what, const fb::LevelEntry& e) {
               e.level.cameraTriggers.size());
 }
 
+std::string Minutes(long long seconds) {
+  char b[32];
+  if (seconds >= 3600) std::snprintf(b, sizeof b, "%lld h %02lld min", seconds / 3600, seconds % 3600 / 60);
+  else std::snprintf(b, sizeof b, "%lld min", seconds / 60);
+  return b;
+}
+
+// The gold and the energy of playing the campaign through, winning each level once.
+void PrintEconomy(const fb::LevelCatalog& catalog) {
+  using fb::GameController;
+  std::printf("## Gold and characters\n\n"
+              "Winning each level once at the smallest reward (base minus variation) and buying each character once the\n"
+              "gold is there. \"Affordable after\" is the level whose win brings the gold for every character offered so\n"
+              "far; it comes before the next offer.\n\n"
+              "| index | level | reward | gold earned so far | offered (price) | prices so far | affordable after |\n"
+              "|---|---|---|---|---|---|---|\n");
+  std::vector<long long> earned(catalog.levels.size());
+  for (size_t i = 0; i < catalog.levels.size(); ++i)
+    earned[i] = (i ? earned[i - 1] : 0) + catalog.levels[i].winBase - catalog.levels[i].winVariation;
+  long long spent = 0;
+  for (size_t i = 0; i < catalog.levels.size(); ++i) {
+    const fb::LevelEntry& e = catalog.levels[i];
+    const int offered = GameController::CharacterOfferedForLevel(static_cast<int>(i));
+    std::string offer = "–", affordable = "–";
+    if (offered > 0) {
+      const int price = fb::CHARACTER_PRICES[static_cast<size_t>(offered)];
+      spent += price;
+      offer = "character " + std::to_string(offered) + " (" + std::to_string(price) + ")";
+      affordable = "never";
+      for (size_t j = i; j < catalog.levels.size(); ++j)
+        if (earned[j] >= spent) {
+          affordable = fb::GameSession::GetLevelName(static_cast<int>(j));
+          break;
+        }
+    }
+    std::printf("| %zu | %s | %d ± %d | %lld | %s | %lld | %s |\n", i, fb::GameSession::GetLevelName(static_cast<int>(i)).c_str(),
+                e.winBase, e.winVariation, earned[i], offer.c_str(), spent, affordable.c_str());
+  }
+  std::printf("\n## Energy\n\n"
+              "Playing each level once, straight through, from the full 200. A unit refills every %d s, so a level's cost\n"
+              "refills in cost x %d s; \"waiting\" is how long the refill takes for what the campaign has cost beyond\n"
+              "the 200 it starts with, with no time counted for the rounds themselves.\n\n"
+              "| index | level | energy cost | refills in | energy spent so far | waiting so far |\n"
+              "|---|---|---|---|---|---|\n",
+              GameController::ENERGY_RESPAWN_TIME, GameController::ENERGY_RESPAWN_TIME);
+  long long energy = 0;
+  for (size_t i = 0; i < catalog.levels.size(); ++i) {
+    const fb::LevelEntry& e = catalog.levels[i];
+    energy += e.energyCost;
+    const long long beyond = std::max(0LL, energy - GameController::MAX_ENERGY);
+    std::printf("| %zu | %s | %d | %s | %lld | %s |\n", i, fb::GameSession::GetLevelName(static_cast<int>(i)).c_str(),
+                e.energyCost, Minutes(static_cast<long long>(e.energyCost) * GameController::ENERGY_RESPAWN_TIME).c_str(),
+                energy, Minutes(beyond * GameController::ENERGY_RESPAWN_TIME).c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-    std::fprintf(stderr, "usage: level_checker [DIR]\n");
+  const bool economy = argc >= 2 && std::string(argv[1]) == "--economy";
+  const int first = economy ? 2 : 1;
+  if (argc > first + 1 || (argc == first + 1 && argv[first][0] == '-')) {
+    std::fprintf(stderr, "usage: level_checker [--economy] [DIR]\n");
     return 2;
   }
-  const std::string dir = argc == 2 ? argv[1] : fb::DefaultLevelsDir();
+  const std::string dir = argc == first + 1 ? argv[first] : fb::DefaultLevelsDir();
   fb::LevelCatalog catalog;
   std::string error;
   if (!fb::LoadLevelCatalog(dir, &catalog, &error)) {
     std::fprintf(stderr, "level_checker: %s\n", error.c_str());
     return 1;
   }
+  if (economy) {
+    const std::vector<std::string> problems = fb::CheckCampaign(catalog);
+    for (const std::string& p : problems) std::fprintf(stderr, "level_checker: %s\n", p.c_str());
+    if (!problems.empty()) return 1;
+    PrintEconomy(catalog);
+    return 0;
+  }
   for (size_t i = 0; i < catalog.levels.size(); ++i) {
-    const std::string name = "Level " + std::to_string(i + 1);
+    const std::string name = fb::GameSession::GetLevelName(static_cast<int>(i));
     PrintEntry(name.c_str(), catalog.levels[i]);
   }
   if (catalog.idle) PrintEntry("idle", *catalog.idle);
   if (catalog.arena) PrintEntry("arena", *catalog.arena);
+  const std::vector<std::string> problems = fb::CheckCampaign(catalog);
+  for (const std::string& p : problems) std::fprintf(stderr, "level_checker: %s\n", p.c_str());
+  if (!problems.empty()) return 1;
   std::printf("%zu numbered levels%s%s: all valid\n", catalog.levels.size(), catalog.idle ? ", idle" : "",
               catalog.arena ? ", arena" : "");
   return 0;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "content/arena_scenery.h"
+#include "content/campaign_check.h"
 #include "content/level_data.h"
 #include "content/main_scene.h"
 #include "content/menu_pictures.h"
@@ -188,6 +189,9 @@ GameSetup MakeGameSetup() {
       std::fprintf(stderr, "frostblade: %s\n", error.c_str());
       return 1;
     }
+    const std::vector<std::string> problems = CheckCampaign(catalog);
+    for (const std::string& p : problems) std::fprintf(stderr, "frostblade: %s\n", p.c_str());
+    if (!problems.empty()) return 1;
     std::printf("%zu numbered levels%s%s: all valid\n", catalog.levels.size(), catalog.idle ? ", idle" : "",
                 catalog.arena ? ", arena" : "");
     return 0;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/json_text.h"
+#include "content/stickman_templates.h"
 #include "platform/core/assets_dir.h"
 #include "platform/core/log.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-const char* ENEMY_KINDS[] = {"StillDummy", "Trainee", "Charger", "Duelist", "Brawler"};
 const char* INTRO_MODES[] = {"Random", "FromSideToSideThroughBottom", "FromSideToSideThroughTop"};
 // Far above any real level file; a bigger one is a mistake (or not a level at all).
 constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
@@ -25,6 +25,12 @@ constexpr std::uintmax_t MAX_FILE_BYTES = 1 << 20;
 // A path as it may appear in an error: file names come from the catalog, so they are text of
 // the file and are escaped like it.
 std::string ShownPath(const std::string& path) { return EscapeForLog(path, 4096); }
+
+std::string KindList() {
+  std::string s;
+  for (int i = 0; i < ENEMY_KIND_COUNT; ++i) s += (i ? ", " : "") + std::string(EnemyKindName(static_cast<EnemyKind>(i)));
+  return s;
+}
 
 struct Reader {
   std::string file;  // as shown in errors
@@ -100,12 +106,60 @@ bool Entry(Reader& r, const json& j, const std::string& field, const std::string
   if (!IsPlainFileName(file->get<std::string>()))
     return r.Fail(field + ".file", "the name of a file in the levels folder, not a path");
   if (!r.Int(j.value("energyCost", json(0)), field + ".energyCost", &out->energyCost, 0, 200)) return false;
+  if (!r.OptionalText(j, "name", field + ".name", &out->name, "")) return false;
   if (rewards) {
     if (!j.contains("winBase")) return r.Fail(field + ".winBase", "to be present");
     if (!r.Int(j["winBase"], field + ".winBase", &out->winBase, 0, 1000000)) return false;
     if (!r.Int(j.value("winVariation", json(0)), field + ".winVariation", &out->winVariation, 0, out->winBase)) return false;
   }
   return LoadLevelFile(dir + "/" + file->get<std::string>(), &out->level, r.error);
+}
+
+// The parts several levels share: looks (the six colours), arenas and camera rigs, each
+// under a name in shared.json beside the level files. A level names one with "look",
+// "arena" or "camera" given as text; its own fields go over a shared look's colours, and its
+// own startCameraPositionIndex over a shared rig's.
+constexpr const char* SHARED_FILE = "shared.json";
+
+bool ResolveShared(Reader& r, const std::string& levelPath, json* level) {
+  const bool wantsShared = (level->contains("look") && (*level)["look"].is_string()) ||
+                           (level->contains("arena") && (*level)["arena"].is_string()) ||
+                           (level->contains("camera") && (*level)["camera"].is_string());
+  if (level->contains("look") && !(*level)["look"].is_string()) return r.Fail("look", "the name of a look in shared.json");
+  if (!wantsShared) return true;
+  const std::string sharedPath = (std::filesystem::path(levelPath).parent_path() / SHARED_FILE).string();
+  std::string text, readError;
+  json shared;
+  const bool haveShared = ReadTextFile(sharedPath, MAX_FILE_BYTES, &text, &readError) &&
+                          ParseJsonObject(text, ShownPath(sharedPath), &shared, &readError);
+  // Looks up (*level)[key] in shared[group]; `apply` takes the found object.
+  auto lookUp = [&](const char* key, const char* group, auto apply) {
+    if (!level->contains(key) || !(*level)[key].is_string()) return true;
+    const std::string name = (*level)[key].get<std::string>();
+    if (!haveShared) return r.Fail(key, std::string("the name of one of the ") + group + " in shared.json, which failed: " + readError);
+    const json* table = shared.contains(group) && shared[group].is_object() ? &shared[group] : nullptr;
+    if (!table || !table->contains(name) || !(*table)[name].is_object()) {
+      std::string names;
+      if (table)
+        for (auto it = table->begin(); it != table->end(); ++it) names += (names.empty() ? "" : ", ") + it.key();
+      return r.Fail(key, std::string("the name of one of the ") + group + " in shared.json" +
+                             (names.empty() ? "" : " (" + EscapeForLog(names, 400) + ")"));
+    }
+    apply((*table)[name]);
+    return true;
+  };
+  const bool ok =
+      lookUp("look", "looks", [&](const json& look) {
+        for (auto it = look.begin(); it != look.end(); ++it)
+          if (!level->contains(it.key())) (*level)[it.key()] = it.value();
+      }) &&
+      lookUp("arena", "arenas", [&](const json& arena) { (*level)["arena"] = arena; }) &&
+      lookUp("camera", "cameras", [&](const json& rig) {
+        if (rig.contains("startCameraPositionIndex") && !level->contains("startCameraPositionIndex"))
+          (*level)["startCameraPositionIndex"] = rig["startCameraPositionIndex"];
+        (*level)["camera"] = rig;
+      });
+  return ok;
 }
 
 }  // namespace
@@ -120,6 +174,7 @@ bool ParseLevelText(const std::string& text, const std::string& path, LevelData*
   json j;
   if (!ParseJsonObject(text, ShownPath(path), &j, error)) return false;
   Reader r{ShownPath(path), error};
+  if (!ResolveShared(r, path, &j)) return false;
   LevelData d;
   d.file = path;
   const std::pair<const char*, Color*> colours[] = {{"iceColor", &d.iceColor},
@@ -143,7 +198,7 @@ bool ParseLevelText(const std::string& text, const std::string& path, LevelData*
   const json* arena = r.Need(j, "arena");
   if (!arena) return false;
   if (!arena->is_object()) return r.Fail("arena", "an object");
-  if (!r.Number(arena->value("halfWidth", json(6)), "arena.halfWidth", &d.halfWidth, 2, 50)) return false;
+  if (!r.Number(arena->value("halfWidth", json(6)), "arena.halfWidth", &d.halfWidth, 1.5f, 50)) return false;
   if (!r.Number(arena->value("halfLength", json(8)), "arena.halfLength", &d.halfLength, 2, 50)) return false;
   if (!r.Number(arena->value("wallHeight", json(1)), "arena.wallHeight", &d.wallHeight, 0.2f, 10)) return false;
   const json sides = arena->value("sides", json("walls"));
@@ -211,9 +266,7 @@ bool ParseLevelText(const std::string& text, const std::string& path, LevelData*
     if (!e.is_object()) return r.Fail(field, "an object");
     LevelEnemyData en;
     if (!r.OptionalText(e, "kind", field + ".kind", &en.kind, "")) return false;
-    bool known = false;
-    for (const char* k : ENEMY_KINDS) known |= en.kind == k;
-    if (!known) return r.Fail(field + ".kind", "an enemy template: StillDummy, Trainee, Charger, Duelist or Brawler");
+    if (EnemyKind k; !EnemyKindNamed(en.kind, &k)) return r.Fail(field + ".kind", "an enemy kind: " + KindList());
     const json* pos = r.Need(e, "position");
     if (!pos) return r.Fail(field + ".position", "to be present");
     if (!r.Vec3(*pos, field + ".position", &en.position)) return false;

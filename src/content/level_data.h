@@ -15,7 +15,7 @@
 namespace fb {
 
 struct LevelEnemyData {
-  std::string kind;        // an enemy template: StillDummy, Trainee, Charger, Duelist, Brawler
+  std::string kind;        // an enemy kind by its name (EnemyKindName)
   glm::vec3 position{0};
   float facing = 180;      // degrees about the up axis; 180 faces the player at the origin
   bool listed = true;      // counts towards the win of a numbered level
@@ -54,6 +54,7 @@ struct LevelData {
 struct LevelEntry {
   LevelData level;
   int energyCost = 0, winBase = 0, winVariation = 0;
+  std::string name;  // the catalog's "name" of a numbered level; empty when left out
 };
 
 struct LevelCatalog {

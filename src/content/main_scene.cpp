@@ -90,12 +90,11 @@ void AddSideRails(Engine& engine, Entity& root, float w, float l, float top, con
   }
 }
 
-EnemyKind KindNamed(const std::string& kind) {
-  return kind == "Trainee"   ? EnemyKind::Trainee
-         : kind == "Charger" ? EnemyKind::Charger
-         : kind == "Duelist" ? EnemyKind::Duelist
-         : kind == "Brawler" ? EnemyKind::Brawler
-                             : EnemyKind::StillDummy;
+// The loader has checked every kind's name.
+EnemyKind KindNamed(const std::string& name) {
+  EnemyKind kind = EnemyKind::StillDummy;
+  EnemyKindNamed(name, &kind);
+  return kind;
 }
 
 // The arena's arrivals all fight back; a still dummy there would be gold for nothing.

@@ -11,6 +11,7 @@
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
+#include "platform/core/log.h"
 #include "platform/core/math_util.h"
 #include "platform/core/color.h"
 #include "platform/physics/box_collider.h"
@@ -84,6 +85,56 @@ const std::array<CharacterTuning, STICKMAN_MODEL_COUNT> TUNING = [] {
 // were built: a full second to turn the sword round, half a second a slash, and a band that
 // reaches about as far as the starting character's.
 constexpr CharacterTuning ENEMY_TUNING = {2.15f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1.0f, 100, 30, 0.6f};
+
+// The kinds that wear colours of their own over a model's build. Heavy builds with long blades
+// take a low-pitched model, slim ones a high-pitched one.
+constexpr StickmanLook FENCER_LOOK{Color::Hex(0x1f5f78), Color::Hex(0xf4f4f4), Color::Hex(0xd8f4ff), 0.18f, 0.24f, 0.55f, 1.3f, 0.035f};
+constexpr StickmanLook SKIRMISHER_LOOK{Color::Hex(0x6f7f2a), Color::Hex(0xff7a00), Color::Hex(0xffe0a0), 0.21f, 0.25f, 0.45f, 1.0f, 0.07f};
+constexpr StickmanLook LURKER_LOOK{Color::Hex(0x1a2040), Color::Hex(0x0a0a12), Color::Hex(0xb070ff), 0.19f, 0.27f, 1.25f, 1.35f, 0.04f};
+constexpr StickmanLook DANCER_LOOK{Color::Hex(0xb01040), Color::Hex(0xffc030), Color::Hex(0xfff0c0), 0.19f, 0.24f, 0.95f, 1.15f, 0.05f};
+constexpr StickmanLook VETERAN_LOOK{Color::Hex(0x8a5a20), Color::Hex(0x102060), Color::Hex(0xe0e0e8), 0.33f, 0.31f, 0.8f, 1.4f, 0.13f};
+constexpr StickmanLook HUNTER_LOOK{Color::Hex(0x2a5a2a), Color::Hex(0x6a3a1a), Color::Hex(0xa0ff80), 0.26f, 0.28f, 0.7f, 1.25f, 0.08f};
+constexpr StickmanLook SENTRY_LOOK{Color::Hex(0xc8bfa4), Color::Hex(0x506070), Color::Hex(0x9090a0), 0.3f, 0.34f, 0.4f, 1.2f, 0.16f};
+constexpr StickmanLook MADCAP_LOOK{Color::Hex(0x90e020), Color::Hex(0xff30c0), Color::Hex(0xff80ff), 0.2f, 0.22f, 1.05f, 1.1f, 0.06f};
+
+// How each kind fights: its overall strategy and the weights of a random pick, its decision
+// interval (mean and half-spread, seconds), the distance within which its advanced strategies
+// sweep sideways, and its sword: slash and preparation time (seconds) and the band's reach.
+// Every kind is slower to turn its sword than the players' characters, so a fight is won by
+// striking first and well, and the later kinds answer faster.
+struct EnemyKindSpec {
+  EnemyKind kind;
+  const char* name;
+  int model;
+  const StickmanLook* ownLook;  // null: the model's own look
+  SGC::EnemyAttackStrategy strategy;
+  float weights[4];
+  float tickBase, tickVariation, sweepWithin;
+  float slashTime, slashPrepMaxTime, bandReach;
+};
+
+using ST = SGC::EnemyAttackStrategy;
+constexpr EnemyKindSpec ENEMY_KINDS[ENEMY_KIND_COUNT] = {
+    {EnemyKind::StillDummy, "StillDummy", 4, nullptr, ST::Still, {}, 2.0f, 0.5f, 2.0f, 0.5f, 1.0f, 2.15f},
+    {EnemyKind::Trainee, "Trainee", 6, nullptr, ST::MoveTowards, {}, 3.2f, 0.6f, 2.0f, 0.5f, 1.0f, 2.15f},
+    {EnemyKind::Charger, "Charger", 3, nullptr, ST::MoveTowards, {}, 2.4f, 0.5f, 2.0f, 0.5f, 1.0f, 2.15f},
+    {EnemyKind::Duelist, "Duelist", 8, nullptr, ST::InterchangeMoveAdvancedAndRotate, {}, 1.8f, 0.4f, 2.0f, 0.5f, 1.0f, 2.15f},
+    {EnemyKind::Brawler, "Brawler", 7, nullptr, ST::RandomGlobal, {1, 1, 2, 3}, 2.0f, 0.5f, 2.0f, 0.45f, 1.0f, 2.15f},
+    {EnemyKind::Fencer, "Fencer", 9, &FENCER_LOOK, ST::InterchangeMoveAndRotate, {}, 2.1f, 0.4f, 2.0f, 0.45f, 0.9f, 2.25f},
+    {EnemyKind::Skirmisher, "Skirmisher", 1, &SKIRMISHER_LOOK, ST::InterchangeMoveAdvancedAndRetreat, {}, 1.9f, 0.4f, 2.0f, 0.45f, 0.9f, 2.15f},
+    {EnemyKind::Lurker, "Lurker", 7, &LURKER_LOOK, ST::RetreatAdvanced, {}, 2.2f, 0.5f, 2.6f, 0.45f, 0.9f, 2.3f},
+    {EnemyKind::Dancer, "Dancer", 2, &DANCER_LOOK, ST::InterchangeMoveAdvancedAndRetreatAndRotate, {}, 1.7f, 0.4f, 2.2f, 0.42f, 0.85f, 2.2f},
+    {EnemyKind::Veteran, "Veteran", 4, &VETERAN_LOOK, ST::InterchangeMoveAdvancedAndRetreatAdvancedAndRotate, {}, 1.6f, 0.3f, 2.4f, 0.42f, 0.8f, 2.35f},
+    {EnemyKind::Hunter, "Hunter", 3, &HUNTER_LOOK, ST::MoveTowardsAdvanced, {}, 1.9f, 0.4f, 2.0f, 0.45f, 0.9f, 2.2f},
+    {EnemyKind::Sentry, "Sentry", 8, &SENTRY_LOOK, ST::RotateTowards, {}, 2.0f, 0.4f, 2.0f, 0.5f, 0.95f, 2.3f},
+    {EnemyKind::Madcap, "Madcap", 9, &MADCAP_LOOK, ST::Random, {}, 1.2f, 0.4f, 2.0f, 0.4f, 0.8f, 2.1f},
+};
+
+const EnemyKindSpec& KindSpecFor(EnemyKind kind) {
+  const EnemyKindSpec& k = ENEMY_KINDS[static_cast<int>(kind)];
+  FB_ASSERT(k.kind == kind, "the kinds' table is in the order of EnemyKind");
+  return k;
+}
 
 // The cutting band of every slash: a sheet standing across the move in the fighter's
 // right-up plane, BAND_LENGTH along the move and BAND_WIDTH across it, that starts BAND_NEAR
@@ -354,8 +405,7 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   return {c, chest, swordHolder};
 }
 
-void AddLook(Built& b, int model) {
-  const StickmanLook& l = StickmanLookFor(model);
+void AddLook(Built& b, int model, const StickmanLook& l) {
   Entity* ch = Child(*b.chest, ("character" + std::to_string(model)).c_str(), glm::vec3(0));
   // A tunic over the dark stick torso and a cap that sits above the face, so the figure keeps
   // its stickman build and its face whatever the model's girth and head size.
@@ -394,15 +444,14 @@ void AddMark(Entity& shadow, const std::shared_ptr<Material>& material, float sc
 }
 }  // namespace
 
-int EnemyModel(EnemyKind kind) {
-  switch (kind) {
-    case EnemyKind::StillDummy: return 4;
-    case EnemyKind::Trainee: return 6;
-    case EnemyKind::Charger: return 3;
-    case EnemyKind::Duelist: return 8;
-    case EnemyKind::Brawler: return 7;
-  }
-  return 4;
+int EnemyModel(EnemyKind kind) { return KindSpecFor(kind).model; }
+
+const char* EnemyKindName(EnemyKind kind) { return KindSpecFor(kind).name; }
+
+bool EnemyKindNamed(const std::string& name, EnemyKind* out) {
+  for (const EnemyKindSpec& k : ENEMY_KINDS)
+    if (name == k.name) return *out = k.kind, true;
+  return false;
 }
 
 const CharacterTuning& CharacterTuningFor(int model) { return TUNING[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)]; }
@@ -411,7 +460,7 @@ TemplateRef PlayerCharacterTemplate(int model) {
   model = glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1);
   return MakeTemplate("Character " + std::to_string(model), [model](Entity& root) {
     Built b = BuildStickman(root, TUNING[model]);
-    for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i);
+    for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i, StickmanLookFor(i));
     b.controller->CharacterIndex = b.controller->CloakIndex = b.controller->SwordIndex = model;
     b.controller->IsPlayer = true;
     // The player's outline stays with the player; its mark with it.
@@ -431,7 +480,7 @@ PosableFigure BuildPosableFigure(Entity& root, const std::shared_ptr<Material>& 
 TemplateRef ShowFigureTemplate() {
   return MakeTemplate("ShowFigure", [](Entity& root) {
     Built b = BuildStickman(root, TUNING[0]);
-    for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i);
+    for (int i = 0; i < STICKMAN_MODEL_COUNT; ++i) AddLook(b, i, StickmanLookFor(i));
     b.controller->IsForShowOnly = true;
   });
 }
@@ -493,49 +542,34 @@ const std::shared_ptr<Material>& EnemyShadowMaterial() {
 }
 
 TemplateRef EnemyTemplate(EnemyKind kind) {
-  return MakeTemplate("Enemy", [kind](Entity& root) {
-    const int model = EnemyModel(kind);
-    Built b = BuildStickman(root, ENEMY_TUNING);
+  return MakeTemplate(std::string("Enemy") + EnemyKindName(kind), [kind](Entity& root) {
+    const EnemyKindSpec& k = KindSpecFor(kind);
+    CharacterTuning tuning = ENEMY_TUNING;
+    tuning.slashTime = k.slashTime;
+    tuning.slashPrepMaxTime = k.slashPrepMaxTime;
+    tuning.bandReach = k.bandReach;
+    Built b = BuildStickman(root, tuning);
     SGC* c = b.controller;
     c->slashStartColor = ENEMY_BAND_START;
     c->slashEndColor = ENEMY_BAND_END;
     // Only the enemy's own look is built; the slots before it stay empty, so that its index is
     // the model's and the swoosh pitch of that model is the enemy's too. Set-up destroys the
     // empty slots with the other alternatives.
-    for (int i = 0; i < model; ++i) {
+    for (int i = 0; i < k.model; ++i) {
       c->Characters.emplace_back(Child(*b.chest, "noCharacter", glm::vec3(0)));
       c->Cloaks.emplace_back(Child(*b.chest, "noCloak", glm::vec3(0)));
       c->Swords.emplace_back(Child(*b.swordHolder, "noSword", glm::vec3(0)));
     }
-    AddLook(b, model);
-    c->CharacterIndex = c->CloakIndex = c->SwordIndex = model;
+    AddLook(b, k.model, k.ownLook ? *k.ownLook : StickmanLookFor(k.model));
+    c->CharacterIndex = c->CloakIndex = c->SwordIndex = k.model;
     if (c->shadow) AddMark(*c->shadow, EnemyMarkMaterial(kind), 0.65f);
     c->IntroMode = SGC::IntroModeType::Random;
-    switch (kind) {
-      case EnemyKind::StillDummy:
-        c->globalStrategy = SGC::EnemyAttackStrategy::Still;
-        break;
-      case EnemyKind::Trainee:
-        c->globalStrategy = SGC::EnemyAttackStrategy::MoveTowards;
-        c->enemyDecisionTickBase = 3.2f;
-        c->enemyDecisionTickVariationBounds = 0.6f;
-        break;
-      case EnemyKind::Charger:
-        c->globalStrategy = SGC::EnemyAttackStrategy::MoveTowards;
-        c->enemyDecisionTickBase = 2.4f;
-        break;
-      case EnemyKind::Duelist:
-        c->globalStrategy = SGC::EnemyAttackStrategy::InterchangeMoveAdvancedAndRotate;
-        c->enemyDecisionTickBase = 1.8f;
-        c->enemyDecisionTickVariationBounds = 0.4f;
-        break;
-      case EnemyKind::Brawler:
-        c->globalStrategy = SGC::EnemyAttackStrategy::RandomGlobal;
-        c->strategyProbabilityWeightDistribution = {1.0f, 1.0f, 2.0f, 3.0f};
-        c->enemyDecisionTickBase = 2.0f;
-        c->slashTime = 0.45f;
-        break;
-    }
+    c->globalStrategy = k.strategy;
+    c->enemyDecisionTickBase = k.tickBase;
+    c->enemyDecisionTickVariationBounds = k.tickVariation;
+    c->moveTowardsAndHorizontalSlashTHreshold = k.sweepWithin;
+    if (k.strategy == SGC::EnemyAttackStrategy::RandomGlobal)
+      c->strategyProbabilityWeightDistribution.assign(std::begin(k.weights), std::end(k.weights));
   });
 }
 

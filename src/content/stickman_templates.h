@@ -2,6 +2,7 @@
 // The stickman templates: the ten player characters (each with its look, cloak, sword and
 // tuning), the character menu's show figure, and the enemy kinds of the levels and the arena.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/entity_template.h"
@@ -28,9 +29,23 @@ struct CharacterTuning {
   float swordImpulseMultiplier;
 };
 
-// Trainee: the first level's opponent, slow to answer, so aimed swipes beat it and flailing
-// does not.
-enum class EnemyKind { StillDummy, Trainee, Charger, Duelist, Brawler };
+// The enemy kinds of the levels, each with its own way of fighting (its overall strategy and
+// timing), its own look and so its own swoosh:
+//   StillDummy  never moves                      Trainee   walks in, slow to answer
+//   Charger     lunges straight at you           Duelist   lunges, then turns to your side
+//   Brawler     picks a move by weighted chance  Fencer    alternates a lunge and a turn
+//   Skirmisher  strikes, then steps back         Lurker    keeps its distance, sweeps when near
+//   Dancer      strikes, steps back, turns       Veteran   strikes, backs off sweeping, turns
+//   Hunter      charges and sweeps when close    Sentry    faces you, strikes what is in front
+//   Madcap      flails in random directions
+enum class EnemyKind {
+  StillDummy, Trainee, Charger, Duelist, Brawler, Fencer, Skirmisher, Lurker, Dancer, Veteran, Hunter, Sentry, Madcap
+};
+inline constexpr int ENEMY_KIND_COUNT = 13;
+
+// The name a level file gives a kind ("Charger"), and back; false for an unknown name.
+const char* EnemyKindName(EnemyKind kind);
+bool EnemyKindNamed(const std::string& name, EnemyKind* out);
 
 static constexpr int STICKMAN_MODEL_COUNT = 10;
 
@@ -40,7 +55,8 @@ TemplateRef PlayerCharacterTemplate(int model);
 // The figure of the character menu: all ten looks, cloaks and swords in model order.
 TemplateRef ShowFigureTemplate();
 TemplateRef EnemyTemplate(EnemyKind kind);
-// The look (model 0-9) an enemy kind wears; its character index, and so its swoosh pitch.
+// The model (0-9) whose proportions and swoosh pitch an enemy kind takes: its character index.
+// The kinds from Fencer on wear colours of their own over that model's build.
 int EnemyModel(EnemyKind kind);
 
 // A stickman's bones and limbs without bodies, posed by the StickmanAnimator it adds to `root`

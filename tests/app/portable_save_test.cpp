@@ -4,7 +4,10 @@
 // to differ. What the save file's checks say is in tests/content/save_file_test.cpp.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
+
+#include <nlohmann/json.hpp>
 
 #include "support/program_runner.h"
 
@@ -12,6 +15,19 @@ namespace fb::test {
 namespace {
 
 const std::string GOLDEN = std::string(FB_SOURCE_DIR) + "/tests/app/golden/";
+
+// What the recorded level 1 win stored: its gold and its best time's text ("3.9").
+struct FirstLevelWin {
+  std::string gold, bestTime;
+};
+FirstLevelWin RecordedFirstLevelWin() {
+  std::ifstream in(GOLDEN + "level1_win.json");
+  const nlohmann::json golden = nlohmann::json::parse(in, nullptr, false);
+  if (golden.is_discarded()) return {};
+  const nlohmann::json& store = golden["store"];
+  const long tenths = std::lround(store.value("FB_Best_Level_0_Time", 0.0) * 10);
+  return {std::to_string(store.value("Gold", 0)), std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)};
+}
 
 // Level 1 won and claimed, headless, recorded with --record into `recording`.
 void PlayTheFirstLevel(const fs::path& dataDir, const fs::path& recording) {
@@ -35,7 +51,7 @@ TEST(PortableSave, ExportImportIntoAnEmptyDirectoryAndExportAgainGiveTheSameFile
   RunResult out = Frostblade("--export-save " + (d / "first.json").string() + " --data-dir " + (d / "played").string());
   ASSERT_EQ(out.code, 0) << out.output;
   const std::string first = Slurp(d / "first.json");
-  EXPECT_NE(first.find(R"("Gold": {"int": 98})"), std::string::npos) << first;
+  EXPECT_NE(first.find("\"Gold\": {\"int\": " + RecordedFirstLevelWin().gold + "}"), std::string::npos) << first;
   EXPECT_NE(first.find(R"("FB_Level_0_Wins": {"int": 1})"), std::string::npos) << "our own keys travel too";
 
   RunResult in = Frostblade("--import-save " + (d / "first.json").string() + " --data-dir " + (d / "fresh").string());
@@ -79,7 +95,7 @@ TEST(PortableSave, ABadFileExitsTwoNamingTheFaultAndLeavesTheStoreAlone) {
       {"not JSON", before.substr(0, before.size() / 2), "not valid JSON: line"},
       {"another format version", edited("\"version\": 1", "\"version\": 7"), "\"version\": expected 1"},
       {"a key the game does not store", edited("\"Gold\"", "\"Gems\""), "key 'Gems': expected a key this game stores"},
-      {"a value of the wrong type", edited(R"("Gold": {"int": 98})", R"("Gold": {"text": "98"})"),
+      {"a value of the wrong type", edited("\"Gold\": {\"int\": ", "\"Gold\": {\"float\": "),
        "key 'Gold': expected an integer"},
       {"character 0 not owned", edited(R"("CharacterSold_0": {"int": 1})", R"("CharacterSold_0": {"int": 0})"),
        "key 'CharacterSold_0': expected the integer 1 (character 0 is always owned)"},
@@ -111,6 +127,8 @@ TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownTo
   const fs::path& d = dir.Path();
   PlayTheFirstLevel(d / "played", d / "rec.txt");
   const std::string recording = Slurp(d / "rec.txt");
+  const FirstLevelWin won = RecordedFirstLevelWin();
+  ASSERT_FALSE(won.gold.empty());
   auto edited = [&](const std::string& from, const std::string& to) {
     std::string text = recording;
     const size_t at = text.find(from);
@@ -130,9 +148,10 @@ TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownTo
     std::vector<std::string> said;
   } cases[] = {
       {"as recorded", recording, 0,
-       {"outcome win", "gold 98", "best_time 3.9", "previous_best_time none", "the replay matches the recording"}},
-      {"a gold the round never paid", edited(" end gold 98", " end gold 110"), 1,
-       {"the replay differs from the recording: gold 98 (recorded 110)"}},
+       {"outcome win", "gold " + won.gold, "best_time " + won.bestTime, "previous_best_time none",
+        "the replay matches the recording"}},
+      {"a gold the round never paid", edited(" end gold " + won.gold, " end gold 100000"), 1,
+       {"the replay differs from the recording: gold " + won.gold + " (recorded 100000)"}},
       {"an outcome it never had", edited(" end outcome win", " end outcome fail"), 1, {"outcome win (recorded fail)"}},
       {"the input changed", edited(" down 270 600", " down 20 20"), 1, {"the replay differs from the recording"}},
       {"another version", edited("0 version ", "0 version 9"), 2, {"recorded by version 9", "not replayed"}},

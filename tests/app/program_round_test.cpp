@@ -83,7 +83,7 @@ TEST(ProgramRound, AFirstLaunchSavesEveryDefaultAndCountsItself) {
 }
 
 // Fifteen swipes down, a little to the left and a little to the right in turn, kill level index
-// 2's Duelist (seed 1), leaving the unlisted dummy; the CLAIM button is pressed once the result
+// 2's Duelist (seed 11); the CLAIM button is pressed once the result
 // panel has bounced in.
 std::string WinLevel3() {
   std::string s;
@@ -106,7 +106,7 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
     store->SetInt("Gold", 40);
   }
   std::ofstream(d / "win.txt") << WinLevel3();
-  RunResult r = Frostblade("--headless --seed 1 --level 2 --start --frames 2000 --data-dir " + d.string() +
+  RunResult r = Frostblade("--headless --seed 11 --level 2 --start --frames 2000 --data-dir " + d.string() +
                            " --input " + (d / "win.txt").string());
   ASSERT_EQ(r.code, 0) << r.output;
 
@@ -126,15 +126,15 @@ TEST(ProgramRound, LevelThreePlayedFromTheCommandLineIsWonPaidAndUnlocksTheNext)
   auto store = OpenStore(d);
   ASSERT_NE(store, nullptr);
   const int reward = store->GetInt("Gold", -1) - 40;
-  EXPECT_GE(reward, 150 - 14);
-  EXPECT_LE(reward, 150 + 14);
+  EXPECT_GE(reward, 180 - 15);
+  EXPECT_LE(reward, 180 + 15);
   EXPECT_EQ(store->GetInt("MaxAvailableLevel", -1), 3);
   EXPECT_EQ(store->GetInt("CurrentLevel", -1), 3);
   EXPECT_EQ(store->GetInt("LevelTypeSelected", -1), 0);
   EXPECT_EQ(store->GetInt("PREFKEY_last_played_level", -1), 2);
   // Level 3 offers no character; its energy cost was charged (one unit credited at once).
   for (int i = 1; i < 10; ++i) EXPECT_EQ(store->GetInt("CharacterAvailableForSale_" + std::to_string(i), -1), 0) << i;
-  EXPECT_EQ(store->GetInt("Energy", -1), 200 - 7 + 1);
+  EXPECT_EQ(store->GetInt("Energy", -1), 200 - 5 + 1);
   EXPECT_GT(store->GetFloat("CumulativeWinTime", 0), 1.0f);
   store.reset();
 }

@@ -1,4 +1,5 @@
-// No view of the fight looks out into the void: every shipped level, seen from each of its
+// No view of the fight looks out into the void: every shipped arrangement of arena and camera
+// rig (levels that share both show the same views), seen from each of its
 // camera positions through an upright phone, a phone on its side and a square window, shows
 // the arena or the land round it at every pixel of the picture's edge. The sky is painted in a
 // colour nothing else has for the test; a border pixel of that colour is the void showing.
@@ -17,17 +18,12 @@
 #include "platform/render/render_module.h"
 #include "platform/ui/canvas.h"
 #include "support/scene_fixture.h"
+#include "support/shipped_levels.h"
 
 namespace fb {
 namespace {
 
-struct LevelChoice {
-  const char* name;
-  int type, index;
-};
-
-constexpr LevelChoice SHIPPED_LEVELS[] = {{"level 1", 0, 0}, {"level 2", 0, 1}, {"level 3", 0, 2}, {"level 4", 0, 3},
-                                          {"level 5", 0, 4}, {"idle", 1, 0},    {"arena", 2, 0}};
+using LevelChoice = test::ShippedRound;
 // Small pictures of the three shapes: the field of view follows the shape, not the size.
 constexpr glm::ivec2 SHAPES[] = {{108, 234}, {234, 108}, {160, 160}};
 const Color VOID_COLOR(1, 0, 1);
@@ -39,12 +35,13 @@ TEST(ArenaView, NoCameraPositionShowsTheVoidAtTheEdgeOfThePicture) {
     std::string error;
     auto surface = GlSurface::Create(shape.x, shape.y, &error);
     if (!surface) GTEST_SKIP() << "no OpenGL 3.3 context available (" << error << "); the views are not rendered";
-    for (const LevelChoice& level : SHIPPED_LEVELS) {
+    for (const LevelChoice& level : test::ShippedRounds(true)) {
       AppOptions opt;
       opt.start = true;
       test::SceneGame g(opt, [&](SettingsStore& s) {
         s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
         s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
+        s.SetInt(GameController::MAX_AVAILABLE_LEVEL_PREF_KEY, level.index);
       });
       g.engine.screenSize = shape;
       GameController& gc = g.Gc();

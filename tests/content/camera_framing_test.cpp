@@ -18,6 +18,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "support/scene_fixture.h"
+#include "support/shipped_levels.h"
 
 namespace fb {
 namespace {
@@ -26,9 +27,8 @@ namespace {
 constexpr float FIGHTER_HEIGHT = 1.8f;
 // Keep a fighter this fraction of the screen clear of every edge.
 constexpr float MARGIN = 0.02f;
-// How far from the middle of the arena's lane a fighter's feet can get (the lane is 4 wide and
-// a fighter's body 0.6).
-constexpr float LANE_REACH = 1.7f;
+// How far from the side walls and the end walls a fighter's feet stay: its body is 0.6 across.
+constexpr float BODY_RADIUS = 0.3f, END_WALL_GAP = 0.4f;
 
 struct Screen {
   int width, height;
@@ -36,10 +36,7 @@ struct Screen {
   float minFighterHeight;
 };
 
-struct LevelChoice {
-  const char* name;
-  int type, index;
-};
+using LevelChoice = test::ShippedRound;
 
 struct Shot {
   glm::vec2 feet, head;  // fractions of the screen, from the bottom-left
@@ -56,8 +53,6 @@ bool OnScreen(glm::vec2 p) {
   return p.x > MARGIN && p.x < 1 - MARGIN && p.y > MARGIN && p.y < 1 - MARGIN;
 }
 
-constexpr LevelChoice SHIPPED_LEVELS[] = {{"level 1", 0, 0}, {"level 2", 0, 1}, {"level 3", 0, 2}, {"level 4", 0, 3},
-                                          {"level 5", 0, 4}, {"idle", 1, 0},    {"arena", 2, 0}};
 // A phone held upright (two sizes of the same shape and a taller one), on its side, and a
 // square window. Upright the player's fighter takes at least 15 % of the height.
 constexpr Screen SCREENS[] = {{540, 1170, 0.15f}, {1080, 2340, 0.15f}, {1080, 2400, 0.15f}, {1170, 540, 0.15f},
@@ -66,6 +61,7 @@ constexpr Screen SCREENS[] = {{540, 1170, 0.15f}, {1080, 2340, 0.15f}, {1080, 24
 void ChooseLevel(SettingsStore& s, const LevelChoice& level) {
   s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
   s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
+  s.SetInt(GameController::MAX_AVAILABLE_LEVEL_PREF_KEY, level.index);
 }
 
 // Slides the player's body along the lane at `x` until its feet pass `untilZ`, calling
@@ -84,7 +80,7 @@ void Slide(test::SceneGame& g, RigidBody& body, float x, float untilZ, F look) {
 }
 
 TEST(CameraFraming, TheStartShowsThePlayerLowAndEveryEnemyAboveIt) {
-  for (const LevelChoice& level : SHIPPED_LEVELS) {
+  for (const LevelChoice& level : test::ShippedRounds(false)) {
     test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
     GameController& gc = g.Gc();
     LevelSettings* ls = gc.CurrentLevelSettings();
@@ -113,18 +109,19 @@ TEST(CameraFraming, WhereverThePlayerGoesThePositionTheRigChoosesShowsItLarge) {
   // The player slides down the lane along each side and the middle, to the far wall and back
   // to the near one; at every moment the camera position the rig has chosen (or is gliding
   // to) shows it whole and large.
-  for (const LevelChoice& level : SHIPPED_LEVELS) {
+  for (const LevelChoice& level : test::ShippedRounds(true)) {
     test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
     GameController& gc = g.Gc();
     LevelSettings* ls = gc.CurrentLevelSettings();
     CameraController* rig = CameraController::OfMainCamera(g.engine);
     Camera& cam = *rig->GetCamera();
+    const float reach = level.level->halfWidth - BODY_RADIUS, end = level.level->halfLength - END_WALL_GAP;
     RigidBody& body = *gc.PlayerObject()->GetComponent<RigidBody>();
     for (const Screen& sc : {SCREENS[0], SCREENS[3], SCREENS[4]}) {
       g.engine.screenSize = {sc.width, sc.height};
       rig->InitializeCamera(gc.PlayerObject(), ls->cameraTriggers, ls->startCameraPositionIndex);
       const glm::vec2 screen(sc.width, sc.height);
-      for (float x : {-LANE_REACH, 0.0f, LANE_REACH}) {
+      for (float x : {-reach, 0.0f, reach}) {
         SCOPED_TRACE(testing::Message() << level.name << " on " << sc.width << "x" << sc.height << " at x " << x);
         int bad = 0;
         auto look = [&] {
@@ -138,8 +135,8 @@ TEST(CameraFraming, WhereverThePlayerGoesThePositionTheRigChoosesShowsItLarge) {
                           << ", head at " << s.head.x << ", " << s.head.y;
           rig->GetTransform().SetPosition(at);
         };
-        Slide(g, body, x, 8.6f, look);
-        Slide(g, body, x, -8.6f, look);
+        Slide(g, body, x, end, look);
+        Slide(g, body, x, -end, look);
         Slide(g, body, x, 0.0f, look);
       }
     }
@@ -150,7 +147,7 @@ TEST(CameraFraming, WalkingToTheBackAndForwardAgainMovesTheCameraBetweenPosition
   // The real level's trigger volumes, the player's body and the rig together: sliding back
   // to the near end of the lane glides the camera to the back position, sliding forward
   // again returns it to the start.
-  for (const LevelChoice& level : SHIPPED_LEVELS) {
+  for (const LevelChoice& level : test::ShippedRounds(true)) {
     SCOPED_TRACE(level.name);
     test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
     GameController& gc = g.Gc();
@@ -164,7 +161,7 @@ TEST(CameraFraming, WalkingToTheBackAndForwardAgainMovesTheCameraBetweenPosition
     ASSERT_NE(back, start);
 
     auto nothing = [] {};
-    Slide(g, *body, 0, -7.5f, nothing);
+    Slide(g, *body, 0, -(level.level->halfLength - 0.5f), nothing);
     EXPECT_EQ(rig->targetPosition, back);
     g.Seconds(1.5f);
     EXPECT_FALSE(rig->IsChangingPosition());
@@ -185,8 +182,9 @@ TEST(CameraFraming, TheSlowMotionCloseUpSeldomOpensWide) {
   // widest view of a typical close-up stays narrow and only the rare pass within about a unit
   // of the body opens it past 75 degrees.
   constexpr int SLOW_MOTIONS = 60;
-  for (size_t li = 0; li < std::size(SHIPPED_LEVELS); ++li) {
-    const LevelChoice& level = SHIPPED_LEVELS[li];
+  const std::vector<LevelChoice> levels = test::ShippedRounds(true);
+  for (size_t li = 0; li < levels.size(); ++li) {
+    const LevelChoice& level = levels[li];
     test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
     GameController& gc = g.Gc();
     LevelSettings* ls = gc.CurrentLevelSettings();
@@ -202,7 +200,9 @@ TEST(CameraFraming, TheSlowMotionCloseUpSeldomOpensWide) {
       // The struck body fills most of the view's height.
       EXPECT_GT(rig->InitHeightAtDistForSlomo(), 0.6f * FIGHTER_HEIGHT);
       EXPECT_LT(rig->InitHeightAtDistForSlomo(), 1.2f * FIGHTER_HEIGHT);
-      g.engine.GetRandom().Seed(1000u + 31u * static_cast<uint32_t>(li) + static_cast<uint32_t>(sc.width));
+      // Seeded by the round itself, so that adding levels leaves the others' draws alone.
+      const uint32_t seedIndex = level.type == 0 ? static_cast<uint32_t>(level.index) : 4u + static_cast<uint32_t>(level.type);
+      g.engine.GetRandom().Seed(1000u + 31u * seedIndex + static_cast<uint32_t>(sc.width));
       std::vector<float> peaks;
       for (int k = 0; k < SLOW_MOTIONS; ++k) {
         rig->SetSlomoMode(true, &bone->GetTransform(), 1.0f);

@@ -124,3 +124,74 @@ TEST(LevelCatalog, IdleLevelWithoutSpawnAreaIsRefused) {
 
 }  // namespace
 }  // namespace fb
+
+namespace fb {
+namespace {
+
+// A shared.json with one look, one arena and one camera rig, and a level that names them.
+json SharedParts() {
+  json level = ValidLevel();
+  json look = json::object();
+  for (const char* k : {"iceColor", "wallColor", "enemyShadowColor", "playerShadowColor", "skyTop", "skyBottom"})
+    look[k] = level[k];
+  return {{"looks", {{"frost", look}}},
+          {"arenas", {{"hall", level["arena"]}}},
+          {"cameras", {{"rig", {{"startCameraPositionIndex", 0}, {"triggers", level["camera"]["triggers"]}}}}}};
+}
+
+json LevelByName() {
+  json j = ValidLevel();
+  for (const char* k : {"iceColor", "wallColor", "enemyShadowColor", "playerShadowColor", "skyTop", "skyBottom"}) j.erase(k);
+  j["look"] = "frost";
+  j["arena"] = "hall";
+  j["camera"] = "rig";
+  return j;
+}
+
+TEST(LevelFile, SharedLooksArenasAndCameraRigsAreTakenByName) {
+  const test::TempDir dir("shared");
+  std::ofstream(dir / "shared.json") << SharedParts().dump();
+  json own = LevelByName();
+  own["skyTop"] = {0.1, 0.2, 0.3};  // a level's own colour goes over its look's
+  std::ofstream(dir / "named.json") << own.dump();
+  std::ofstream(dir / "inline.json") << ValidLevel().dump();
+  LevelData named, inlined;
+  std::string error;
+  ASSERT_TRUE(LoadLevelFile((dir / "named.json").string(), &named, &error)) << error;
+  ASSERT_TRUE(LoadLevelFile((dir / "inline.json").string(), &inlined, &error)) << error;
+  EXPECT_EQ(named.halfWidth, inlined.halfWidth);
+  EXPECT_EQ(named.halfLength, inlined.halfLength);
+  ASSERT_EQ(named.cameraTriggers.size(), inlined.cameraTriggers.size());
+  EXPECT_EQ(named.cameraTriggers[0].cameraPosition, inlined.cameraTriggers[0].cameraPosition);
+  EXPECT_EQ(named.iceColor, inlined.iceColor);
+  EXPECT_EQ(named.skyTop, Color(0.1f, 0.2f, 0.3f));
+}
+
+TEST(LevelFile, ASharedPartThatIsNotThereIsRefusedWithItsField) {
+  const struct {
+    const char* what;
+    std::function<void(json& shared, json& level)> spoil;
+    const char* says;
+  } cases[] = {
+      {"unknown arena", [](json&, json& l) { l["arena"] = "cellar"; }, "field 'arena': expected the name of one of the arenas in shared.json (hall)"},
+      {"unknown rig", [](json&, json& l) { l["camera"] = "crane"; }, "field 'camera'"},
+      {"unknown look", [](json&, json& l) { l["look"] = "neon"; }, "field 'look'"},
+      {"look that is not a name", [](json&, json& l) { l["look"] = 3; }, "field 'look'"},
+      {"no shared file", [](json& s, json&) { s = nullptr; }, "shared.json: cannot be read"},
+      {"bad value in a shared arena", [](json& s, json&) { s["arenas"]["hall"]["halfWidth"] = 0.5; }, "field 'arena.halfWidth'"},
+  };
+  for (const auto& c : cases) {
+    const test::TempDir dir("shared-bad");
+    json shared = SharedParts(), level = LevelByName();
+    c.spoil(shared, level);
+    if (!shared.is_null()) std::ofstream(dir / "shared.json") << shared.dump();
+    std::ofstream(dir / "level.json") << level.dump();
+    LevelData d;
+    std::string error;
+    EXPECT_FALSE(LoadLevelFile((dir / "level.json").string(), &d, &error)) << c.what;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace fb

@@ -1,7 +1,8 @@
-// Every numbered level played to the end by a scripted player that aims as a person would: it
+// The numbered levels played to the end by a scripted player that aims as a person would: it
 // swipes towards the nearest enemy that must die (down is forward, the way the fighter faces,
-// right is its right), one move at a time, waiting for its sword and its stamina. Each level
-// must be won this way with some seeds, and nobody may be pushed through the walls.
+// right is its right), one move at a time, waiting for its sword and its stamina. The first
+// level of each arena shape must be won this way with some seeds, and nobody may be pushed
+// through its walls. (The whole campaign's win rates are the campaign probe's test.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +13,13 @@
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
 #include "support/scene_fixture.h"
+#include "support/shipped_levels.h"
 
 namespace fb::test {
 namespace {
 
 using State = GameController::GameState;
 
-constexpr float ARENA_HALF_WIDTH = 2.0f, ARENA_HALF_LENGTH = 9.0f;  // every numbered level's floor
 
 struct Outcome {
   bool won = false;
@@ -91,45 +92,44 @@ Outcome Play(int level, uint32_t seed, float maxSeconds) {
 }
 
 struct Case {
-  int level;
+  test::ShippedRound round;
   int minWins;  // of the seeds below; the later levels are meant to be lost now and then
 };
 
 // gtest names the case in its listing.
-void PrintTo(const Case& c, std::ostream* os) { *os << "level index " << c.level << ", at least " << c.minWins << " wins"; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.round.name << ", at least " << c.minWins << " wins"; }
 
-const Case CASES[] = {{0, 7}, {1, 5}, {2, 5}, {3, 5}, {4, 5}};
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const test::ShippedRound& r : test::ShippedRounds(true))
+    if (r.type == 0) cases.push_back({r, r.index == 0 ? 7 : 3});
+  return cases;
+}
 
 class LevelPlaythrough : public testing::TestWithParam<Case> {};
-
-TEST(LevelPlaythroughTable, HoldsEveryShippedNumberedLevel) {
-  SceneGame g;
-  EXPECT_EQ(g.Gc().LevelWinBases.size(), std::size(CASES)) << "a level was added or removed: play it below";
-}
 
 TEST_P(LevelPlaythrough, AimedSwipesWinInsideTheWalls) {
   const Case c = GetParam();
   const uint32_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
   int wins = 0, winningSwipes = 0;
   for (uint32_t seed : seeds) {
-    const Outcome r = Play(c.level, seed, 60.0f);
-    SCOPED_TRACE(testing::Message() << "level index " << c.level << ", seed " << seed);
-    EXPECT_LT(r.maxAbsX, ARENA_HALF_WIDTH) << "a fighter crossed a side wall";
-    EXPECT_LT(r.maxAbsZ, ARENA_HALF_LENGTH) << "a fighter crossed an end wall";
-    if (c.level == 0 && r.won) {
+    const Outcome r = Play(c.round.index, seed, 90.0f);
+    SCOPED_TRACE(testing::Message() << c.round.name << ", seed " << seed);
+    EXPECT_LT(r.maxAbsX, c.round.level->halfWidth) << "a fighter crossed a side wall";
+    EXPECT_LT(r.maxAbsZ, c.round.level->halfLength) << "a fighter crossed an end wall";
+    if (c.round.index == 0 && r.won) {
       EXPECT_LE(r.swipes, 6) << "the first level's trainee falls to a few swipes";
     }
     if (r.won) ++wins, winningSwipes += r.swipes;
   }
   EXPECT_GE(wins, c.minWins);
-  std::printf("level index %d: won %d of %zu, %.1f swipes a win\n", c.level, wins, std::size(seeds),
+  std::printf("%s: won %d of %zu, %.1f swipes a win\n", c.round.name.c_str(), wins, std::size(seeds),
               wins ? static_cast<float>(winningSwipes) / static_cast<float>(wins) : 0.0f);
 }
 
-// Every shipped numbered level, each its own test so that they run side by side.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlaythrough,
-                         testing::ValuesIn(CASES),
-                         [](const testing::TestParamInfo<Case>& i) { return "LevelIndex" + std::to_string(i.param.level); });
+// The first level of every arena shape, each its own test so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlaythrough, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case>& i) { return "LevelIndex" + std::to_string(i.param.round.index); });
 
 }  // namespace
 }  // namespace fb::test

@@ -253,6 +253,25 @@ TEST(MenusScene, LevelArrowsStepOnPressAndRepeatWhileHeld) {
   EXPECT_EQ(g.Text("LevelName"), "Level 4");
 }
 
+TEST(MenusScene, HoldingNextBrowsesTheWholeCampaignToTheLastChallenge) {
+  Menus g([](SettingsStore& s) { s.SetInt("MaxAvailableLevel", 75); });
+  g.Click("LEVELSButton");
+  g.Press("NextArrow");
+  std::vector<std::string> names{g.Text("LevelNumber")};
+  for (int i = 0; i < 1000 && g.LevelMenu().LevelIndex() < 75; ++i) {
+    g.Seconds(0.05f);
+    if (names.back() != g.Text("LevelNumber")) names.push_back(g.Text("LevelNumber"));
+  }
+  g.Release();
+  ASSERT_EQ(names.size(), 75u);
+  EXPECT_EQ(names[58], "Level 60");
+  EXPECT_EQ(names[59], "Challenge 1");
+  EXPECT_EQ(names.back(), "Challenge 16");
+  EXPECT_FALSE(g.Shown("NextArrow"));
+  // The last challenge's cost, as the catalog gives it.
+  EXPECT_EQ(g.Text("LevelCostText"), std::to_string(g.Gc().LevelEnergyCosts[75]));
+}
+
 TEST(MenusScene, ModesAreChosenAndShownOnTheMainMenu) {
   const struct {
     const char* mode;

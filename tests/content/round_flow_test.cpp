@@ -53,15 +53,16 @@ const AnalyticsClient::Event* LastEvent(SceneGame& g, const std::string& name) {
   return nullptr;
 }
 
-// Level index 2 holds a listed Duelist and an unlisted dummy; levels up to index 2 are open.
-void ThirdLevelOpen(SettingsStore& s) {
+// Level index 11 holds a listed Duelist and an unlisted Lurker; levels up to index 11 are open.
+constexpr int TWELFTH = 11;
+void TwelfthLevelOpen(SettingsStore& s) {
   s.SetInt("Gold", 40);
-  s.SetInt("MaxAvailableLevel", 2);
-  s.SetInt("CurrentLevel", 2);
+  s.SetInt("MaxAvailableLevel", TWELFTH);
+  s.SetInt("CurrentLevel", TWELFTH);
 }
 
 TEST(RoundFlow, KillingTheListedEnemyWinsWhileTheUnlistedOneLivesAndClaimPaysOnReload) {
-  SceneGame g(Start(2), ThirdLevelOpen);
+  SceneGame g(Start(TWELFTH), TwelfthLevelOpen);
   GameController& gc = g.Gc();
   ASSERT_EQ(gc.CurrentGameState, State::Intro);
   FirstSwipe(g);
@@ -92,7 +93,7 @@ TEST(RoundFlow, KillingTheListedEnemyWinsWhileTheUnlistedOneLivesAndClaimPaysOnR
   EXPECT_FALSE(unlisted[0]->IsDead);
 
   const int total = gc.SessionGoldResultPrePanel();
-  const int base = gc.LevelWinBases[2], v = gc.LevelWinVariations[2];
+  const int base = gc.LevelWinBases[TWELFTH], v = gc.LevelWinVariations[TWELFTH];
   EXPECT_GE(total, base - v);
   EXPECT_LE(total, base + v);
   EXPECT_EQ(GameController::ShownText(gc.baseGold), std::to_string(base));
@@ -100,13 +101,13 @@ TEST(RoundFlow, KillingTheListedEnemyWinsWhileTheUnlistedOneLivesAndClaimPaysOnR
   EXPECT_TRUE(gc.claimButton->ActiveSelf());
   EXPECT_FALSE(gc.acceptButton->ActiveSelf());
   // Unlocked in memory; the indices reach the store with the claim's Save.
-  EXPECT_EQ(gc.MaxAvailableLevelIndex(), 3);
-  EXPECT_EQ(gc.CurrentLevelIndex(), 3);
-  EXPECT_EQ(g.Store().GetInt("MaxAvailableLevel"), 2);
+  EXPECT_EQ(gc.MaxAvailableLevelIndex(), TWELFTH + 1);
+  EXPECT_EQ(gc.CurrentLevelIndex(), TWELFTH + 1);
+  EXPECT_EQ(g.Store().GetInt("MaxAvailableLevel"), TWELFTH);
   ASSERT_NE(LastEvent(g, "level_start"), nullptr);
-  EXPECT_EQ(LastEvent(g, "level_start")->fields, (Fields{{"level", 3}}));
+  EXPECT_EQ(LastEvent(g, "level_start")->fields, (Fields{{"level", TWELFTH + 1}}));
   ASSERT_NE(LastEvent(g, "level_complete"), nullptr);
-  EXPECT_EQ(LastEvent(g, "level_complete")->fields, (Fields{{"level", 3}, {"time_spent", 1}}));
+  EXPECT_EQ(LastEvent(g, "level_complete")->fields, (Fields{{"level", TWELFTH + 1}, {"time_spent", 1}}));
   EXPECT_EQ(LastEvent(g, "fail"), nullptr);
 
   const int loads = g.engine.SceneLoadCount();
@@ -117,16 +118,16 @@ TEST(RoundFlow, KillingTheListedEnemyWinsWhileTheUnlistedOneLivesAndClaimPaysOnR
   EXPECT_EQ(fresh.CurrentGameState, State::Menu);
   EXPECT_EQ(fresh.Gold(), 40 + total);
   EXPECT_EQ(GameController::ShownText(fresh.goldUpperRightCorner), std::to_string(40 + total));
-  EXPECT_EQ(fresh.CurrentLevelIndex(), 3);
-  EXPECT_EQ(fresh.MaxAvailableLevelIndex(), 3);
+  EXPECT_EQ(fresh.CurrentLevelIndex(), TWELFTH + 1);
+  EXPECT_EQ(fresh.MaxAvailableLevelIndex(), TWELFTH + 1);
   EXPECT_EQ(g.Store().GetInt("Gold"), 40 + total);
-  EXPECT_EQ(g.Store().GetInt("CurrentLevel"), 3);
-  EXPECT_EQ(g.Store().GetInt("MaxAvailableLevel"), 3);
+  EXPECT_EQ(g.Store().GetInt("CurrentLevel"), TWELFTH + 1);
+  EXPECT_EQ(g.Store().GetInt("MaxAvailableLevel"), TWELFTH + 1);
   EXPECT_GT(g.Store().GetFloat("CumulativeWinTime"), 0.9f);
 }
 
 TEST(RoundFlow, ThePlayersDeathLosesAndTheButtonShownPaysTheVariation) {
-  SceneGame g(Start(2), ThirdLevelOpen);
+  SceneGame g(Start(TWELFTH), TwelfthLevelOpen);
   GameController& gc = g.Gc();
   FirstSwipe(g);
   g.Seconds(0.5f);
@@ -139,12 +140,12 @@ TEST(RoundFlow, ThePlayersDeathLosesAndTheButtonShownPaysTheVariation) {
   EXPECT_FALSE(gc.winRibbon->ActiveSelf());
   EXPECT_EQ(GameController::ShownText(gc.baseGold), "0");
   const int total = gc.SessionGoldResultPrePanel();
-  EXPECT_LE(std::abs(total), gc.LevelWinVariations[2]);
+  EXPECT_LE(std::abs(total), gc.LevelWinVariations[TWELFTH]);
   EXPECT_EQ(gc.claimButton->ActiveSelf(), total >= 0);
   EXPECT_EQ(gc.acceptButton->ActiveSelf(), total < 0);
   EXPECT_EQ(g.CountSent("fail"), 1);
   EXPECT_EQ(g.CountSent("level_complete"), 0);
-  EXPECT_EQ(gc.MaxAvailableLevelIndex(), 2);
+  EXPECT_EQ(gc.MaxAvailableLevelIndex(), TWELFTH);
 
   g.Seconds(1.1f);  // the panel has bounced in
   const int loads = g.engine.SceneLoadCount();
@@ -153,8 +154,8 @@ TEST(RoundFlow, ThePlayersDeathLosesAndTheButtonShownPaysTheVariation) {
   GameController& fresh = g.Gc();
   EXPECT_EQ(g.Store().GetInt("Gold"), 40 + total);
   EXPECT_EQ(fresh.Gold(), 40 + total);
-  EXPECT_EQ(fresh.CurrentLevelIndex(), 2);
-  EXPECT_EQ(fresh.MaxAvailableLevelIndex(), 2);
+  EXPECT_EQ(fresh.CurrentLevelIndex(), TWELFTH);
+  EXPECT_EQ(fresh.MaxAvailableLevelIndex(), TWELFTH);
   EXPECT_GT(g.Store().GetFloat("CumulativeLostTime"), 0.4f);
   EXPECT_FLOAT_EQ(g.Store().GetFloat("CumulativeWinTime"), 0.0f);
 }
@@ -293,7 +294,7 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
   const Case cases[] = {
       {"nothing chosen", opts({}, false, false, {}, false), 0, 0, 0, State::Menu, 0},
       {"--level 3", opts(3, false, false, {}, false), 0, 3, 0, State::Menu, 0},
-      {"--level 3 --start", opts(3, false, false, {}, true), 0, 3, 0, State::Intro, 8},
+      {"--level 3 --start", opts(3, false, false, {}, true), 0, 3, 0, State::Intro, 5},
       {"--idle --start", opts({}, true, false, {}, true), 1, 0, 0, State::Intro, 5},
       {"--arena --character 4 --start", opts({}, false, true, 4, true), 2, 0, 4, State::Intro, 10},
   };

@@ -16,6 +16,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/slider.h"
 #include "slash/slash_mesh_controller.h"
 
@@ -46,24 +48,65 @@ TEST(StickmanSetUp, MarksSidesAndKeepsOneLook) {
   EXPECT_TRUE(a.player->playerShadowOutline);
 }
 
-TEST(StickmanSetUp, EachEnemyKindSwooshesByTheLookItWears) {
+TEST(StickmanSetUp, EachEnemyKindWearsALookOfItsOwnAndSwooshesByIt) {
   // The look's index is the model's, so the pitch of the enemy's slashes is that of its look,
-  // and the kinds do not all sound alike.
+  // the kinds do not all sound alike, and no two kinds wear the same tunic and cloak.
   Arena a;
   a.Player();
-  const EnemyKind kinds[] = {EnemyKind::StillDummy, EnemyKind::Charger, EnemyKind::Duelist, EnemyKind::Brawler};
   std::vector<S*> enemies;
-  for (size_t i = 0; i < std::size(kinds); ++i) enemies.push_back(a.Enemy(kinds[i], {2.0f * i, 0.6f, 4}));
+  for (int i = 0; i < ENEMY_KIND_COUNT; ++i)
+    enemies.push_back(a.Enemy(static_cast<EnemyKind>(i), {-6.0f + 1.0f * static_cast<float>(i), 0.6f, 4}));
   a.engine.Tick(1.0f / 60.0f);
   std::set<FighterClipList> pitches;
-  for (S* e : enemies) {
-    SCOPED_TRACE(e->CharacterIndex);
-    ASSERT_TRUE(e->ChosenCharacter);
+  std::set<std::pair<uint32_t, uint32_t>> looks;
+  auto colourOf = [](Entity* part) {
+    const Color c = part->GetComponent<MeshRenderer>()->SharedMaterial()->color;
+    return static_cast<uint32_t>(c.r * 255) << 16 | static_cast<uint32_t>(c.g * 255) << 8 | static_cast<uint32_t>(c.b * 255);
+  };
+  for (int i = 0; i < ENEMY_KIND_COUNT; ++i) {
+    S* e = enemies[static_cast<size_t>(i)];
+    SCOPED_TRACE(EnemyKindName(static_cast<EnemyKind>(i)));
+    ASSERT_TRUE(e->ChosenCharacter && e->ChosenCloak);
     EXPECT_EQ(e->ChosenCharacter->Name(), "character" + std::to_string(e->CharacterIndex)) << "wears another look";
-    EXPECT_FALSE(e->ChosenCharacter->Children().empty());
+    EXPECT_EQ(e->CharacterIndex, EnemyModel(static_cast<EnemyKind>(i)));
+    Entity* vest = e->ChosenCharacter->FindChild("vest");
+    Entity* cape = e->ChosenCloak->FindChild("cape");
+    ASSERT_TRUE(vest && cape);
+    EXPECT_TRUE(looks.insert({colourOf(vest), colourOf(cape)}).second) << "another kind wears the same colours";
     pitches.insert(e->SwooshesList());
   }
-  EXPECT_GT(pitches.size(), 1u);
+  EXPECT_EQ(pitches.size(), 3u) << "the kinds swoosh at all three pitches";
+}
+
+TEST(StickmanSetUp, TheEnemyKindsTogetherFollowEveryStrategy) {
+  // Every strategy is some kind's overall behaviour or a step of one: each kind decides many
+  // times over and the strategies it goes through are gathered.
+  Arena a;
+  a.Player();
+  std::vector<S*> enemies;
+  for (int i = 0; i < ENEMY_KIND_COUNT; ++i)
+    enemies.push_back(a.Enemy(static_cast<EnemyKind>(i), {-6.0f + 1.0f * static_cast<float>(i), 0.6f, 4}));
+  a.engine.Tick(1.0f / 60.0f);
+  std::set<int> seen;
+  for (S* e : enemies) {
+    seen.insert(static_cast<int>(e->globalStrategy));
+    for (int k = 0; k < 60; ++k) {
+      seen.insert(static_cast<int>(e->currentStrategy));
+      e->AddNewMoveAccordingToStrategy();
+    }
+  }
+  for (int s = 0; s <= static_cast<int>(S::EnemyAttackStrategy::InterchangeMoveAdvancedAndRetreatAdvancedAndRotate); ++s)
+    EXPECT_TRUE(seen.count(s)) << "no kind follows strategy " << s;
+}
+
+TEST(StickmanSetUp, EnemyKindNamesReadBack) {
+  for (int i = 0; i < ENEMY_KIND_COUNT; ++i) {
+    EnemyKind k = EnemyKind::Madcap;
+    ASSERT_TRUE(EnemyKindNamed(EnemyKindName(static_cast<EnemyKind>(i)), &k));
+    EXPECT_EQ(k, static_cast<EnemyKind>(i));
+  }
+  EnemyKind k;
+  for (const char* bad : {"", "charger", "Charger ", "Boss"}) EXPECT_FALSE(EnemyKindNamed(bad, &k)) << bad;
 }
 
 TEST(StickmanSetUp, ShowFigureKeepsAllLooksAndMapsMenuIndexes) {

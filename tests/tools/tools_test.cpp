@@ -61,15 +61,39 @@ TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
     s << in.rdbuf();
     text = s.str();
   }
-  const std::regex index("\"startCameraPositionIndex\":\\s*-?[0-9]+");
-  ASSERT_TRUE(std::regex_search(text, index));
-  text = std::regex_replace(text, index, "\"startCameraPositionIndex\": \"first\"");
-  std::ofstream(d / "level_02.json") << text;
+  const std::regex arena("\"arena\":\\s*\"[A-Za-z]+\"");
+  ASSERT_TRUE(std::regex_search(text, arena));
+  std::ofstream(d / "level_02.json") << std::regex_replace(text, arena, "\"arena\": \"cellar\"");
   RunResult bad = Tool("level_checker", d.string());
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.output.find("level_02.json"), std::string::npos) << bad.output;
-  EXPECT_NE(bad.output.find("startCameraPositionIndex"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("level_02.json: field 'arena': expected the name of one of the arenas"), std::string::npos)
+      << bad.output;
+  // A file that loads but breaks a rule of the campaign: the second level costs less than the first.
+  std::ofstream(d / "level_02.json") << text;
+  {
+    std::ifstream in(d / "index.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+  }
+  const std::regex secondCost("(\"file\": \"level_02.json\", \"energyCost\": )[0-9]+");
+  ASSERT_TRUE(std::regex_search(text, secondCost));
+  std::ofstream(d / "index.json") << std::regex_replace(text, secondCost, "$011");
+  RunResult rule = Tool("level_checker", d.string());
+  EXPECT_EQ(rule.code, 1);
+  EXPECT_NE(rule.output.find("level_02.json: costs less energy than the level before it"), std::string::npos) << rule.output;
   EXPECT_EQ(Tool("level_checker", "one two").code, 2);
+}
+
+TEST(LevelChecker, EconomyTablesShowEachOfferAndTheEnergyOfTheWholeCampaign) {
+  RunResult r = Tool("level_checker", "--economy");
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (const char* line : {"| index | level | reward | gold earned so far | offered (price) | prices so far | affordable after |",
+                           "| 0 | Level 1 |", "character 1 (150)", "character 9 (5000)",
+                           "| index | level | energy cost | refills in | energy spent so far | waiting so far |",
+                           "| 75 | Challenge 16 |"})
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  EXPECT_EQ(r.output.find("never"), std::string::npos) << "a character that the campaign's gold never pays for";
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ glm::vec2 AimAt(const SGC& player, glm::vec3 target) {
   return glm::length(d) > 1e-4f ? glm::normalize(d) : glm::vec2{0, -1};
 }
 
-// What an aimed player goes for: the nearest living enemy that counts, or the nearest
-// snowball still on the arena.
+// What an aimed player goes for: the nearest living enemy, or the nearest snowball still on the
+// arena.
 const Entity* NearestTarget(Engine& engine, GameController& gc, glm::vec3 from) {
   const Entity* best = nullptr;
   float bestDistance = 1e9f;
@@ -62,9 +62,10 @@ const Entity* NearestTarget(Engine& engine, GameController& gc, glm::vec3 from) 
   } else if (gc.LevelTypeSelected() == GameController::LEVEL_TYPE_ARENA) {
     for (Entity* e : engine.FindAllWithTag(SGC::ENEMY_RAGDOLL_TAG))
       if (auto* s = e->GetComponent<SGC>(); s && !s->IsDead) consider(*e);
-  } else if (LevelSettings* ls = gc.CurrentLevelSettings()) {
-    for (const auto& ref : ls->enemies)
-      if (const SGC* s = ref.Get(); s && !s->IsDead) consider(s->GetEntity());
+  } else if (Entity* level = gc.LevelObject()) {
+    // Every living enemy, whether it must die or not: one that need not die still cuts.
+    for (const SGC* s : level->GetComponentsInChildren<SGC>())
+      if (!s->IsDead) consider(s->GetEntity());
   }
   return best;
 }
