@@ -15,29 +15,36 @@ namespace fb {
 // waited on or read for ever.
 bool ReadTextFile(const std::string& path, std::uintmax_t maxBytes, std::string* text, std::string* error);
 
+// A SAX handler that accepts every event; a check derives from it and answers only the events
+// it looks at (a `false` stops the parse).
+template <class Json>
+struct AcceptAllSax : nlohmann::json_sax<Json> {
+  using typename nlohmann::json_sax<Json>::number_integer_t;
+  using typename nlohmann::json_sax<Json>::number_unsigned_t;
+  using typename nlohmann::json_sax<Json>::number_float_t;
+  using typename nlohmann::json_sax<Json>::string_t;
+  using typename nlohmann::json_sax<Json>::binary_t;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
 // The first syntax error of `text` as the parser reports it ("line 2, column 5: ..."), found
 // by a SAX handler whose answer stops the parse.
 template <class Json>
 std::string JsonSyntaxError(const std::string& text) {
-  struct Finder : nlohmann::json_sax<Json> {
-    using typename nlohmann::json_sax<Json>::number_integer_t;
-    using typename nlohmann::json_sax<Json>::number_unsigned_t;
-    using typename nlohmann::json_sax<Json>::number_float_t;
-    using typename nlohmann::json_sax<Json>::string_t;
-    using typename nlohmann::json_sax<Json>::binary_t;
+  struct Finder : AcceptAllSax<Json> {
     std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
       // The library's text reads "[json.exception.parse_error.101] parse error at line 2,
       // column 5: syntax error ..."; the part from "line" on is what an author needs.

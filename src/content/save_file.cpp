@@ -125,16 +125,9 @@ bool ReadValue(const SaveKey& k, const ReadJson& j, StoredValue* out) {
 // The first key that an object of the text holds twice (a JSON reader keeps only one of the
 // two values, so the file would say two things), or empty. The text is valid JSON.
 std::string DuplicateKey(const std::string& text) {
-  struct Finder : nlohmann::json_sax<ReadJson> {
+  struct Finder : AcceptAllSax<ReadJson> {
     std::vector<std::set<std::string>> open;
     std::string duplicate;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
     bool start_object(std::size_t) override {
       open.emplace_back();
       return true;
@@ -148,9 +141,6 @@ std::string DuplicateKey(const std::string& text) {
       open.pop_back();
       return true;
     }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
   } finder;
   ReadJson::sax_parse(text, &finder);
   return finder.duplicate;

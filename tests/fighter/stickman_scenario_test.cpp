@@ -48,15 +48,21 @@ TEST(StickmanSetUp, MarksSidesAndKeepsOneLook) {
   EXPECT_TRUE(a.player->playerShadowOutline);
 }
 
-TEST(StickmanSetUp, EachEnemyKindWearsALookOfItsOwnAndSwooshesByIt) {
-  // The look's index is the model's, so the pitch of the enemy's slashes is that of its look,
-  // the kinds do not all sound alike, and no two kinds wear the same tunic and cloak.
-  Arena a;
+// The player and one enemy of every kind in a row across the arena, after their first frame.
+std::vector<S*> OneOfEachKind(Arena& a) {
   a.Player();
   std::vector<S*> enemies;
   for (int i = 0; i < ENEMY_KIND_COUNT; ++i)
     enemies.push_back(a.Enemy(static_cast<EnemyKind>(i), {-6.0f + 1.0f * static_cast<float>(i), 0.6f, 4}));
   a.engine.Tick(1.0f / 60.0f);
+  return enemies;
+}
+
+TEST(StickmanSetUp, EachEnemyKindWearsALookOfItsOwnAndSwooshesByIt) {
+  // The look's index is the model's, so the pitch of the enemy's slashes is that of its look,
+  // the kinds do not all sound alike, and no two kinds wear the same tunic and cloak.
+  Arena a;
+  const std::vector<S*> enemies = OneOfEachKind(a);
   std::set<FighterClipList> pitches;
   std::set<std::pair<uint32_t, uint32_t>> looks;
   auto colourOf = [](Entity* part) {
@@ -82,11 +88,7 @@ TEST(StickmanSetUp, TheEnemyKindsTogetherFollowEveryStrategy) {
   // Every strategy is some kind's overall behaviour or a step of one: each kind decides many
   // times over and the strategies it goes through are gathered.
   Arena a;
-  a.Player();
-  std::vector<S*> enemies;
-  for (int i = 0; i < ENEMY_KIND_COUNT; ++i)
-    enemies.push_back(a.Enemy(static_cast<EnemyKind>(i), {-6.0f + 1.0f * static_cast<float>(i), 0.6f, 4}));
-  a.engine.Tick(1.0f / 60.0f);
+  const std::vector<S*> enemies = OneOfEachKind(a);
   std::set<int> seen;
   for (S* e : enemies) {
     seen.insert(static_cast<int>(e->globalStrategy));
