@@ -124,7 +124,9 @@ TEST(HostileStore, WrongTypesAndImpossibleValuesReadAsDefaultsWithALogLine) {
     SceneGame g({}, c.store);
     const Started r = Start(g);
     EXPECT_EQ(g.Gc().CurrentGameState, State::Menu);
-    if (c.logged) EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(log.Lines());
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << testing::PrintToString(log.Lines());
+    }
     c.check(r);
     g.engine.SendAppQuit();
   }
