@@ -143,11 +143,16 @@ struct Screens : SceneGame {
           << ", " << a.rect.max.y << ")";
       // Full-window backdrops and shades aside, nothing covers the fighter on the main menu.
       const bool fullWindow = a.rect.Width() >= w.x - 1 && a.rect.Height() >= w.y - 1;
-      if (keepsFighterInView && !fullWindow) EXPECT_FALSE(a.rect.Contains(fighter)) << a.name << " covers the fighter";
+      if (keepsFighterInView && !fullWindow) {
+        EXPECT_FALSE(a.rect.Contains(fighter)) << a.name << " covers the fighter";
+      }
       if (!a.control) continue;
       EXPECT_FALSE(Overlap(a.rect, panel)) << a.name << " lies under the debug panel's buttons";
-      for (size_t j = i + 1; j < widgets.size(); ++j)
-        if (widgets[j].control) EXPECT_FALSE(Overlap(a.rect, widgets[j].rect)) << a.name << " overlaps " << widgets[j].name;
+      for (size_t j = i + 1; j < widgets.size(); ++j) {
+        if (widgets[j].control) {
+          EXPECT_FALSE(Overlap(a.rect, widgets[j].rect)) << a.name << " overlaps " << widgets[j].name;
+        }
+      }
     }
   }
 };
