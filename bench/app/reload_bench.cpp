@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_median.h"
+
 #include "support/scene_fixture.h"
 #include "game/game_controller.h"
 #include "platform/render/gl_surface.h"
@@ -26,11 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 AppOptions LevelOne() {
   AppOptions opt;

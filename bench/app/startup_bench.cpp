@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_median.h"
+
 extern char** environ;
 
 namespace {
@@ -68,10 +70,7 @@ double TimeToFirstFrame(std::vector<std::string> args, const std::vector<std::st
   return std::strtod(at + std::strlen("first frame done at "), nullptr) - started;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using fb::bench::Median;
 
 void BM_ColdStart(benchmark::State& state) {
   // Odd iterations headless, even ones in a window: both kinds share whatever else the machine

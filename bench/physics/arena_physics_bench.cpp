@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_median.h"
+
 #include "support/scene_fixture.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/entity.h"
@@ -26,11 +28,7 @@ using SGC = StickmanGeneralController;
 using Clock = std::chrono::steady_clock;
 constexpr float STEP = 0.01f;
 
-double Median(std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 // The arena as the program builds it, with the player and `fighters - 1` enemies of the arena
 // spawner's kinds on a grid over the floor; their set-up runs in one frame, then only physics.

@@ -22,6 +22,7 @@
 #include "ui/character_menu_controller.h"
 #include "ui/debug_panel_gui_controller.h"
 #include "ui/idle_and_arena_overlay_controller.h"
+#include "ui/layout_rules.h"
 #include "ui/level_menu_controller.h"
 #include "ui/menu_controller.h"
 
@@ -84,10 +85,6 @@ std::vector<Widget> VisibleWidgets(Engine& engine) {
   return out;
 }
 
-bool Overlap(const UiRect& a, const UiRect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 // A rectangle from the top-left (the debug GUI's frame) to y up.
 UiRect FromTop(const UiRect& r, float screenHeight) {
   return {{r.min.x, screenHeight - r.max.y}, {r.max.x, screenHeight - r.min.y}};
@@ -147,10 +144,10 @@ struct Screens : SceneGame {
         EXPECT_FALSE(a.rect.Contains(fighter)) << a.name << " covers the fighter";
       }
       if (!a.control) continue;
-      EXPECT_FALSE(Overlap(a.rect, panel)) << a.name << " lies under the debug panel's buttons";
+      EXPECT_FALSE(layout::Overlaps(a.rect, panel)) << a.name << " lies under the debug panel's buttons";
       for (size_t j = i + 1; j < widgets.size(); ++j) {
         if (widgets[j].control) {
-          EXPECT_FALSE(Overlap(a.rect, widgets[j].rect)) << a.name << " overlaps " << widgets[j].name;
+          EXPECT_FALSE(layout::Overlaps(a.rect, widgets[j].rect)) << a.name << " overlaps " << widgets[j].name;
         }
       }
     }

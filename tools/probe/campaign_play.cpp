@@ -25,12 +25,6 @@ Tally Count(const LevelPlay& l, bool (*which)(PlayStyle)) {
   return t;
 }
 
-std::string Fmt(const char* f, double a, double b = 0) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, f, a, b);
-  return buf;
-}
-
 }  // namespace
 
 int CharacterForLevel(int level) {

@@ -7,12 +7,6 @@ namespace fb::probe {
 
 namespace {
 
-std::string Fmt(const char* f, double a) {
-  char b[64];
-  std::snprintf(b, sizeof b, f, a);
-  return b;
-}
-
 std::string Range(float median, float lo, float hi) {
   if (median < 0) return "–";
   char b[64];
@@ -23,6 +17,12 @@ std::string Range(float median, float lo, float hi) {
 std::string Share(float s) { return Fmt("%.0f %%", 100.0 * s); }
 
 }  // namespace
+
+std::string Fmt(const char* f, double a, double b) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, f, a, b);
+  return buf;
+}
 
 float Median(std::vector<float> v) {
   if (v.empty()) return -1;

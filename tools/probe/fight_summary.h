@@ -33,6 +33,9 @@ Summary Summarize(const std::vector<RoundRecord>& rounds);
 
 float Median(std::vector<float> v);
 
+// One or two numbers through a printf format, for the tables' cells.
+std::string Fmt(const char* f, double a, double b = 0);
+
 // Markdown tables, one row per (round, style) in the order given.
 using Rows = std::vector<std::pair<std::string, Summary>>;  // "level 2 | aimed" and its summary
 std::string FightTable(const Rows& rows);
