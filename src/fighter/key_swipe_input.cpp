@@ -7,15 +7,21 @@
 
 namespace fb {
 
+namespace {
+
+// The keys that swipe, by the screen direction they give.
+struct Way {
+  Key keys[3];
+  glm::vec2 dir;
+};
+constexpr Way WAYS[] = {{{Key::Up, Key::W, Key::PadUp}, {0, 1}},
+                        {{Key::Down, Key::S, Key::PadDown}, {0, -1}},
+                        {{Key::Left, Key::A, Key::PadLeft}, {-1, 0}},
+                        {{Key::Right, Key::D, Key::PadRight}, {1, 0}}};
+
+}  // namespace
+
 glm::vec2 KeySwipeInput::KeysDirection(const Input& in) {
-  struct Way {
-    Key keys[3];
-    glm::vec2 dir;
-  };
-  static constexpr Way WAYS[] = {{{Key::Up, Key::W, Key::PadUp}, {0, 1}},
-                                 {{Key::Down, Key::S, Key::PadDown}, {0, -1}},
-                                 {{Key::Left, Key::A, Key::PadLeft}, {-1, 0}},
-                                 {{Key::Right, Key::D, Key::PadRight}, {1, 0}}};
   glm::vec2 d{0};
   for (const Way& w : WAYS) {
     bool on = false;
@@ -63,9 +69,8 @@ void KeySwipeInput::Update() {
 
   if (stickLength < STICK_REARM) stickArmed = true;
   bool keyPressed = false;
-  for (Key k : {Key::Up, Key::W, Key::PadUp, Key::Down, Key::S, Key::PadDown, Key::Left, Key::A, Key::PadLeft,
-                Key::Right, Key::D, Key::PadRight})
-    keyPressed = keyPressed || in.GetKeyDown(k);
+  for (const Way& w : WAYS)
+    for (Key k : w.keys) keyPressed = keyPressed || in.GetKeyDown(k);
   const bool flick = stickArmed && stickLength > STICK_FLICK;
   if (!(keyPressed || flick) || !allowed || in.GetPointer()) return;
   if (flick) stickArmed = false;
