@@ -24,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -145,18 +146,27 @@ constexpr float BAND_LENGTH = 2.6f;
 constexpr float BAND_WIDTH = 1.0f;
 constexpr float BAND_DEPTH = 0.4f;
 
-// The band's picture: a bright rim round a see-through sheet with a hot line along the middle,
-// white so the fighter's colours tint it.
+// The band's picture: a blade's wake rather than a sheet. A ribbon that narrows towards the
+// tail (the start side of the move, u = 0) and is widest at the head, with an opaque core
+// line and edges that fade out softly; the faint glow still reaches the band's edges all
+// along, so the whole cutting sheet shows. White, so the fighter's colours tint it.
 std::shared_ptr<Texture> BandTexture() {
   constexpr int W = 256, H = 64;
   std::vector<uint8_t> px(W * H * 4);
   for (int j = 0; j < H; ++j)
     for (int i = 0; i < W; ++i) {
       const float u = (i + 0.5f) / W, v = (j + 0.5f) / H;
-      const float across = std::abs(v - 0.5f) * 2, along = std::abs(u - 0.5f) * 2;
-      const float rim = std::max(glm::smoothstep(0.72f, 0.9f, across), glm::smoothstep(0.93f, 0.985f, along));
-      const float core = std::exp(-across * across * 30.0f);
-      const float a = std::clamp(0.42f + 0.58f * std::max(rim, core), 0.0f, 1.0f);
+      const float across = std::abs(v - 0.5f) * 2;
+      const float halfWidth = 0.45f + 0.5f * glm::smoothstep(0.0f, 0.85f, u);
+      const float x = across / halfWidth;
+      const float body = 1.0f - glm::smoothstep(0.3f, 1.0f, x);
+      const float core = std::exp(-x * x * 18.0f);
+      // No hard border anywhere: the glow thins out towards every edge of the sheet.
+      const float glow = 0.2f * (1.0f - glm::smoothstep(0.55f, 1.0f, across)) * glm::smoothstep(0.0f, 0.12f, u) *
+                         (1.0f - glm::smoothstep(0.9f, 1.0f, u));
+      // Fades in from the tail and rounds off at the head.
+      const float along = (0.25f + 0.75f * glm::smoothstep(0.0f, 0.6f, u)) * (1.0f - glm::smoothstep(0.97f, 1.0f, u) * 0.6f);
+      const float a = std::clamp(std::max(glow, along * (0.55f * body + 0.45f * core)), 0.0f, 1.0f);
       uint8_t* p = &px[(j * W + i) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
@@ -164,8 +174,10 @@ std::shared_ptr<Texture> BandTexture() {
   return Texture::FromRgba(W, H, std::move(px));
 }
 
-constexpr Color PLAYER_BAND_START{1.0f, 0.42f, 0.02f, 0.95f}, PLAYER_BAND_END{1.0f, 0.7f, 0.15f, 0.6f};
-constexpr Color ENEMY_BAND_START{0.86f, 0.04f, 0.12f, 0.95f}, ENEMY_BAND_END{0.95f, 0.25f, 0.3f, 0.6f};
+// Warm for the player, cold for the enemies: the orange and blue of the colour-vision palette,
+// which every common colour-vision deficiency still tells apart (they differ in lightness too).
+constexpr Color PLAYER_BAND_START{1.0f, 0.45f, 0.0f, 0.95f}, PLAYER_BAND_END{0.96f, 0.62f, 0.0f, 0.6f};
+constexpr Color ENEMY_BAND_START{0.0f, 0.42f, 0.75f, 0.95f}, ENEMY_BAND_END{0.2f, 0.6f, 0.9f, 0.6f};
 
 Entity* Child(Entity& parent, const char* name, glm::vec3 pos, glm::vec3 euler = glm::vec3(0)) {
   Entity* e = parent.GetEngine().CreateEntity(name, &parent);
@@ -422,6 +434,11 @@ void AddLook(Built& b, int model, const StickmanLook& l) {
   Visual(*sw, "guard", PrimitiveType::Box, glm::vec3(0, 0.04f, 0), glm::vec3(0.22f, 0.03f, 0.05f), l.cloak);
   Visual(*sw, "blade", PrimitiveType::Box, glm::vec3(0, 0.06f + l.bladeLength * 0.5f, 0),
          glm::vec3(l.bladeWidth, l.bladeLength, 0.015f), l.blade);
+  // The blade's wake while it slashes, from a third of the way up to the tip (coloured by the
+  // fighter when a slash starts).
+  auto* wake = sw->AddComponent<TrailRenderer>();
+  wake->localA = glm::vec3(0, 0.06f + l.bladeLength * 0.3f, 0);
+  wake->localB = glm::vec3(0, 0.06f + l.bladeLength, 0);
   b.controller->Swords.emplace_back(sw);
 }
 

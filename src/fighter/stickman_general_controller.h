@@ -212,6 +212,8 @@ class StickmanGeneralController : public Component, public GameTags {
   float DistanceToPlayer() const;
   void StepBraking();
   void StepColliderCycling();
+  // Starts or ends the chosen sword's wake (the ribbon behind the blade while it slashes).
+  void SetSwordWake(bool on);
   void WalkLooks(std::vector<Ref<Entity>>& list, int index, Ref<Entity>& chosen);
   FighterServices& Services() const;
   // The scene's session (null without one).

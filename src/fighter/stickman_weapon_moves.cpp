@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "slash/slash_mesh_controller.h"
 
 namespace fb {
@@ -84,6 +85,7 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
     slashMaterialColor = slashStartColor;
     if (slashTrail) slashTrail->color = slashMaterialColor;
     EnemyDamagedOnCurrentSlash = false;
+    SetSwordWake(true);
     PlayBySoundRule(swooshesList);
   }
 
@@ -116,6 +118,7 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
   }
 
   isSlashing = false;
+  SetSwordWake(false);
   if (slashTrail) slashTrail->ClearSprite();
   slashMaterialColor = slashStartColor;
   if (slashTrail) slashTrail->color = slashMaterialColor;
@@ -134,6 +137,13 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
     NewImpulseAdded(impulse, spin);
   }
   SetupForNextSlash(slashInstance);
+}
+
+void StickmanGeneralController::SetSwordWake(bool on) {
+  TrailRenderer* wake = ChosenSword ? ChosenSword->GetComponent<TrailRenderer>() : nullptr;
+  if (!wake) return;
+  if (on) wake->color = Color(slashStartColor.r, slashStartColor.g, slashStartColor.b, 0.85f);
+  wake->SetEmitting(on);
 }
 
 void StickmanGeneralController::StepColliderCycling() {

@@ -26,6 +26,7 @@
 #include "platform/render/render_stats.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/render/trail_renderer.h"
 
 namespace fb {
 
@@ -279,6 +280,7 @@ bool GlRenderer::BuildPrograms() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   if (!dotTexture_) dotTexture_ = Texture::ParticleDot(32);
+  if (!ribbonTexture_) ribbonTexture_ = Texture::Ribbon();
   if (!quad_) quad_ = Mesh::Primitive(PrimitiveType::Quad);
   return true;
 }
@@ -630,6 +632,12 @@ void GlRenderer::DrawCamera(const Camera& cam, bool isMain, float scale, RenderS
     blended_.push_back({ItemKind::Particles, ps->blend, false, true, false, nullptr, 0, 0, ps,
                         glm::dot(ps->GetTransform().Position() - camPos_, camFwd), ps->sortingOrder, 0, Instance{}});
   }
+  for (TrailRenderer* tr : module_.trails_) {
+    if (!tr->IsActiveAndEnabled() || !tr->Visible() || !LayerVisible(cam, tr->GetEntity())) continue;
+    const TrailRenderer::Sample& newest = tr->SampleAt(tr->SampleCount() - 1);
+    blended_.push_back({ItemKind::Trail, tr->blend == BlendMode::Opaque ? BlendMode::Alpha : tr->blend, false, true, false, nullptr, 0, 0, tr,
+                        glm::dot(0.5f * (newest.a + newest.b) - camPos_, camFwd), tr->sortingOrder, 0, Instance{}});
+  }
 
   // Opaque: grouped by everything a draw call fixes. Blended: order, then far to near.
   auto stateLess = [](const DrawItem& a, const DrawItem& b) {
@@ -688,7 +696,12 @@ void GlRenderer::DrawCamera(const Camera& cam, bool isMain, float scale, RenderS
   auto drawRuns = [&](const std::vector<DrawItem>& items) {
     for (size_t i = 0; i < items.size();) {
       if (items[i].kind == ItemKind::Particles) {
-        DrawParticles(*items[i].particles, stats);
+        DrawParticles(*static_cast<const ParticleSystem*>(items[i].effect), stats);
+        ++i;
+        continue;
+      }
+      if (items[i].kind == ItemKind::Trail) {
+        DrawTrail(*static_cast<const TrailRenderer*>(items[i].effect), stats);
         ++i;
         continue;
       }
@@ -758,12 +771,52 @@ void GlRenderer::DrawParticles(const ParticleSystem& ps, RenderStats& stats) {
     scratch_.push_back(e);
   }
   if (scratch_.empty()) return;
+  SetBlend(ps.blend == BlendMode::Opaque ? BlendMode::Alpha : ps.blend);
+  DrawScratch(GL_TRIANGLES, TextureFor(ps.texture ? ps.texture : dotTexture_), stats);
+  stats.triangles += static_cast<int>(parts.size() * 2);
+  stats.particles += static_cast<int>(parts.size());
+}
+
+void GlRenderer::DrawTrail(const TrailRenderer& trail, RenderStats& stats) {
+  // Two strips in one call: the coloured ribbon, and a whiter core half as wide on top of it.
+  // Each recorded edge shrinks towards its tip end and fades as it ages, so the ribbon tapers
+  // to nothing behind the blade; across the strip the ribbon texture gives soft edges.
+  scratch_.clear();
+  const int n = trail.SampleCount();
+  const Color c = trail.color;
+  const float life = std::max(trail.lifetime, 1e-4f);
+  for (int layer = 0; layer < 2; ++layer) {
+    const float width = layer == 0 ? 1.0f : 0.45f;
+    const glm::vec3 tint = layer == 0 ? glm::vec3(c.r, c.g, c.b) : glm::mix(glm::vec3(c.r, c.g, c.b), glm::vec3(1), 0.75f);
+    for (int i = 0; i + 1 < n; ++i) {
+      LineVertex quad[4];
+      for (int k = 0; k < 2; ++k) {
+        const TrailRenderer::Sample& s = trail.SampleAt(i + k);
+        const float fresh = std::clamp(1.0f - trail.Age(s) / life, 0.0f, 1.0f);
+        // The strip runs from the tip (b) back towards the hilt (a) by `fresh` of the edge.
+        const glm::vec3 tip = s.b, root = glm::mix(s.b, s.a, fresh);
+        const glm::vec3 mid = 0.5f * (tip + root), half = 0.5f * width * (root - tip);
+        const float alpha = c.a * fresh;
+        const glm::vec4 col(tint, alpha);
+        const float u = static_cast<float>(i + k) / static_cast<float>(n - 1);
+        quad[k * 2 + 0] = {mid - half, {u, 0.0f}, col};
+        quad[k * 2 + 1] = {mid + half, {u, 1.0f}, col};
+      }
+      for (int idx : {0, 1, 3, 0, 3, 2}) scratch_.push_back(quad[idx]);
+    }
+  }
+  if (scratch_.empty()) return;
+  SetBlend(trail.blend == BlendMode::Opaque ? BlendMode::Alpha : trail.blend);
+  DrawScratch(GL_TRIANGLES, TextureFor(ribbonTexture_), stats);
+  stats.triangles += static_cast<int>(scratch_.size() / 3);
+}
+
+void GlRenderer::DrawScratch(unsigned primitive, unsigned texture, RenderStats& stats) {
   glUseProgram(particleProgram_);
   glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  SetBlend(ps.blend == BlendMode::Opaque ? BlendMode::Alpha : ps.blend);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(ps.texture ? ps.texture : dotTexture_));
+  glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
   const size_t bytes = scratch_.size() * sizeof(LineVertex);
@@ -772,10 +825,8 @@ void GlRenderer::DrawParticles(const ParticleSystem& ps, RenderStats& stats) {
     glBufferData(GL_ARRAY_BUFFER, dynCapacity_, nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch_.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size()));
+  glDrawArrays(primitive, 0, static_cast<GLsizei>(scratch_.size()));
   stats.drawCalls++;
-  stats.triangles += static_cast<int>(parts.size() * 2);
-  stats.particles += static_cast<int>(parts.size());
 }
 
 void GlRenderer::DrawLines(RenderStats& stats) {
@@ -785,21 +836,8 @@ void GlRenderer::DrawLines(RenderStats& stats) {
     scratch_.push_back({l.from, {0.5f, 0.5f}, c});
     scratch_.push_back({l.to, {0.5f, 0.5f}, c});
   }
-  glUseProgram(particleProgram_);
-  glUniformMatrix4fv(pu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
   SetBlend(BlendMode::Alpha);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, whiteTex_);
-  glBindVertexArray(dynVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  const size_t bytes = scratch_.size() * sizeof(LineVertex);
-  if (bytes > dynCapacity_) {
-    dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, dynCapacity_, nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch_.data());
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(scratch_.size()));
-  stats.drawCalls++;
+  DrawScratch(GL_LINES, whiteTex_, stats);
 }
 
 }  // namespace fb

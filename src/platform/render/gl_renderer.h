@@ -33,6 +33,7 @@ class Camera;
 class Mesh;
 class Texture;
 class ParticleSystem;
+class TrailRenderer;
 struct RenderStats;
 
 class GlRenderer {
@@ -63,7 +64,7 @@ class GlRenderer {
     glm::vec4 color;
     glm::vec4 uvST;  // uv = mesh uv * xy + zw
   };
-  enum class ItemKind : uint8_t { Mesh, Particles };
+  enum class ItemKind : uint8_t { Mesh, Particles, Trail };
   // Instances share a draw call when every field but `instance` is the same.
   struct DrawItem {
     ItemKind kind;
@@ -72,7 +73,7 @@ class GlRenderer {
     const GpuMesh* mesh;           // Mesh items (sprites draw the quad)
     int submesh;
     unsigned texture;
-    const ParticleSystem* particles;
+    const void* effect;            // the ParticleSystem or TrailRenderer of those items
     float depth;                   // view depth, for sorting blended items
     int order;
     int sequence;                  // position before sorting
@@ -106,6 +107,9 @@ class GlRenderer {
   // Draws items [first, last) that share their state in one instanced call.
   void DrawBatch(const DrawItem* first, const DrawItem* last, size_t instanceOffset, RenderStats& stats);
   void DrawParticles(const ParticleSystem& ps, RenderStats& stats);
+  void DrawTrail(const TrailRenderer& trail, RenderStats& stats);
+  // Streams scratch_ to the dynamic buffer and draws it as `primitive`s with `texture`.
+  void DrawScratch(unsigned primitive, unsigned texture, RenderStats& stats);
   void DrawLines(RenderStats& stats);
   void SetBlend(BlendMode mode);
 
@@ -133,7 +137,7 @@ class GlRenderer {
 
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
-  std::shared_ptr<Texture> dotTexture_;
+  std::shared_ptr<Texture> dotTexture_, ribbonTexture_;
   std::shared_ptr<Mesh> quad_;
   GpuMesh* quadGpu_ = nullptr;
 

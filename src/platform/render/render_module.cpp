@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
 
 namespace fb {
 
@@ -60,6 +61,8 @@ void RenderModule::Register(SpriteRenderer* r) { AddOnce(sprites_, r); }
 void RenderModule::Unregister(SpriteRenderer* r) { RemoveKeepOrder(sprites_, r); }
 void RenderModule::Register(ParticleSystem* p) { AddOnce(particles_, p); }
 void RenderModule::Unregister(ParticleSystem* p) { RemoveKeepOrder(particles_, p); }
+void RenderModule::Register(TrailRenderer* t) { AddOnce(trails_, t); }
+void RenderModule::Unregister(TrailRenderer* t) { RemoveKeepOrder(trails_, t); }
 
 void RenderModule::OnRender() {
   stats_ = {};

@@ -1,6 +1,6 @@
 #pragma once
 // The forward renderer of one engine. Components (Camera, MeshRenderer, SpriteRenderer,
-// ParticleSystem) register themselves while enabled; each frame's rendering phase simulates
+// ParticleSystem, TrailRenderer) register themselves while enabled; each frame's rendering phase simulates
 // the particle systems and, when an OpenGL context is current, draws every enabled camera
 // in ascending depth: clear, opaque objects, then blended objects back to front, then (main
 // camera only) the frame's debug lines. Without a GL context (headless runs) every object
@@ -29,6 +29,7 @@ class Camera;
 class MeshRenderer;
 class SpriteRenderer;
 class ParticleSystem;
+class TrailRenderer;
 class Material;
 class GlRenderer;
 
@@ -88,6 +89,8 @@ class RenderModule : public EngineModule {
   void Unregister(SpriteRenderer* r);
   void Register(ParticleSystem* p);
   void Unregister(ParticleSystem* p);
+  void Register(TrailRenderer* t);
+  void Unregister(TrailRenderer* t);
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<ParticleSystem*>& ParticleSystems() const { return particles_; }
 
@@ -114,6 +117,7 @@ class RenderModule : public EngineModule {
   std::vector<MeshRenderer*> meshes_;
   std::vector<SpriteRenderer*> sprites_;
   std::vector<ParticleSystem*> particles_;
+  std::vector<TrailRenderer*> trails_;
   std::vector<DebugLine> lines_;
   std::unique_ptr<GlRenderer> gl_;
   friend class GlRenderer;

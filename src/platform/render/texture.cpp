@@ -130,6 +130,14 @@ std::shared_ptr<Texture> Texture::SlashTrail(int width, int height) {
   }));
 }
 
+std::shared_ptr<Texture> Texture::Ribbon(int width, int height) {
+  return FromRgba(width, height, Paint(width, height, [](float, float v) {
+    const float across = std::abs(v - 0.5f) * 2;
+    const float a = (1 - Smooth(0.35f, 1.0f, across)) * (0.55f + 0.45f * std::exp(-across * across * 12.0f));
+    return glm::vec4(1, 1, 1, std::clamp(a, 0.0f, 1.0f));
+  }));
+}
+
 std::shared_ptr<Texture> Texture::Arrow(int size) {
   return FromRgba(size, size, Paint(size, size, [size](float u, float v) {
     float x = u - 0.5f, y = v;

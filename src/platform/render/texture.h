@@ -26,6 +26,8 @@ class Texture {
   // bottom edges and from the right end (the blade) to the left end (the tail).
   static std::shared_ptr<Texture> SlashTrail(int width = 256, int height = 64);
   // A white arrow pointing up (+v) with soft edges, on transparent.
+  // A ribbon's cross-section along v (white): clear at both edges, full in the middle.
+  static std::shared_ptr<Texture> Ribbon(int width = 8, int height = 64);
   static std::shared_ptr<Texture> Arrow(int size = 128);
   // A black disc whose alpha falls off smoothly to the rim (a blob shadow).
   static std::shared_ptr<Texture> SoftShadow(int size = 64);
