@@ -1,6 +1,7 @@
 #include "camera/camera_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/camera_math.h"
 #include "camera/camera_trigger.h"
@@ -40,6 +41,7 @@ void CameraController::CalculateStartDZ() {
   int start = std::clamp(startCameraPositionIndex, 0, static_cast<int>(cameraTriggers.size()) - 1);
   FB_ASSERT(start == startCameraPositionIndex, "the start camera position index must name a trigger");
   CameraTrigger* startTrigger = cameraTriggers[static_cast<size_t>(start)].Get();
+  shakeOffset = glm::vec3(0);
   if (startTrigger) {
     GetTransform().SetPosition(startTrigger->CameraPosition());
     targetPosition = startTrigger->CameraPosition();
@@ -78,6 +80,7 @@ glm::vec3 CameraController::GenerateRandomSlomoPosition() {
 void CameraController::SetSlomoMode(bool enabled, Transform* toFollow, float duration) {
   isSlomo = enabled;
   if (enabled) {
+    shakeStrength = 0;
     dzEnabledForSlomo = true;
     // A zero duration would make the drift infinite; hold it at a tiny positive value.
     slomoDuration = duration > 0 ? duration : 0.0001f;
@@ -89,14 +92,30 @@ void CameraController::SetSlomoMode(bool enabled, Transform* toFollow, float dur
     return;
   }
   dzEnabledForSlomo = false;
+  shakeOffset = glm::vec3(0);
   GetTransform().SetPosition(targetPosition);
   if (_camera) _camera->fieldOfView = fb::FOVForHeightAndDistance(initHeightAtDist, distanceFromTriggerToCamPos);
   GetTransform().SetRotation(CameraAngleNormal);
 }
 
+void CameraController::Shake(float strength) {
+  // A close-up keeps the struck body dead ahead.
+  if (isSlomo) return;
+  const double now = GetEngine().GetTime().unscaledTime;
+  const float left = shakeStrength * std::max(0.0f, 1.0f - static_cast<float>(now - shakeStart) / SHAKE_SECONDS);
+  if (strength <= left) return;
+  shakeStrength = strength;
+  shakeStart = now;
+}
+
 void CameraController::LateUpdate() {
   float dt = GetEngine().GetTime().deltaTime;
   Transform& tr = GetTransform();
+  // Last frame's shake comes off first, so the rig below works from the camera's true place.
+  if (shakeOffset != glm::vec3(0)) {
+    tr.SetPosition(tr.Position() - shakeOffset);
+    shakeOffset = glm::vec3(0);
+  }
   Entity* followed = slomoToFollow.Get();
   if (isSlomo) {
     if (followed) {
@@ -122,6 +141,19 @@ void CameraController::LateUpdate() {
   if (dzEnabledForSlomo && followed && _camera) {
     float d = glm::distance(tr.Position(), followed->GetTransform().Position());
     if (d > 0) _camera->fieldOfView = fb::FOVForHeightAndDistance(initHeightAtDistForSlomo, d);
+  }
+  // The shake runs on real time, so a hit-stop's frozen frames still shake. Two sines of
+  // unrelated rates across the view, not the engine's random draws (a shake changes no play).
+  if (shakeStrength > 0) {
+    const float t = static_cast<float>(GetEngine().GetTime().unscaledTime - shakeStart);
+    const float left = 1.0f - t / SHAKE_SECONDS;
+    if (left <= 0) {
+      shakeStrength = 0;
+    } else {
+      const float a = shakeStrength * left * left;
+      shakeOffset = tr.Right() * (a * std::sin(t * 97.0f)) + tr.Up() * (a * 0.7f * std::sin(t * 131.0f + 1.3f));
+      tr.SetPosition(tr.Position() + shakeOffset);
+    }
   }
 }
 

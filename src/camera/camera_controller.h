@@ -2,6 +2,8 @@
 // The camera rig on the main camera: it stands at one of the level's fixed camera positions,
 // glides to another when the player walks out of a camera trigger, and during slow motion
 // drifts around the struck body with a dolly zoom that keeps the body the same size on screen.
+// A shake swings the view across itself on top of all that and dies out within a few frames
+// of real time; it is taken off again before the rig moves, so it never adds up.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -42,6 +44,12 @@ class CameraController : public Component {
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration);
   glm::vec3 GenerateRandomSlomoPosition();
   void StopDZ() { dzEnabledForSlomo = false; }
+  // Shakes the view by up to `strength` metres (the strongest shake running wins; none in a
+  // slow-motion close-up).
+  void Shake(float strength);
+  static constexpr float SHAKE_SECONDS = 0.2f;
+  // Where the shake has put the camera off its place this frame (zero at rest).
+  glm::vec3 ShakeOffset() const { return shakeOffset; }
 
   bool IsSlomo() const { return isSlomo; }
   bool IsChangingPosition() const { return isChangingPosition; }
@@ -71,6 +79,9 @@ class CameraController : public Component {
   bool isChangingPosition = false;
   float distanceFromTriggerToCamPos = 0;
   int startCameraPositionIndex = 0;
+  float shakeStrength = 0;
+  double shakeStart = 0;  // unscaled seconds
+  glm::vec3 shakeOffset{0};
 };
 
 }  // namespace fb

@@ -80,6 +80,12 @@ TemplateRef MakeBloodSplashTemplate() {
 }
 TemplateRef MakeSpawnPuffTemplate() { return EffectTemplate("SpawnPS", ConfigureArrivalPuff, 0); }
 TemplateRef MakeSnowballBurstTemplate() { return EffectTemplate("SnowballSlicePS", ConfigureCutBurst, 0); }
+TemplateRef MakeParrySparkTemplate() {
+  return EffectTemplate("ParrySparkPS", ConfigureContactSparks, GameObjectPool::PARRY_SPARK_PS_DURATION);
+}
+TemplateRef MakeLandingChipsTemplate() {
+  return EffectTemplate("LandingChipsPS", ConfigureLandingChips, GameObjectPool::LANDING_CHIPS_PS_DURATION);
+}
 
 TemplateRef MakeSnowballTemplate() {
   static const std::shared_ptr<Mesh> mesh = Mesh::Create(MakeIcosphere(SNOWBALL_RADIUS, 2));
@@ -118,6 +124,10 @@ GameObjectPool& CreateGameObjectPool(Engine& engine) {
   pool->spawnPS_Size = SPAWN_POOL_SIZE;
   pool->snowballSlicePS_Prefab = MakeSnowballBurstTemplate();
   pool->snowballSlicePS_Size = SNOWBALL_SLICE_POOL_SIZE;
+  pool->parrySparkPS_Prefab = MakeParrySparkTemplate();
+  pool->parrySparkPS_Size = PARRY_SPARK_POOL_SIZE;
+  pool->landingChipsPS_Prefab = MakeLandingChipsTemplate();
+  pool->landingChipsPS_Size = LANDING_CHIPS_POOL_SIZE;
   return *pool;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The arena systems' templates: the five pooled effects, the snowball with its shadow, and the
+// The arena systems' templates: the seven pooled effects, the snowball with its shadow, and the
 // scene singletons that hold the pools and the sound player.
 #include "platform/core/entity_template.h"
 
@@ -14,6 +14,8 @@ TemplateRef MakeBodyClashTemplate();
 TemplateRef MakeBloodSplashTemplate();
 TemplateRef MakeSpawnPuffTemplate();
 TemplateRef MakeSnowballBurstTemplate();
+TemplateRef MakeParrySparkTemplate();
+TemplateRef MakeLandingChipsTemplate();
 // Tagged ENEMY_SLICEABLE_PART_TAG: sphere body and collider, a cuttable icosphere and a flat shadow.
 TemplateRef MakeSnowballTemplate();
 
@@ -24,6 +26,9 @@ inline constexpr int BODY_CLASH_POOL_SIZE = 8;
 inline constexpr int BLOOD_SPLASH_POOL_SIZE = 8;
 inline constexpr int SPAWN_POOL_SIZE = 4;
 inline constexpr int SNOWBALL_SLICE_POOL_SIZE = 6;
+// A parry lights one spark burst; a killed fighter's landing one spray of chips.
+inline constexpr int PARRY_SPARK_POOL_SIZE = 8;
+inline constexpr int LANDING_CHIPS_POOL_SIZE = 8;
 
 // The pools' entity with its templates and sizes, and the sound player's entity, each under
 // its class's entity name.

@@ -187,6 +187,7 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
       Float(GC::BEST_ARENA_TIME_PREF_KEY, 0, GC::MAX_BEST_SECONDS),
       Count(GC::BEST_IDLE_GOLD_PREF_KEY),
       Flag(GC::COLOUR_VISION_MARKS_PREF_KEY),
+      Flag(GC::SCREEN_SHAKE_PREF_KEY),
       // 0 automatic, else the share of the screen's size the scene is drawn at.
       Float(RENDER_SCALE_PREF_KEY, 0, 1),
       OneOf(GC::TEXT_SIZE_PREF_KEY, {std::begin(GameSession::TEXT_SIZES), std::end(GameSession::TEXT_SIZES)}),

@@ -7,6 +7,7 @@
 #include "platform/core/entity.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "session/game_session.h"
 
 namespace fb {
 
@@ -16,6 +17,9 @@ namespace {
 // gets neutral answers: no sound, no effect, no camera move.
 class SceneFighterServices final : public FighterServices {
  public:
+  // Hit-stops in seconds of real time; shakes in metres of the view's first swing.
+  static constexpr float KILL_HIT_STOP = 0.065f, PARRY_HIT_STOP = 0.04f;
+  static constexpr float KILL_SHAKE = 0.09f, PARRY_SHAKE = 0.045f;
   explicit SceneFighterServices(Engine& engine) : engine_(engine) {}
 
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration) override {
@@ -63,6 +67,8 @@ class SceneFighterServices final : public FighterServices {
       case FighterEffect::BodyClash: ps = p->GetBodyClashPSFromPool(); break;
       case FighterEffect::BloodSplash: ps = p->GetBloodSplashPSFromPool(); break;
       case FighterEffect::SnowballSlice: ps = p->GetSnowballSlicePSFromPool(); break;
+      case FighterEffect::ParrySpark: ps = p->GetParrySparkPSFromPool(); break;
+      case FighterEffect::LandingChips: ps = p->GetLandingChipsPSFromPool(); break;
     }
     return ps ? &ps->GetEntity() : nullptr;
   }
@@ -72,6 +78,15 @@ class SceneFighterServices final : public FighterServices {
   void StopEffect(Entity& effect) override {
     if (auto* ps = effect.GetComponent<ParticleSystem>()) ps->Stop();
     effect.SetActive(false);
+  }
+  void Impact(FighterImpact impact) override {
+    GameSession* game = FindGameSession(engine_);
+    // Menus and the intro's sword play never stop.
+    if (!game || game->IsGameMenuOrIntro()) return;
+    const bool kill = impact == FighterImpact::Kill;
+    engine_.GetTime().Hold(kill ? KILL_HIT_STOP : PARRY_HIT_STOP);
+    if (!game->ScreenShake()) return;
+    if (CameraController* cam = CameraController::OfMainCamera(engine_)) cam->Shake(kill ? KILL_SHAKE : PARRY_SHAKE);
   }
 
  private:

@@ -19,7 +19,10 @@ class Transform;
 enum class FighterClipList { LowPitchSwooshes, MidPitchSwooshes, HighPitchSwooshes, WallBumps, Parries, WallHits, RagdollHits };
 
 // The pooled effects that fighters take.
-enum class FighterEffect { ParryClash, BodyClash, BloodSplash, SnowballSlice };
+enum class FighterEffect { ParryClash, BodyClash, BloodSplash, SnowballSlice, ParrySpark, LandingChips };
+
+// The blows that the whole picture feels: a short freeze of the world and a shake of the view.
+enum class FighterImpact { Kill, Parry };
 
 class FighterServices : public EngineModule {
  public:
@@ -37,6 +40,10 @@ class FighterServices : public EngineModule {
   // Plays a pooled effect that has been placed; Stop ends it and returns it to its pool.
   virtual void PlayEffect(Entity& effect) = 0;
   virtual void StopEffect(Entity& effect) = 0;
+  // A blow landed: the scene's services freeze the round for a moment (a hit-stop, in real
+  // time, only while a round is on) and shake the camera when the player allows it. Quiet
+  // services ignore it.
+  virtual void Impact(FighterImpact) {}
 };
 
 // The installed FighterServices module, or (installed on first use) the one that reaches the

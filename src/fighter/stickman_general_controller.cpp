@@ -5,6 +5,7 @@
 #include "fighter/stickman_animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
+#include "platform/core/math_util.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/sprite_renderer.h"
@@ -186,6 +187,29 @@ void StickmanGeneralController::SetRagdoll(bool enabled) {
   }
   if (Collider* c = GetEntity().GetComponent<Collider>()) c->SetEnabled(!enabled);
   rigidBody->SetKinematic(enabled);
+  if (enabled && !IsForShowOnly) StartRoutine(LandingChips());
+}
+
+Routine StickmanGeneralController::LandingChips() {
+  // The pelvis starts near a metre over the feet; it has landed once it is this low.
+  constexpr float LANDED_HEIGHT = 0.3f, GIVE_UP_SECONDS = 3.0f;
+  Entity* pelvis = animator ? animator->bones[0].Get() : nullptr;
+  if (!pelvis) co_return;
+  const Ref<Entity> watched(pelvis);
+  const float floorY = GetTransform().Position().y;
+  for (float t = 0; t < GIVE_UP_SECONDS; t += GetEngine().GetTime().deltaTime) {
+    if (!watched) co_return;
+    const glm::vec3 p = watched->GetTransform().Position();
+    if (p.y < floorY + LANDED_HEIGHT) {
+      if (Entity* fx = Services().TakeEffect(FighterEffect::LandingChips)) {
+        fx->GetTransform().SetPosition(glm::vec3(p.x, floorY + 0.02f, p.z));
+        fx->GetTransform().SetRotation(AngleAxis(-90.0f, {1, 0, 0}));
+        Services().PlayEffect(*fx);
+      }
+      co_return;
+    }
+    co_await NextFrame{};
+  }
 }
 
 void StickmanGeneralController::SetDead() {

@@ -203,6 +203,9 @@ class StickmanGeneralController : public Component, public GameTags {
   Routine MoveWeapon(WeaponMove slashInstance, bool isSlash);
   Routine IntroSwordMovement();
   Routine TimerBeforeChangingLayer();
+  // Throws snow chips off the ice where the limp body first comes down (once, within a few
+  // seconds of going limp).
+  Routine LandingChips();
   void StartMoveWeapon(const WeaponMove& move, bool isSlash);
   void SetAnimatorXY();
   void SwipeInput();

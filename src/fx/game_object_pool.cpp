@@ -16,6 +16,9 @@ void GameObjectPool::Start() {
   Fill(e, bloodSplashPS, bloodSplashPS_Prefab, bloodSplashPS_Size, farStoragePosition, none);
   Fill(e, spawnPS, spawnPS_Prefab, spawnPS_Size, farStoragePosition, upright);
   Fill(e, snowballSlicePS, snowballSlicePS_Prefab, snowballSlicePS_Size, farStoragePosition, upright);
+  Fill(e, parrySparkPS, parrySparkPS_Prefab, parrySparkPS_Size, farStoragePosition, none);
+  // The chips' cone points up off the ice.
+  Fill(e, landingChipsPS, landingChipsPS_Prefab, landingChipsPS_Size, farStoragePosition, AngleAxis(-90.0f, {1, 0, 0}));
 }
 
 ParticleSystem* GameObjectPool::GetParryClashPSFromPool() {
@@ -32,6 +35,12 @@ ParticleSystem* GameObjectPool::GetSpawnPSFromPool() {
 }
 ParticleSystem* GameObjectPool::GetSnowballSlicePSFromPool() {
   return Take(GetEngine(), snowballSlicePS, snowballSlicePS_Prefab, farStoragePosition);
+}
+ParticleSystem* GameObjectPool::GetParrySparkPSFromPool() {
+  return Take(GetEngine(), parrySparkPS, parrySparkPS_Prefab, farStoragePosition);
+}
+ParticleSystem* GameObjectPool::GetLandingChipsPSFromPool() {
+  return Take(GetEngine(), landingChipsPS, landingChipsPS_Prefab, farStoragePosition);
 }
 
 }  // namespace fb

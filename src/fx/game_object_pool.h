@@ -1,7 +1,7 @@
 #pragma once
-// Five pools of particle-effect entities made in advance, so a hit only activates an entity
+// Seven pools of particle-effect entities made in advance, so a hit only activates an entity
 // that already exists. An effect is free while its entity is inactive; the requester (or, for
-// the short clash and blood effects, the effect itself) deactivates it when it is done.
+// the short clash, spark, chip and blood effects, the effect itself) deactivates it when it is done.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,6 +23,8 @@ class GameObjectPool : public Component {
   static constexpr float BLOOD_SPLASH_PS_DURATION = 0.5f;
   static constexpr float SPAWN_PS_DURATION = 1.0f;
   static constexpr float SNOWBALL_SLICE_PS_DURATION = 1.0f;
+  static constexpr float PARRY_SPARK_PS_DURATION = 0.4f;
+  static constexpr float LANDING_CHIPS_PS_DURATION = 0.8f;
 
   glm::vec3 farStoragePosition{-100, -100, -100};
 
@@ -36,6 +38,11 @@ class GameObjectPool : public Component {
   int spawnPS_Size = 0;
   TemplateRef snowballSlicePS_Prefab;
   int snowballSlicePS_Size = 0;
+  // Sparks where two blades meet, and chips where a body lands.
+  TemplateRef parrySparkPS_Prefab;
+  int parrySparkPS_Size = 0;
+  TemplateRef landingChipsPS_Prefab;
+  int landingChipsPS_Size = 0;
 
   void Start() override;
 
@@ -44,12 +51,16 @@ class GameObjectPool : public Component {
   ParticleSystem* GetBloodSplashPSFromPool();
   ParticleSystem* GetSpawnPSFromPool();
   ParticleSystem* GetSnowballSlicePSFromPool();
+  ParticleSystem* GetParrySparkPSFromPool();
+  ParticleSystem* GetLandingChipsPSFromPool();
 
   const std::vector<Ref<ParticleSystem>>& ParryClashPool() const { return parryClashPS; }
   const std::vector<Ref<ParticleSystem>>& BodyClashPool() const { return bodyClashPS; }
   const std::vector<Ref<ParticleSystem>>& BloodSplashPool() const { return bloodSplashPS; }
   const std::vector<Ref<ParticleSystem>>& SpawnPool() const { return spawnPS; }
   const std::vector<Ref<ParticleSystem>>& SnowballSlicePool() const { return snowballSlicePS; }
+  const std::vector<Ref<ParticleSystem>>& ParrySparkPool() const { return parrySparkPS; }
+  const std::vector<Ref<ParticleSystem>>& LandingChipsPool() const { return landingChipsPS; }
 
   // The pool by itself, for any component type: fills, takes the lowest free one, grows.
   template <class T>
@@ -64,6 +75,8 @@ class GameObjectPool : public Component {
   std::vector<Ref<ParticleSystem>> bloodSplashPS;
   std::vector<Ref<ParticleSystem>> spawnPS;
   std::vector<Ref<ParticleSystem>> snowballSlicePS;
+  std::vector<Ref<ParticleSystem>> parrySparkPS;
+  std::vector<Ref<ParticleSystem>> landingChipsPS;
 };
 
 }  // namespace fb

@@ -97,6 +97,8 @@ class GameController : public GameSession {
   // Accessibility settings, stored like the others: 0 or 1, and 100, 125 or 150.
   static constexpr const char* COLOUR_VISION_MARKS_PREF_KEY = "FB_ColourVisionMarks";
   static constexpr const char* TEXT_SIZE_PREF_KEY = "FB_TextSize";
+  // 1 (the default) or 0: whether kills and parries shake the view.
+  static constexpr const char* SCREEN_SHAKE_PREF_KEY = "FB_ScreenShake";
   // The shadows with the colour-vision option: a blue and an orange that protanopia,
   // deuteranopia and tritanopia all still tell apart (they differ in lightness as well).
   static constexpr Color SAFE_PLAYER_SHADOW_COLOR = Color(0.0f, 0.447f, 0.698f, 0.7f);
@@ -270,6 +272,8 @@ class GameController : public GameSession {
   void SetColourVisionMarks(bool enabled) override;
   int TextSizePercent() const override { return textSizePercent; }
   void SetTextSizePercent(int percent) override;
+  bool ScreenShake() const override { return screenShake; }
+  void SetScreenShake(bool enabled) override;
 
   // Analytics and outside services ---------------------------------------------
   // The "level" field: numbered levels L+1 (0 stays 0), idle -2, arena -3.
@@ -335,6 +339,7 @@ class GameController : public GameSession {
   int roundKills = 0, roundSnowballs = 0;
   bool colourVisionMarks = false;
   int textSizePercent = 100;
+  bool screenShake = true;
 };
 
 }  // namespace fb

@@ -2,7 +2,8 @@
 // player and under each enemy kind (their materials are shared, so one change reaches every
 // fighter, present or to come) and swap the level's shadow colours for a safe pair. The text
 // size reaches the menus' layout (ScreenLayout grows each block up to it where the window has
-// room) and every label (UiModule::textScale: text grows inside its rectangle).
+// room) and every label (UiModule::textScale: text grows inside its rectangle). The screen
+// shake, which some players feel as motion sickness, can be turned off here too.
 #include <algorithm>
 #include <iterator>
 
@@ -30,6 +31,7 @@ void GameController::ReadStoredAccessibility() {
   const int percent = s.GetInt(TEXT_SIZE_PREF_KEY, 100);
   if (!IsTextSize(percent)) Log("stored %s %d is not a text size; using 100", TEXT_SIZE_PREF_KEY, percent);
   textSizePercent = IsTextSize(percent) ? percent : 100;
+  screenShake = s.GetInt(SCREEN_SHAKE_PREF_KEY, 1) != 0;
   ApplyAccessibility();
 }
 
@@ -46,6 +48,11 @@ void GameController::SetTextSizePercent(int percent) {
   textSizePercent = percent;
   GetEngine().Settings().SetInt(TEXT_SIZE_PREF_KEY, percent);
   ApplyAccessibility();
+}
+
+void GameController::SetScreenShake(bool enabled) {
+  screenShake = enabled;
+  GetEngine().Settings().SetInt(SCREEN_SHAKE_PREF_KEY, enabled ? 1 : 0);
 }
 
 void GameController::ApplyAccessibility() {

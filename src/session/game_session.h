@@ -157,6 +157,9 @@ class GameSession : public Component {
   static constexpr int TEXT_SIZES[] = {100, 125, 150};
   virtual int TextSizePercent() const = 0;
   virtual void SetTextSizePercent(int percent) = 0;
+  // Whether kills and parries shake the view (the SCREEN SHAKE setting; on unless turned off).
+  virtual bool ScreenShake() const = 0;
+  virtual void SetScreenShake(bool enabled) = 0;
 };
 
 // The session on the scene's entity named GAME_CONTROLLER_OBJECT_NAME, or null when the scene

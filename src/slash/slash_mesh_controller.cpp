@@ -120,6 +120,7 @@ void SlashMeshController::BoneHit(Collider& other) {
       if (wanted) StartRoutine(SloMo(Ref<Entity>(&other.GetEntity())));
     }
     svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
+    svc.Impact(FighterImpact::Kill);
   }
   const glm::vec3 push = direction * swordImpulseMultiplier;
   RigidBody* bone = other.GetEntity().GetComponent<RigidBody>();
@@ -131,6 +132,20 @@ void SlashMeshController::Parry(Collider& other, const char* rootTag) {
   ParriedOnCurrentSlash = true;
   // Every parry has the player's sword on one side or the other.
   if (GameSession* game = Session()) game->SlashParried();
+  FighterServices& svc = Services();
+  // Sparks where the two blades' sheets meet: the point of the other sheet nearest to this
+  // one's switched-on collider, drawn half-way back towards it.
+  for (const auto& mine : colliders) {
+    if (!mine || !mine->Enabled()) continue;
+    const glm::vec3 theirs = other.ClosestPoint(mine->GetTransform().TransformPoint(mine->Center()));
+    const glm::vec3 at = 0.5f * (theirs + mine->ClosestPoint(theirs));
+    if (Entity* fx = svc.TakeEffect(FighterEffect::ParrySpark)) {
+      fx->GetTransform().SetPosition(at);
+      svc.PlayEffect(*fx);
+    }
+    break;
+  }
+  svc.Impact(FighterImpact::Parry);
   Transform* root = RecursiveFindStickmanRoot(0, &other.GetTransform(), rootTag);
   if (!root || !owner) return;
   if (SGC* attacker = root->GetEntity().GetComponent<SGC>()) owner->ParriedOnCurrentSlash(*attacker);

@@ -26,6 +26,9 @@ void AccessibilityMenuController::Show() {
   const bool marks = gameController->ColourVisionMarks();
   menu::Show(colourMarksToggleOn, marks);
   menu::Show(colourMarksToggleOff, !marks);
+  const bool shake = gameController->ScreenShake();
+  menu::Show(screenShakeToggleOn, shake);
+  menu::Show(screenShakeToggleOff, !shake);
   menu::SetLabel(textSizeText, std::to_string(gameController->TextSizePercent()) + " %");
 }
 
@@ -38,6 +41,12 @@ void AccessibilityMenuController::OnColourMarksButtonClicked() {
 void AccessibilityMenuController::OnTextSizeButtonClicked() {
   if (!gameController) return;
   gameController->SetTextSizePercent(NextTextSize(gameController->TextSizePercent()));
+  Show();
+}
+
+void AccessibilityMenuController::OnScreenShakeButtonClicked() {
+  if (!gameController) return;
+  gameController->SetScreenShake(!gameController->ScreenShake());
   Show();
 }
 

@@ -95,6 +95,31 @@ TEST(CameraControllerTest, TriggerExitsSelectPositionsAndTheGlideStopsWithinOneU
   }
 }
 
+TEST(CameraControllerTest, AShakeSwingsTheViewAcrossItselfAndSettlesBackInPlace) {
+  Rig r;
+  r.rig->InitializeCamera(r.player, r.triggers, 1);
+  const glm::vec3 home = r.rig->GetTransform().Position();
+  r.rig->Shake(0.1f);
+  r.rig->Shake(0.02f);  // a weaker one while it runs changes nothing
+  float widest = 0;
+  for (int i = 0; i < 6; ++i) {
+    r.engine.Tick(1 / 120.0f);
+    const glm::vec3 off = r.rig->GetTransform().Position() - home;
+    widest = std::max(widest, glm::length(off));
+    EXPECT_LE(glm::length(off), 0.1f * 1.23f);
+    EXPECT_NEAR(glm::dot(off, r.rig->GetTransform().Forward()), 0.0f, 1e-4f) << "across the view, never along it";
+  }
+  EXPECT_GT(widest, 0.03f);
+  for (int i = 0; i < 30; ++i) r.engine.Tick(1 / 120.0f);
+  EXPECT_EQ(r.rig->ShakeOffset(), glm::vec3(0));
+  EXPECT_NEAR(glm::distance(r.rig->GetTransform().Position(), home), 0.0f, 1e-5f) << "nothing is left over";
+  // Frozen frames (a hit-stop) still shake: the shake runs on real time.
+  r.rig->Shake(0.1f);
+  r.engine.GetTime().timeScale = 0;
+  r.engine.Tick(1 / 60.0f);
+  EXPECT_GT(glm::length(r.rig->ShakeOffset()), 0.0f);
+}
+
 TEST(CameraControllerTest, GlideByInterpolationStepsAFixedShareOfTheWay) {
   // t = clamp(lerpSpeed * dt, 0, 1) of the remaining way per frame; a step past the whole way
   // lands on the target and ends the glide.

@@ -23,6 +23,7 @@ class FakeFighterServices : public FighterServices {
     bool played = false;
   };
   std::vector<TakenEffect> effects;
+  std::vector<FighterImpact> impacts;
 
   size_t CountClips(FighterClipList l) const { return static_cast<size_t>(std::count(clips.begin(), clips.end(), l)); }
   std::vector<const TakenEffect*> EffectsOf(FighterEffect kind) const {
@@ -46,6 +47,7 @@ class FakeFighterServices : public FighterServices {
       if (t.entity.Get() == &e) t.played = true;
   }
   void StopEffect(Entity& e) override { e.SetActive(false); }
+  void Impact(FighterImpact i) override { impacts.push_back(i); }
 };
 
 }  // namespace fb::test

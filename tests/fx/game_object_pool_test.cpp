@@ -30,6 +30,10 @@ GameObjectPool& MakePool(Engine& engine, int size) {
   pool->spawnPS_Size = size;
   pool->snowballSlicePS_Prefab = plain;
   pool->snowballSlicePS_Size = size;
+  pool->parrySparkPS_Prefab = plain;
+  pool->parrySparkPS_Size = size;
+  pool->landingChipsPS_Prefab = plain;
+  pool->landingChipsPS_Size = size;
   test::Frames(engine, 1);
   return *pool;
 }
@@ -48,6 +52,8 @@ TEST(GameObjectPoolTest, ReusesTheLowestFreeEffectAndGrowsWhenAllAreBusy) {
       {"blood", &GameObjectPool::GetBloodSplashPSFromPool, &GameObjectPool::BloodSplashPool},
       {"spawn", &GameObjectPool::GetSpawnPSFromPool, &GameObjectPool::SpawnPool},
       {"slice", &GameObjectPool::GetSnowballSlicePSFromPool, &GameObjectPool::SnowballSlicePool},
+      {"spark", &GameObjectPool::GetParrySparkPSFromPool, &GameObjectPool::ParrySparkPool},
+      {"chips", &GameObjectPool::GetLandingChipsPSFromPool, &GameObjectPool::LandingChipsPool},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

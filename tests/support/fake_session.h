@@ -100,9 +100,12 @@ class FakeSession : public GameSession {
   float CumulativeLoseTime() const override { return 0; }
   bool ColourVisionMarks() const override { return marks; }
   void SetColourVisionMarks(bool e) override { marks = e; }
+  bool ScreenShake() const override { return shake; }
+  void SetScreenShake(bool e) override { shake = e; }
   int TextSizePercent() const override { return textSize; }
   void SetTextSizePercent(int p) override { textSize = p; }
   bool marks = false;
+  bool shake = true;
   int textSize = 100;
 
  private:

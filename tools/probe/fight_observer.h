@@ -55,6 +55,8 @@ class FightObserver final : public FighterServices {
   Entity* TakeEffect(FighterEffect effect) override;
   void PlayEffect(Entity& effect) override;
   void StopEffect(Entity& effect) override { inner_->StopEffect(effect); }
+  // Passed on, so that the probe's rounds freeze and shake as the game's do.
+  void Impact(FighterImpact impact) override { inner_->Impact(impact); }
 
  private:
   double Now() const;

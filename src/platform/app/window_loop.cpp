@@ -146,6 +146,13 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
     }
     if (engine.targetFrameRate != interval) ApplySwapInterval(interval = engine.targetFrameRate);
     Pace(engine.targetFrameRate, frameStart);
+    // A hit-stop: the frame just shown stays up for the hold's real time, and the next frame's
+    // time leaves the wait out, so the world goes on exactly where it stopped.
+    if (const float hold = engine.GetTime().TakeHold(); hold > 0) {
+      const uint64_t from = SDL_GetPerformanceCounter();
+      SDL_Delay(static_cast<Uint32>(hold * 1000.0f + 0.5f));
+      frameStart += SDL_GetPerformanceCounter() - from;
+    }
   }
   if (closed) Log("the window was closed");
   if (auto r = window.RestorableRect()) RememberWindow(engine.Settings(), *r);

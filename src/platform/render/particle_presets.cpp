@@ -35,6 +35,41 @@ void ConfigureSparks(ParticleSystem& ps) {
   ps.blend = BlendMode::Additive;
 }
 
+void ConfigureContactSparks(ParticleSystem& ps) {
+  OneShot(ps, 0.05f, 36, 48);
+  ps.cosmeticRandom = true;
+  ps.shape = ParticleShape::Sphere;
+  ps.shapeRadius = 0.02f;
+  ps.startLifetime = {0.15f, 0.35f};
+  ps.startSpeed = {3.0f, 8.0f};
+  ps.startSize = {0.07f, 0.15f};
+  ps.startColor = {Color(1.0f, 0.86f, 0.2f), Color(1.0f, 0.55f, 0.05f)};
+  ps.colorOverLifetime = {Color(1, 1, 1, 1), Color(0.9f, 0.35f, 0.05f, 0.0f)};
+  ps.sizeOverLifetimeStart = 1.2f;
+  ps.sizeOverLifetimeEnd = 0.2f;
+  ps.gravityModifier = 0.8f;
+  ps.drag = 3.0f;
+  ps.blend = BlendMode::Alpha;
+}
+
+void ConfigureLandingChips(ParticleSystem& ps) {
+  OneShot(ps, 0.05f, 22, 32);
+  ps.cosmeticRandom = true;
+  ps.shape = ParticleShape::Cone;
+  ps.shapeAngle = 70.0f;
+  ps.shapeRadius = 0.3f;
+  ps.startLifetime = {0.35f, 0.7f};
+  ps.startSpeed = {1.2f, 3.0f};
+  ps.startSize = {0.05f, 0.13f};
+  ps.startColor = {Color(0.96f, 0.98f, 1.0f), Color(0.7f, 0.82f, 0.96f)};
+  ps.colorOverLifetime = {Color(1, 1, 1, 1), Color(1, 1, 1, 0)};
+  ps.sizeOverLifetimeStart = 1.0f;
+  ps.sizeOverLifetimeEnd = 0.5f;
+  ps.gravityModifier = 1.2f;
+  ps.drag = 1.0f;
+  ps.blend = BlendMode::Alpha;
+}
+
 void ConfigureBodyClash(ParticleSystem& ps) {
   OneShot(ps, 0.1f, 24, 48);
   ps.shape = ParticleShape::Sphere;

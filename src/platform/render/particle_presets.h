@@ -8,6 +8,11 @@ class ParticleSystem;
 
 // Bright yellow-white sparks, additive, fast, falling: two blades clashing in a parry.
 void ConfigureSparks(ParticleSystem& ps);
+// Short hot streaks flung every way from one point: where two blades met in a parry. Drawn by
+// alpha in a deep yellow and orange, so they read on white snow as well as on dark walls.
+void ConfigureContactSparks(ParticleSystem& ps);
+// Flakes of snow and ice kicked up along the floor: a body landing on the ice.
+void ConfigureLandingChips(ParticleSystem& ps);
 // A wider, slower, whiter burst: two bodies colliding.
 void ConfigureBodyClash(ParticleSystem& ps);
 // Red droplets thrown forward, falling under gravity: a hit.

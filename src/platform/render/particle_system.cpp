@@ -47,7 +47,9 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
-  Random& rnd = GetEngine().GetRandom();
+  // One generator for every cosmetic effect of the process, seeded once.
+  static Random cosmetic(0x5eed);
+  Random& rnd = cosmeticRandom ? cosmetic : GetEngine().GetRandom();
   glm::vec3 pos(0), dir(0, 0, 1);
   switch (shape) {
     case ParticleShape::Point:

@@ -93,6 +93,9 @@ class ParticleSystem : public Component {
   BlendMode blend = BlendMode::Additive;  // Alpha or Additive
   std::shared_ptr<Texture> texture;       // null: the soft dot
   int sortingOrder = 0;
+  // Draws from a generator of the effects' own instead of the engine's: an effect that is
+  // there for the look alone then changes no seeded round, replay or recording.
+  bool cosmeticRandom = false;
 
   // Starts a new cycle (bursts again from time 0); live particles stay.
   void Play();

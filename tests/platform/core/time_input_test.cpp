@@ -53,6 +53,19 @@ TEST(StepLength, ChangingTheStepMidRunAppliesToTheNextStep) {
   EXPECT_EQ(m->steps, 250);
 }
 
+TEST(TimeHold, TheLongestRequestWaitsForTheRunLoopAndTheWorldRunsOn) {
+  Journal j;
+  Engine engine;
+  auto* m = engine.AddModule<ProbeModule>(j);
+  engine.GetTime().fixedDeltaTime = 0.01f;
+  engine.GetTime().Hold(0.065f);
+  engine.GetTime().Hold(0.04f);  // a shorter one in the same frame does not cut it short
+  Frames(engine, 10, 0.01f);
+  EXPECT_EQ(m->steps, 10) << "a hold never changes what the engine does with its frames";
+  EXPECT_FLOAT_EQ(engine.GetTime().TakeHold(), 0.065f);
+  EXPECT_EQ(engine.GetTime().TakeHold(), 0.0f) << "taken once";
+}
+
 TEST(InputFrame, PressAndReleaseInOneFrameAreBothSeen) {
   Engine engine;
   Input& in = engine.GetInput();
