@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "content/json_text.h"
+#include "content/anti_aliasing_setting.h"
 #include "content/render_scale_setting.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
@@ -190,6 +191,7 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
       Flag(GC::SCREEN_SHAKE_PREF_KEY),
       // 0 automatic, else the share of the screen's size the scene is drawn at.
       Float(RENDER_SCALE_PREF_KEY, 0, 1),
+      Flag(ANTI_ALIASING_PREF_KEY),
       OneOf(GC::TEXT_SIZE_PREF_KEY, {std::begin(GameSession::TEXT_SIZES), std::end(GameSession::TEXT_SIZES)}),
   };
   // Character 0 is owned from the start and never for sale.

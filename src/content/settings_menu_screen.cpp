@@ -1,11 +1,16 @@
 // The settings menu: the slow-motion probability and the two volumes as sliders on one half,
-// the three swipe aids, the two accessibility options and the render scale as buttons on the
-// other.
+// beside them the screen shake and the smooth edges as buttons, the three swipe aids, the two
+// accessibility options and the render scale as buttons on the other. Both halves are as tall
+// as an upright phone leaves room for at full size, and together as wide as a 16:9 window
+// leaves room for with some to spare for a larger text size.
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 
 #include "content/menu_builder.h"
 #include "content/menu_palette.h"
+#include "content/anti_aliasing_setting.h"
 #include "content/menu_screen_context.h"
 #include "content/render_scale_setting.h"
 #include "content/sub_menu.h"
@@ -25,8 +30,11 @@ namespace fb {
 
 Entity* BuildSettingsMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
-  // The three sliders; the three swipe aids, the accessibility options and the render scale.
-  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS", {{880, 700}}, {{860, 750}});
+  // The three sliders and a column of two buttons; the three swipe aids, the accessibility
+  // options and the render scale.
+  SubMenu sub = SubMenu::Build(c, "SettingsMenu", "SETTINGS", {{900, 700}}, {{860, 750}});
+  // The sliders' column and the buttons' column beside it (x of their middles, and widths).
+  constexpr float SLIDERS_X = -190, SLIDERS_W = 500, BUTTONS_X = 275, BUTTONS_W = 330;
   auto* sm = sub.screen->AddComponent<SettingsMenuController>();
   Ref<SettingsMenuController> smRef = sm;
   Ref<AudioPlayer> audioRef = &c.audio;
@@ -44,18 +52,19 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
   for (int i = 0; i < 3; ++i) {
     const SliderRow& r = rows[i];
     const std::string n = r.name;
-    ui.Label(sub.first, n + "Label", r.caption, 50, {0.5f, 0.5f}, {820, 70}, {0, r.y + 95}, true, palette::TEXT,
-             TextAlign::Left);
-    ui.Label(sub.first, n + "Hint", r.hint, 34, {0.5f, 0.5f}, {820, 50}, {0, r.y + 45}, false, palette::TEXT_DIM,
-             TextAlign::Left);
+    ui.Label(sub.first, n + "Label", r.caption, 44, {0.5f, 0.5f}, {SLIDERS_W - 150, 70}, {SLIDERS_X - 75, r.y + 95}, true,
+             palette::TEXT, TextAlign::Left);
+    ui.Label(sub.first, n + "Hint", r.hint, 34, {0.5f, 0.5f}, {SLIDERS_W, 50}, {SLIDERS_X, r.y + 45}, false,
+             palette::TEXT_DIM, TextAlign::Left);
     // Tall enough to take a thumb.
-    sliders[i] = ui.Bar(sub.first, n + "Slider", {0.5f, 0.5f}, {820, 96}, {0, r.y - 60}, true, palette::ACCENT);
+    sliders[i] = ui.Bar(sub.first, n + "Slider", {0.5f, 0.5f}, {SLIDERS_W, 96}, {SLIDERS_X, r.y - 60}, true,
+                        palette::ACCENT);
     // The fill is the knob: a round handle this tall would cover the row above.
     sliders[i]->showHandle = false;
     auto* percent = sliders[i]->GetEntity().AddComponent<PercentLabel>();
     percent->slider = sliders[i];
-    percent->label = ui.Label(sub.first, n + "Percent", "", 46, {0.5f, 0.5f}, {200, 70}, {310, r.y + 95}, true,
-                              palette::ACCENT, TextAlign::Right);
+    percent->label = ui.Label(sub.first, n + "Percent", "", 44, {0.5f, 0.5f}, {150, 70},
+                              {SLIDERS_X + SLIDERS_W * 0.5f - 75, r.y + 95}, true, palette::ACCENT, TextAlign::Right);
   }
   sliders[0]->onValueChanged.AddListener([smRef](float v) {
     if (smRef) smRef->OnSlomoSliderValueChanged(v);
@@ -77,6 +86,42 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
 
   auto* am = sub.screen->AddComponent<AccessibilityMenuController>();
   Ref<AccessibilityMenuController> amRef = am;
+
+  // Beside the sliders, a caption over an on/off button each: the screen shake (an
+  // accessibility option, kept by the session) and the smooth edges (the renderer's, kept
+  // beside the render scale).
+  Engine& engine = ui.GetEngine();
+  const auto toggle = [&](const char* name, const char* caption, const char* hint, float y, std::function<void()> fn,
+                          Ref<Entity>* onOut, Ref<Entity>* offOut) {
+    const std::string n = name;
+    ui.Label(sub.first, n + "Label", caption, 46, {0.5f, 0.5f}, {BUTTONS_W, 64}, {BUTTONS_X, y + 150}, true, palette::TEXT);
+    ui.Label(sub.first, n + "Hint", hint, 32, {0.5f, 0.5f}, {BUTTONS_W, 46}, {BUTTONS_X, y + 100}, false, palette::TEXT_DIM);
+    Button* b = ui.MakeButton(sub.first, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 110}, {BUTTONS_X, y});
+    Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
+    ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 96}, {0, 0}, true);
+    Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
+    ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 96}, {0, 0}, true, palette::TEXT_DIM);
+    *onOut = on;
+    *offOut = off;
+    b->onClick.AddListener([fn = std::move(fn), s = Ref<MenuSounds>(&c.sounds)] {
+      if (s) s->PlayToggleSound();
+      fn();
+    });
+  };
+  toggle("ScreenShake", "SCREEN SHAKE", "a jolt on kills and parries", 110, [amRef] {
+    if (amRef) amRef->OnScreenShakeButtonClicked();
+  }, &am->screenShakeToggleOn, &am->screenShakeToggleOff);
+  auto edgeFaces = std::make_shared<std::pair<Ref<Entity>, Ref<Entity>>>();
+  const auto showEdges = [&engine, edgeFaces] {
+    const bool on = StoredAntiAliasing(engine);
+    if (edgeFaces->first) edgeFaces->first->SetActive(on);
+    if (edgeFaces->second) edgeFaces->second->SetActive(!on);
+  };
+  toggle("SmoothEdges", "SMOOTH EDGES", "anti-aliased 3D scene", -230, [&engine, showEdges] {
+    ChooseAntiAliasing(engine, !StoredAntiAliasing(engine));
+    showEdges();
+  }, &edgeFaces->first, &edgeFaces->second);
+  sub.first->AddComponent<MenuOpenHook>()->onEnable = showEdges;
   struct Option {
     const char* name;
     const char* caption;
@@ -128,7 +173,6 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
 
   // The render scale, a row like the aids under them; each press takes the next choice.
   constexpr float SCALE_ROW = -312.5f;
-  Engine& engine = ui.GetEngine();
   ui.Label(sub.second, "RenderScaleLabel", "RENDER SCALE", 52, {0.5f, 0.5f}, {540, 70}, {-140, SCALE_ROW + 25}, true,
            palette::TEXT, TextAlign::Left);
   ui.Label(sub.second, "RenderScaleHint", "3D detail; AUTO keeps the pace", 34, {0.5f, 0.5f}, {540, 50}, {-140, SCALE_ROW - 35},

@@ -89,14 +89,14 @@ constexpr CharacterTuning ENEMY_TUNING = {2.15f, 1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 1
 
 // The kinds that wear colours of their own over a model's build. Heavy builds with long blades
 // take a low-pitched model, slim ones a high-pitched one.
-constexpr StickmanLook FENCER_LOOK{Color::Hex(0x1f5f78), Color::Hex(0xf4f4f4), Color::Hex(0xd8f4ff), 0.18f, 0.24f, 0.55f, 1.3f, 0.035f};
-constexpr StickmanLook SKIRMISHER_LOOK{Color::Hex(0x6f7f2a), Color::Hex(0xff7a00), Color::Hex(0xffe0a0), 0.21f, 0.25f, 0.45f, 1.0f, 0.07f};
-constexpr StickmanLook LURKER_LOOK{Color::Hex(0x1a2040), Color::Hex(0x0a0a12), Color::Hex(0xb070ff), 0.19f, 0.27f, 1.25f, 1.35f, 0.04f};
-constexpr StickmanLook DANCER_LOOK{Color::Hex(0xb01040), Color::Hex(0xffc030), Color::Hex(0xfff0c0), 0.19f, 0.24f, 0.95f, 1.15f, 0.05f};
-constexpr StickmanLook VETERAN_LOOK{Color::Hex(0x8a5a20), Color::Hex(0x102060), Color::Hex(0xe0e0e8), 0.33f, 0.31f, 0.8f, 1.4f, 0.13f};
-constexpr StickmanLook HUNTER_LOOK{Color::Hex(0x2a5a2a), Color::Hex(0x6a3a1a), Color::Hex(0xa0ff80), 0.26f, 0.28f, 0.7f, 1.25f, 0.08f};
-constexpr StickmanLook SENTRY_LOOK{Color::Hex(0xc8bfa4), Color::Hex(0x506070), Color::Hex(0x9090a0), 0.3f, 0.34f, 0.4f, 1.2f, 0.16f};
-constexpr StickmanLook MADCAP_LOOK{Color::Hex(0x90e020), Color::Hex(0xff30c0), Color::Hex(0xff80ff), 0.2f, 0.22f, 1.05f, 1.1f, 0.06f};
+constexpr StickmanLook FENCER_LOOK{Color::Hex(0x1f5f78), Color::Hex(0xf4f4f4), Color::Hex(0x2a5a70), 0.18f, 0.24f, 0.55f, 1.3f, 0.035f};
+constexpr StickmanLook SKIRMISHER_LOOK{Color::Hex(0x6f7f2a), Color::Hex(0xff7a00), Color::Hex(0x704808), 0.21f, 0.25f, 0.45f, 1.0f, 0.07f};
+constexpr StickmanLook LURKER_LOOK{Color::Hex(0x1a2040), Color::Hex(0x0a0a12), Color::Hex(0x5a2a9a), 0.19f, 0.27f, 1.25f, 1.35f, 0.04f};
+constexpr StickmanLook DANCER_LOOK{Color::Hex(0xb01040), Color::Hex(0xffc030), Color::Hex(0x684818), 0.19f, 0.24f, 0.95f, 1.15f, 0.05f};
+constexpr StickmanLook VETERAN_LOOK{Color::Hex(0x8a5a20), Color::Hex(0x102060), Color::Hex(0x4a4a58), 0.33f, 0.31f, 0.8f, 1.4f, 0.13f};
+constexpr StickmanLook HUNTER_LOOK{Color::Hex(0x2a5a2a), Color::Hex(0x6a3a1a), Color::Hex(0x1e6010), 0.26f, 0.28f, 0.7f, 1.25f, 0.08f};
+constexpr StickmanLook SENTRY_LOOK{Color::Hex(0xc8bfa4), Color::Hex(0x506070), Color::Hex(0x45455a), 0.3f, 0.34f, 0.4f, 1.2f, 0.16f};
+constexpr StickmanLook MADCAP_LOOK{Color::Hex(0x90e020), Color::Hex(0xff30c0), Color::Hex(0x8a2088), 0.2f, 0.22f, 1.05f, 1.1f, 0.06f};
 
 // How each kind fights: its overall strategy and the weights of a random pick, its decision
 // interval (mean and half-spread, seconds), the distance within which its advanced strategies
@@ -198,6 +198,36 @@ void Visual(Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos,
   Visual(parent, name, type, pos, scale, Material::Create(color), euler);
 }
 
+// Limbs and the stick torso are this thick (metres): at the usual camera distance on an upright
+// phone they stand five pixels or more across, and grow with the window.
+constexpr float LIMB_THICKNESS = 0.115f, TORSO_THICKNESS = 0.13f;
+// The dark rim round every light part of a fighter (its face, clothes and sword), so that each
+// stands out from white ice and snow: a hull this much larger on every side, drawn from inside.
+constexpr float RIM = 0.022f;
+constexpr Color RIM_COLOR = Color(0.05f, 0.06f, 0.08f, 1.0f);
+
+const std::shared_ptr<Material>& RimMaterial() {
+  static const std::shared_ptr<Material> m = [] {
+    auto r = Material::Unlit(RIM_COLOR);
+    r->outline = true;
+    return r;
+  }();
+  return m;
+}
+
+// Gives `part` (a primitive of `type` under its own scaled entity) its rim: a child hull whose
+// extent is the part's own plus RIM on every side.
+void AddRim(MeshRenderer& part, PrimitiveType type) {
+  Entity& e = part.GetEntity();
+  const glm::vec3 s = e.GetTransform().LocalScale();
+  // Capsules and cylinders are two units tall for a scale of one; the rest one unit across.
+  const float tall = (type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder) ? 0.5f : 1.0f;
+  auto grow = [](float size, float add) { return size > 1e-6f ? (size + add) / size : 1.0f; };
+  Entity* hull = e.GetEngine().CreateEntity("rim", &e);
+  hull->GetTransform().SetLocalScale({grow(s.x, 2 * RIM), grow(s.y, 2 * RIM * tall), grow(s.z, 2 * RIM)});
+  hull->AddComponent<MeshRenderer>(Mesh::Primitive(type), RimMaterial());
+}
+
 // How a skeleton is drawn, and whether its bones are a ragdoll's bodies.
 struct SkeletonMake {
   std::shared_ptr<Material> limb, face;
@@ -215,7 +245,7 @@ Entity* Bone(Entity& parent, const char* name, glm::vec3 pos, float length, floa
   Entity* b = Child(parent, name, pos);
   if (shape == BoneShape::LimbDown)
     make.drawn->push_back(Visual(*b, "limb", PrimitiveType::Capsule, glm::vec3(0, -length * 0.5f, 0),
-                                 glm::vec3(0.07f, (length + 0.07f) * 0.5f, 0.07f), make.limb));
+                                 glm::vec3(LIMB_THICKNESS, (length + LIMB_THICKNESS) * 0.5f, LIMB_THICKNESS), make.limb));
   if (!make.ragdoll) return b;
   auto* rb = b->AddComponent<RigidBody>(1.0f);
   rb->SetKinematic(true);
@@ -265,9 +295,12 @@ Skeleton BuildSkeleton(Entity& root, const SkeletonMake& make) {
   Entity* spine = Bone(*pelvis, "spine", glm::vec3(0, 0.2f, 0), 0.08f, 0.1f, make, BoneShape::TrunkUp);
   Entity* chest = Bone(*spine, "chest", glm::vec3(0, 0.22f, 0), 0.1f, 0.13f, make, BoneShape::TrunkUp);
   Entity* head = Bone(*chest, "head", glm::vec3(0, 0.22f, 0), 0.2f, 0.12f, make, BoneShape::Ball);
-  make.drawn->push_back(Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), make.face));
-  make.drawn->push_back(
-      Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0), glm::vec3(0.08f, 0.3f, 0.08f), make.limb));
+  MeshRenderer* face = Visual(*head, "face", PrimitiveType::Sphere, glm::vec3(0, 0.12f, 0), glm::vec3(0.24f), make.face);
+  // The swipe preview's see-through figure has no rim.
+  if (make.ragdoll) AddRim(*face, PrimitiveType::Sphere);
+  make.drawn->push_back(face);
+  make.drawn->push_back(Visual(*chest, "torso", PrimitiveType::Capsule, glm::vec3(0, -0.2f, 0),
+                               glm::vec3(TORSO_THICKNESS, 0.3f, TORSO_THICKNESS), make.limb));
   Entity* uar = Bone(*chest, "upperArmR", glm::vec3(0.2f, 0.12f, 0), 0.32f, 0.05f, make);
   Entity* lar = Bone(*uar, "lowerArmR", glm::vec3(0, -0.32f, 0), 0.3f, 0.05f, make);
   Entity* swordHolder = Child(*lar, "swordHolder", glm::vec3(0, -0.3f, 0));
@@ -420,20 +453,28 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
 void AddLook(Built& b, int model, const StickmanLook& l) {
   Entity* ch = Child(*b.chest, ("character" + std::to_string(model)).c_str(), glm::vec3(0));
   // A tunic over the dark stick torso and a cap that sits above the face, so the figure keeps
-  // its stickman build and its face whatever the model's girth and head size.
-  Visual(*ch, "vest", PrimitiveType::Capsule, glm::vec3(0, -0.1f, 0), glm::vec3(l.girth * 1.05f, 0.24f, l.girth * 0.7f), l.body);
-  Visual(*ch, "helmet", PrimitiveType::Sphere, glm::vec3(0, 0.41f, -0.01f), glm::vec3(0.2f + l.helmet * 0.25f, l.helmet * 0.45f, 0.2f + l.helmet * 0.25f), l.body);
+  // its stickman build and its face whatever the model's girth and head size. Each light part
+  // has its dark rim.
+  const auto rimmed = [](Entity& parent, const char* name, PrimitiveType type, glm::vec3 pos, glm::vec3 scale, Color c) {
+    AddRim(*Visual(parent, name, type, pos, scale, Material::Create(c)), type);
+  };
+  rimmed(*ch, "vest", PrimitiveType::Capsule, glm::vec3(0, -0.1f, 0), glm::vec3(l.girth * 1.05f, 0.24f, l.girth * 0.7f), l.body);
+  rimmed(*ch, "helmet", PrimitiveType::Sphere, glm::vec3(0, 0.41f, -0.01f),
+         glm::vec3(0.2f + l.helmet * 0.25f, l.helmet * 0.45f, 0.2f + l.helmet * 0.25f), l.body);
   b.controller->Characters.emplace_back(ch);
 
   Entity* cl = Child(*b.chest, ("cloak" + std::to_string(model)).c_str(), glm::vec3(0, 0.1f, -l.girth * 0.6f), glm::vec3(-8, 0, 0));
-  Visual(*cl, "cape", PrimitiveType::Box, glm::vec3(0, -l.cloakLength * 0.4f, 0), glm::vec3(0.3f, l.cloakLength * 0.8f, 0.03f), l.cloak);
+  rimmed(*cl, "cape", PrimitiveType::Box, glm::vec3(0, -l.cloakLength * 0.4f, 0), glm::vec3(0.3f, l.cloakLength * 0.8f, 0.03f), l.cloak);
   b.controller->Cloaks.emplace_back(cl);
 
+  // The blade is at least BLADE_MIN_WIDTH across and BLADE_THICKNESS through, so that edge-on
+  // it still stands three pixels wide with its rim on an upright phone.
+  constexpr float BLADE_MIN_WIDTH = 0.06f, BLADE_THICKNESS = 0.03f;
   Entity* sw = Child(*b.swordHolder, ("sword" + std::to_string(model)).c_str(), glm::vec3(0));
-  Visual(*sw, "grip", PrimitiveType::Cylinder, glm::vec3(0, -0.05f, 0), glm::vec3(0.035f, 0.08f, 0.035f), Color::Hex(0x3a2a1a));
-  Visual(*sw, "guard", PrimitiveType::Box, glm::vec3(0, 0.04f, 0), glm::vec3(0.22f, 0.03f, 0.05f), l.cloak);
-  Visual(*sw, "blade", PrimitiveType::Box, glm::vec3(0, 0.06f + l.bladeLength * 0.5f, 0),
-         glm::vec3(l.bladeWidth, l.bladeLength, 0.015f), l.blade);
+  Visual(*sw, "grip", PrimitiveType::Cylinder, glm::vec3(0, -0.05f, 0), glm::vec3(0.04f, 0.08f, 0.04f), Color::Hex(0x3a2a1a));
+  rimmed(*sw, "guard", PrimitiveType::Box, glm::vec3(0, 0.04f, 0), glm::vec3(0.22f, 0.035f, 0.05f), l.cloak);
+  rimmed(*sw, "blade", PrimitiveType::Box, glm::vec3(0, 0.06f + l.bladeLength * 0.5f, 0),
+         glm::vec3(std::max(l.bladeWidth, BLADE_MIN_WIDTH), l.bladeLength, BLADE_THICKNESS), l.blade);
   // The blade's wake while it slashes, from a third of the way up to the tip (coloured by the
   // fighter when a slash starts).
   auto* wake = sw->AddComponent<TrailRenderer>();

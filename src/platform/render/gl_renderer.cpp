@@ -202,6 +202,9 @@ void GlRenderer::Forget() {
   emptyVao_ = dynVao_ = dynVbo_ = instanceVbo_ = whiteTex_ = 0;
   targetFbo_ = targetColor_ = targetDepth_ = 0;
   targetSize_ = glm::ivec2(0);
+  msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+  msaaSize_ = glm::ivec2(0);
+  msaaSamples_ = -1;
   dynCapacity_ = instanceCapacity_ = 0;
   ready_ = false;
   failed_ = false;
@@ -225,6 +228,9 @@ void GlRenderer::DeleteAll() {
   glDeleteFramebuffers(1, &targetFbo_);
   glDeleteTextures(1, &targetColor_);
   glDeleteRenderbuffers(1, &targetDepth_);
+  glDeleteFramebuffers(1, &msaaFbo_);
+  glDeleteRenderbuffers(1, &msaaColor_);
+  glDeleteRenderbuffers(1, &msaaDepth_);
   Forget();
 }
 
@@ -411,6 +417,43 @@ bool GlRenderer::EnsureTarget(glm::ivec2 size) {
   return true;
 }
 
+bool GlRenderer::EnsureMultisampleTarget(glm::ivec2 size) {
+  if (msaaSamples_ < 0) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    // Four samples smooth a stick figure's edges well; more cost the software renderer dearly.
+    msaaSamples_ = most >= 2 ? std::min(4, static_cast<int>(most)) : 0;
+    if (!msaaSamples_) Log("renderer: the driver offers no multisampling; edges stay as they fall");
+  }
+  if (!msaaSamples_) return false;
+  if (msaaFbo_ && msaaSize_ == size) return true;
+  if (!msaaFbo_) {
+    glGenFramebuffers(1, &msaaFbo_);
+    glGenRenderbuffers(1, &msaaColor_);
+    glGenRenderbuffers(1, &msaaDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Log("renderer: a multisampled target of %dx%d cannot be made; edges stay as they fall", size.x, size.y);
+    glDeleteFramebuffers(1, &msaaFbo_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaSamples_ = 0;
+    return false;
+  }
+  msaaSize_ = size;
+  return true;
+}
+
 void GlRenderer::SetBlend(BlendMode mode) {
   if (mode == blendState_) return;
   blendState_ = mode;
@@ -442,6 +485,12 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
   GLint previousFramebuffer = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFramebuffer);
   if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  // Smooth edges: the cameras draw multisampled, resolved below into whichever picture they
+  // would have drawn into.
+  const glm::ivec2 drawn = offscreen ? scaled : screen;
+  const bool multisampled = module_.antiAliasing_ && EnsureMultisampleTarget(drawn);
+  stats.samples = multisampled ? msaaSamples_ : 0;
+  if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
 
   glEnable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -480,6 +529,12 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (multisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer));
+    glBlitFramebuffer(0, 0, drawn.x, drawn.y, 0, 0, drawn.x, drawn.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer));
+  }
   if (offscreen) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
@@ -539,7 +594,8 @@ void GlRenderer::CollectMeshes(const Camera& cam, const Frustum& frustum, glm::v
     for (int s = 0; s < static_cast<int>(g->submeshes.size()); ++s) {
       const Material* m = mr->MaterialFor(s);
       if (!m || g->submeshes[s].second == 0) continue;
-      DrawItem it{ItemKind::Mesh, m->blend, m->lit, m->doubleSided, mirrored, g, s, TextureFor(m->texture), nullptr,
+      const auto cull = static_cast<uint8_t>(m->outline ? 2 : m->doubleSided ? 1 : 0);
+      DrawItem it{ItemKind::Mesh, m->blend, m->lit, cull, mirrored, g, s, TextureFor(m->texture), nullptr,
                   depth, m->sortingOrder, 0,
                   Instance{model, normalMat[0], normalMat[1], normalMat[2], ToVec4(m->color),
                            glm::vec4(m->textureScale, m->textureOffset)}};
@@ -725,10 +781,12 @@ void GlRenderer::DrawBatch(const DrawItem* first, const DrawItem* last, size_t i
   const auto count = static_cast<GLsizei>(last - first);
   glUseProgram(meshProgram_);
   SetBlend(it.blend);
-  if (it.doubleSided)
+  if (it.doubleSided == 1) {
     glDisable(GL_CULL_FACE);
-  else
+  } else {
     glEnable(GL_CULL_FACE);
+    glCullFace(it.doubleSided == 2 ? GL_FRONT : GL_BACK);
+  }
   // A mirroring transform turns the winding over.
   glFrontFace(it.mirrored ? GL_CCW : GL_CW);
   glUniform1i(mu_.lit, it.lit ? 1 : 0);

@@ -15,7 +15,8 @@
 //
 // At a render scale below 1 the cameras draw into an offscreen target that many times the
 // screen's size, which is then stretched over the screen; whatever draws after the renderer
-// (the UI) draws at full size on top.
+// (the UI) draws at full size on top. With anti-aliasing on they draw into a multisampled
+// target of that same size first, resolved into the picture before it is stretched.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -69,7 +70,9 @@ class GlRenderer {
   struct DrawItem {
     ItemKind kind;
     BlendMode blend;
-    bool lit, doubleSided, mirrored;
+    bool lit;
+    uint8_t doubleSided;           // faces culled: 0 the back, 1 none, 2 the front (an outline)
+    bool mirrored;
     const GpuMesh* mesh;           // Mesh items (sprites draw the quad)
     int submesh;
     unsigned texture;
@@ -100,6 +103,9 @@ class GlRenderer {
   unsigned TextureFor(const std::shared_ptr<Texture>& tex);
   // The offscreen target for a render scale below 1, sized `size`; false if it cannot be made.
   bool EnsureTarget(glm::ivec2 size);
+  // The multisampled target the cameras draw into for smooth edges, sized `size`; false if
+  // the driver cannot make one (then edges stay as they fall).
+  bool EnsureMultisampleTarget(glm::ivec2 size);
   void DrawCamera(const Camera& cam, bool isMain, float scale, RenderStats& stats);
   void DrawSky(const Material& sky, glm::ivec4 rect, RenderStats& stats);
   void CollectMeshes(const Camera& cam, const Frustum& frustum, glm::vec3 camFwd);
@@ -125,6 +131,9 @@ class GlRenderer {
   unsigned whiteTex_ = 0;
   unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
   glm::ivec2 targetSize_{0};
+  unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  glm::ivec2 msaaSize_{0};
+  int msaaSamples_ = -1;  // -1 until asked of the driver; 0 when it offers none
   struct {
     int viewProj, tex, lit, lightDir, lightColor, ambient;
   } mu_{};

@@ -43,6 +43,9 @@ class Material {
   bool lit = true;
   BlendMode blend = BlendMode::Opaque;
   bool doubleSided = false;
+  // Drawn from the inside (its front faces culled): a copy of a part a little larger than it,
+  // in a dark colour, shows as a rim round the part's outline.
+  bool outline = false;
   // Blended objects with a higher order draw later (on top) regardless of distance.
   int sortingOrder = 0;
 

@@ -67,6 +67,11 @@ class RenderModule : public EngineModule {
   // How long the last frame's work took, pacing aside (the run loop calls this).
   void ReportFrameTime(float seconds);
 
+  // Smooth edges for the 3D scene: drawn multisampled and resolved (off by default; the game
+  // turns it on from its setting). Costs nothing while off.
+  void SetAntiAliasing(bool on) { antiAliasing_ = on; }
+  bool AntiAliasing() const { return antiAliasing_; }
+
   // Counts of the last rendering phase.
   const RenderStats& Stats() const { return stats_; }
   // Whether the last rendering phase drew (a GL context was current).
@@ -107,6 +112,7 @@ class RenderModule : public EngineModule {
   RenderStats stats_;
   bool drew_ = false;
   float fixedScale_ = 0;  // 0: automatic
+  bool antiAliasing_ = false;
   float scale_ = 1;
   // The last frames' work, for the automatic scale.
   static constexpr int FRAME_HISTORY = 16;

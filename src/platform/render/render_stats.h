@@ -10,6 +10,7 @@ struct RenderStats {
   int cameras = 0;          // cameras that drew
   int particles = 0;        // live particles drawn
   float renderScale = 1;    // of the screen's size the cameras drew at
+  int samples = 0;          // per pixel when the scene was multisampled, else 0
 };
 
 }  // namespace fb
