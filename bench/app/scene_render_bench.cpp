@@ -6,6 +6,8 @@
 // calls of a frame (all of it, and the cameras' alone).
 // With the render scale at full size, and chosen automatically from the frame times as the
 // window loop reports them (settled for three seconds first; the counter shows the scale).
+// BM_SmoothEdgesCost draws the same frames with smooth edges on and off by turns, at full size
+// and at half size, and gives the ratio of the two medians.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -117,10 +119,41 @@ void BusiestFrames(benchmark::State& state, bool automatic) {
   state.counters["render_scale"] = render.RenderScale();
 }
 
+// Frames with smooth edges on and off by turns at a fixed render scale (percent in range(1)).
+void SmoothEdgesCost(benchmark::State& state) {
+  std::string err;
+  auto surface = GlSurface::Create(test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H, &err);
+  if (!surface) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
+    return;
+  }
+  BusyArena arena(static_cast<int>(state.range(0)));
+  RenderModule& render = *arena.game.engine.GetModule<RenderModule>();
+  render.SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);
+  std::vector<double> on, off;
+  int samples = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    arena.TopUp();
+    const bool smooth = on.size() <= off.size();
+    render.SetAntiAliasing(smooth);
+    state.ResumeTiming();
+    (smooth ? on : off).push_back(arena.Frame());
+    if (smooth) samples = render.Stats().filtered ? 1 : render.Stats().samples;
+  }
+  std::sort(on.begin(), on.end());
+  std::sort(off.begin(), off.end());
+  state.counters["on_ms"] = on[on.size() / 2];
+  state.counters["off_ms"] = off[off.size() / 2];
+  state.counters["ratio"] = on[on.size() / 2] / off[off.size() / 2];
+  state.counters["samples"] = samples;  // 1: by the filter
+}
+
 void BM_BusiestFrameFullSize(benchmark::State& state) { BusiestFrames(state, false); }
 void BM_BusiestFrameAutoScale(benchmark::State& state) { BusiestFrames(state, true); }
 BENCHMARK(BM_BusiestFrameFullSize)->Arg(8)->Arg(30)->Iterations(360)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusiestFrameAutoScale)->Arg(8)->Arg(30)->Iterations(360)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmoothEdgesCost)->Name("BM_SmoothEdgesCost")->Args({8, 100})->Args({8, 50})->Iterations(360)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fb

@@ -57,6 +57,8 @@ class CameraController : public Component {
   float InitHeightAtDistForSlomo() const { return initHeightAtDistForSlomo; }
   float DistanceFromTriggerToCamPos() const { return distanceFromTriggerToCamPos; }
   glm::vec3 SlomoCurrentOffset() const { return slomoCurrentOffset; }
+  // What the close-up looks at (null outside slow motion or once it is gone).
+  Entity* SlomoFollowed() const { return isSlomo ? slomoToFollow.Get() : nullptr; }
   glm::vec3 SlomoDeltaVector() const { return slomoDeltaVector; }
   glm::vec3 RefVelocity() const { return refVelocity; }
   int StartCameraPositionIndex() const { return startCameraPositionIndex; }

@@ -2,6 +2,7 @@
 #include "slash/slash_mesh_controller.h"
 
 #include "fighter/fighter_services.h"
+#include "fighter/stickman_animator.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
@@ -117,7 +118,11 @@ void SlashMeshController::BoneHit(Collider& other) {
       const float p = game->SlomoProbability();
       // The draw is made only where the rule needs it.
       const bool wanted = (p < 0.05f || p > 0.95f) ? SlomoWanted(p, 0.0f) : SlomoWanted(p, GetEngine().GetRandom().Range(0.0f, 1.0f));
-      if (wanted) StartRoutine(SloMo(Ref<Entity>(&other.GetEntity())));
+      // The close-up looks at the struck body's chest rather than at the bone that was hit, so
+      // that a cut shin still shows the head and chest of its body.
+      StickmanAnimator* body = victim->GetAnimator();
+      Entity* chest = body ? body->bones[StickmanAnimator::Chest].Get() : nullptr;
+      if (wanted) StartRoutine(SloMo(Ref<Entity>(chest ? chest : &other.GetEntity())));
     }
     svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
     svc.Impact(FighterImpact::Kill);

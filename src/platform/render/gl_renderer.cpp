@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -115,6 +116,39 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
 
+// Smooth edges after the fact, for renderers on which multisampling costs too much: each pixel
+// looks at its four diagonal neighbours, finds the direction an edge runs through it and, where
+// the contrast is high enough, blends along that direction (the well-known fast approximate
+// anti-aliasing filter, in its short form). uTexel is one pixel of the picture read.
+const char* SMOOTH_FS = R"(#version 330 core
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 At(vec2 uv) { return texture(uTex, uv).rgb; }
+void main() {
+  vec2 uv = gl_FragCoord.xy * uTexel;
+  vec3 m = At(uv);
+  float lm = Luma(m);
+  float nw = Luma(At(uv + vec2(-1.0, 1.0) * uTexel)), ne = Luma(At(uv + vec2(1.0, 1.0) * uTexel));
+  float sw = Luma(At(uv + vec2(-1.0, -1.0) * uTexel)), se = Luma(At(uv + vec2(1.0, -1.0) * uTexel));
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.1)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 0.0078125);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (At(uv - dir * (1.0 / 6.0)) + At(uv + dir * (1.0 / 6.0)));
+  vec3 b = 0.5 * a + 0.25 * (At(uv - dir * 0.5) + At(uv + dir * 0.5));
+  float lb = Luma(b);
+  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+}
+)";
+
 // True when the shader or program `object` reached `status`; otherwise logs `failure` with
 // the object's info log. `getIv` and `getLog` are the shader's or the program's getters.
 template <class GetIv, class GetLog>
@@ -198,7 +232,9 @@ void GlRenderer::Forget() {
   meshes_.clear();
   textures_.clear();
   quadGpu_ = nullptr;
-  meshProgram_ = skyProgram_ = particleProgram_ = 0;
+  meshProgram_ = skyProgram_ = particleProgram_ = smoothProgram_ = 0;
+  postFbo_ = postColor_ = postDepth_ = 0;
+  postSize_ = glm::ivec2(0);
   emptyVao_ = dynVao_ = dynVbo_ = instanceVbo_ = whiteTex_ = 0;
   targetFbo_ = targetColor_ = targetDepth_ = 0;
   targetSize_ = glm::ivec2(0);
@@ -220,6 +256,10 @@ void GlRenderer::DeleteAll() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(skyProgram_);
   glDeleteProgram(particleProgram_);
+  glDeleteProgram(smoothProgram_);
+  glDeleteFramebuffers(1, &postFbo_);
+  glDeleteTextures(1, &postColor_);
+  glDeleteRenderbuffers(1, &postDepth_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &dynVao_);
   glDeleteBuffers(1, &dynVbo_);
@@ -258,6 +298,16 @@ bool GlRenderer::BuildPrograms() {
   skyProgram_ = Link(SKY_VS, SKY_FS);
   particleProgram_ = Link(PARTICLE_VS, PARTICLE_FS);
   if (!meshProgram_ || !skyProgram_ || !particleProgram_) return false;
+  // The sky's full-screen triangle carries the smoothing pass too; without it edges stay as
+  // they fall.
+  smoothProgram_ = Link(SKY_VS, SMOOTH_FS);
+  su2_ = {glGetUniformLocation(smoothProgram_, "uTex"), glGetUniformLocation(smoothProgram_, "uTexel")};
+  // Software renderers sample every pixel's coverage several times over at great cost; they
+  // smooth by the filter instead.
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  softwareRenderer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                      renderer.find("SwiftShader") != std::string::npos;
   auto mu = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
   mu_ = {mu("uViewProj"), mu("uTex"), mu("uLit"), mu("uLightDir"), mu("uLightColor"), mu("uAmbient")};
   auto su = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
@@ -454,6 +504,37 @@ bool GlRenderer::EnsureMultisampleTarget(glm::ivec2 size) {
   return true;
 }
 
+bool GlRenderer::EnsureSmoothingTarget(glm::ivec2 size) {
+  if (!smoothProgram_) return false;
+  if (postFbo_ && postSize_ == size) return true;
+  if (!postFbo_) {
+    glGenFramebuffers(1, &postFbo_);
+    glGenTextures(1, &postColor_);
+    glGenRenderbuffers(1, &postDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, postColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, postDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, postDepth_);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    Log("renderer: a %dx%d picture to smooth cannot be made; edges stay as they fall", size.x, size.y);
+    glDeleteFramebuffers(1, &postFbo_);
+    postFbo_ = 0;
+    return false;
+  }
+  postSize_ = size;
+  return true;
+}
+
 void GlRenderer::SetBlend(BlendMode mode) {
   if (mode == blendState_) return;
   blendState_ = mode;
@@ -488,9 +569,12 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
   // Smooth edges: the cameras draw multisampled, resolved below into whichever picture they
   // would have drawn into.
   const glm::ivec2 drawn = offscreen ? scaled : screen;
-  const bool multisampled = module_.antiAliasing_ && EnsureMultisampleTarget(drawn);
+  const bool multisampled = module_.Smoothing() && !softwareRenderer_ && EnsureMultisampleTarget(drawn);
+  const bool filtered = module_.Smoothing() && !multisampled && EnsureSmoothingTarget(drawn);
   stats.samples = multisampled ? msaaSamples_ : 0;
+  stats.filtered = filtered;
   if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  if (filtered) glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
 
   glEnable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -529,6 +613,23 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (filtered) {
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer));
+    glViewport(0, 0, drawn.x, drawn.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(smoothProgram_);
+    glUniform1i(su2_.tex, 0);
+    glUniform2f(su2_.texel, 1.0f / static_cast<float>(drawn.x), 1.0f / static_cast<float>(drawn.y));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, postColor_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls++;
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
+  }
   if (multisampled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer));

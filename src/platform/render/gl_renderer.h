@@ -16,7 +16,9 @@
 // At a render scale below 1 the cameras draw into an offscreen target that many times the
 // screen's size, which is then stretched over the screen; whatever draws after the renderer
 // (the UI) draws at full size on top. With anti-aliasing on they draw into a multisampled
-// target of that same size first, resolved into the picture before it is stretched.
+// target of that same size first, resolved into the picture before it is stretched; on a
+// software renderer, where multisampling is dear, into a plain picture that a smoothing
+// filter then copies across.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -106,6 +108,8 @@ class GlRenderer {
   // The multisampled target the cameras draw into for smooth edges, sized `size`; false if
   // the driver cannot make one (then edges stay as they fall).
   bool EnsureMultisampleTarget(glm::ivec2 size);
+  // The picture the cameras draw into for the smoothing filter, sized `size`.
+  bool EnsureSmoothingTarget(glm::ivec2 size);
   void DrawCamera(const Camera& cam, bool isMain, float scale, RenderStats& stats);
   void DrawSky(const Material& sky, glm::ivec4 rect, RenderStats& stats);
   void CollectMeshes(const Camera& cam, const Frustum& frustum, glm::vec3 camFwd);
@@ -134,6 +138,12 @@ class GlRenderer {
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   glm::ivec2 msaaSize_{0};
   int msaaSamples_ = -1;  // -1 until asked of the driver; 0 when it offers none
+  unsigned postFbo_ = 0, postColor_ = 0, postDepth_ = 0, smoothProgram_ = 0;
+  glm::ivec2 postSize_{0};
+  bool softwareRenderer_ = false;  // smooths by the filter, not by multisampling
+  struct {
+    int tex, texel;
+  } su2_{};
   struct {
     int viewProj, tex, lit, lightDir, lightColor, ambient;
   } mu_{};

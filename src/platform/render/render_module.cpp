@@ -77,6 +77,7 @@ void RenderModule::OnFrameEnd() { lines_.clear(); }
 void RenderModule::SetRenderScale(float scale) {
   fixedScale_ = scale > 0 ? std::clamp(scale, MIN_RENDER_SCALE, 1.0f) : 0.0f;
   scale_ = fixedScale_ > 0 ? fixedScale_ : 1.0f;
+  smoothingPaused_ = false;
   frameCount_ = 0;
 }
 
@@ -95,6 +96,7 @@ void RenderModule::ReportFrameTime(float seconds) {
   // A step changes the pixels drawn by about 28 %, so the two thresholds cannot chase each
   // other; going up waits longer, as a frame drawn too big shows more than one drawn small.
   constexpr float STEP = 0.85f;
+  if (PaceSmoothing(typical, budget)) return;
   if (typical > 0.92f * budget && scale_ > MIN_RENDER_SCALE) {
     scale_ = std::max(MIN_RENDER_SCALE, scale_ * STEP);
     frameCount_ = 0;
@@ -103,6 +105,19 @@ void RenderModule::ReportFrameTime(float seconds) {
     if (scale_ > 0.99f) scale_ = 1.0f;
     frameCount_ = 0;
   }
+}
+
+bool RenderModule::PaceSmoothing(float typical, float budget) {
+  if (!antiAliasing_) return false;
+  if (!smoothingPaused_ && typical > 0.92f * budget) {
+    smoothingPaused_ = true;
+  } else if (smoothingPaused_ && scale_ >= 1.0f && typical < 0.6f * budget && frameCount_ >= 4 * FRAME_HISTORY) {
+    smoothingPaused_ = false;
+  } else {
+    return false;
+  }
+  frameCount_ = 0;
+  return true;
 }
 
 void RenderModule::Finish() const {

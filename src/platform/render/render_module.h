@@ -67,10 +67,15 @@ class RenderModule : public EngineModule {
   // How long the last frame's work took, pacing aside (the run loop calls this).
   void ReportFrameTime(float seconds);
 
-  // Smooth edges for the 3D scene: drawn multisampled and resolved (off by default; the game
-  // turns it on from its setting). Costs nothing while off.
+  // Smooth edges for the 3D scene: drawn multisampled and resolved, or on a software renderer
+  // smoothed by a filter over the finished picture (off by default; the game turns it on from
+  // its setting). Costs nothing while off.
+  // With the scale chosen automatically, smoothing is the first thing to go while frames run
+  // long and the last to come back.
   void SetAntiAliasing(bool on) { antiAliasing_ = on; }
   bool AntiAliasing() const { return antiAliasing_; }
+  // Whether the next frame is smoothed (set, and not given up to keep the pace).
+  bool Smoothing() const { return antiAliasing_ && !smoothingPaused_; }
 
   // Counts of the last rendering phase.
   const RenderStats& Stats() const { return stats_; }
@@ -113,6 +118,9 @@ class RenderModule : public EngineModule {
   bool drew_ = false;
   float fixedScale_ = 0;  // 0: automatic
   bool antiAliasing_ = false;
+  bool smoothingPaused_ = false;
+  // The automatic scale's first and last step: pausing or resuming smoothing; true if taken.
+  bool PaceSmoothing(float typical, float budget);
   float scale_ = 1;
   // The last frames' work, for the automatic scale.
   static constexpr int FRAME_HISTORY = 16;

@@ -11,6 +11,7 @@ struct RenderStats {
   int particles = 0;        // live particles drawn
   float renderScale = 1;    // of the screen's size the cameras drew at
   int samples = 0;          // per pixel when the scene was multisampled, else 0
+  bool filtered = false;    // the scene's edges were smoothed by the filter instead
 };
 
 }  // namespace fb

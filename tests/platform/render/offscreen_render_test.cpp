@@ -307,6 +307,50 @@ TEST(RenderScaleTest, FollowsTheFrameTimesStepByStepWithinItsBounds) {
   EXPECT_EQ(render.RenderScale(), 1.0f) << "automatic again, starting at full size";
 }
 
+TEST(RenderScaleTest, SmoothingGoesFirstWhenFramesRunLongAndComesBackLast) {
+  Engine engine;
+  engine.targetFrameRate = 120;
+  RenderModule& render = RenderModule::Install(engine);
+  render.SetAntiAliasing(true);
+  auto frames = [&](int n, float ms) {
+    for (int i = 0; i < n; ++i) render.ReportFrameTime(ms / 1000.0f);
+  };
+  frames(20, 12);
+  EXPECT_FALSE(render.Smoothing()) << "slow frames give up the smoothing";
+  EXPECT_EQ(render.RenderScale(), 1.0f) << "before the scale";
+  frames(400, 12);
+  EXPECT_EQ(render.RenderScale(), RenderModule::MIN_RENDER_SCALE);
+  frames(300, 3);
+  EXPECT_FALSE(render.Smoothing()) << "the scale comes back first";
+  frames(2000, 3);
+  EXPECT_EQ(render.RenderScale(), 1.0f);
+  EXPECT_TRUE(render.Smoothing());
+  EXPECT_TRUE(render.AntiAliasing()) << "the player's choice is never changed";
+}
+
+// A white box turned across a black view: with smooth edges its outline passes through greys,
+// without them every pixel is black or white.
+TEST_F(RenderTest, SmoothEdgesBlendTheOutlineAndCostNothingWhenOff) {
+  NeedGl();
+  AddCamera({0, 0, -5}, {0, 0, 0});
+  MeshRenderer* box = AddBox({0, 0, 0}, Material::Unlit(Color::White()), glm::vec3(1.6f));
+  box->GetTransform().SetRotation(EulerToQuat({0, 0, 23}));
+  auto greys = [&] {
+    int n = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) n += At(x, y).r > 40 && At(x, y).r < 215;
+    return n;
+  };
+  Frame();
+  EXPECT_EQ(greys(), 0);
+  EXPECT_EQ(render->Stats().samples, 0);
+  EXPECT_FALSE(render->Stats().filtered);
+  render->SetAntiAliasing(true);
+  Frame();
+  EXPECT_GT(greys(), 60) << "the box's four edges are blended";
+  EXPECT_TRUE(render->Stats().samples > 1 || render->Stats().filtered);
+}
+
 TEST(RenderHeadless, EverythingRunsWithoutAContext) {
   Engine engine;
   RenderModule& rm = RenderModule::Install(engine);
