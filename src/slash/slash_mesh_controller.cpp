@@ -95,7 +95,7 @@ void SlashMeshController::SnowballCut(Entity& other) {
   slicedPartsQueue.emplace_back(&other);
   EnemiesSlashed += 1;
   if (Entity* fx = svc.TakeEffect(FighterEffect::BodyClash)) PlaceEffectFacingSword(*fx, other.GetTransform().Position());
-  svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
+  svc.PlayRandomClipAt(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f, other.GetTransform().Position());
 }
 
 void SlashMeshController::BoneHit(Collider& other) {
@@ -119,7 +119,7 @@ void SlashMeshController::BoneHit(Collider& other) {
       const bool wanted = (p < 0.05f || p > 0.95f) ? SlomoWanted(p, 0.0f) : SlomoWanted(p, GetEngine().GetRandom().Range(0.0f, 1.0f));
       if (wanted) StartRoutine(SloMo(Ref<Entity>(&other.GetEntity())));
     }
-    svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
+    svc.PlayRandomClipAt(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f, at);
   }
   const glm::vec3 push = direction * swordImpulseMultiplier;
   RigidBody* bone = other.GetEntity().GetComponent<RigidBody>();
