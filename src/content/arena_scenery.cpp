@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/arena_surroundings.h"
 #include "content/level_data.h"
 #include "platform/core/engine.h"
 #include "platform/render/material.h"
@@ -62,7 +63,10 @@ void AddArenaScenery(Entity& root, const LevelData& level, float floorTop, float
   Entity* scenery = root.GetEngine().CreateEntity("Scenery", &root);
 
   // Snow along the wall tops makes the rim read as a wall from far above.
-  auto snow = Material::Create(Color(0.97f, 0.98f, 1.0f));
+  // Grey enough, and grained, that the sun does not burn it out into a flat white band.
+  auto snow = Material::Create(Color(0.84f, 0.86f, 0.91f));
+  snow->texture = SnowTexture();
+  snow->textureScale = {1.0f, 2 * l / 3.0f};
   const float capY = floorTop + level.wallHeight + 0.06f, t = wallThickness + 0.08f, t2 = wallThickness / 2;
   // Railed sides have no wall to cap.
   if (!level.railedSides) {

@@ -46,6 +46,8 @@ float Noise(float u, float v, int cells) {
   return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), fx), glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
 }
 
+}  // namespace
+
 // Soft wind-blown shading on white: the level's tint comes from the material's colour.
 std::shared_ptr<Texture> SnowTexture() {
   static const std::shared_ptr<Texture> t = [] {
@@ -54,8 +56,10 @@ std::shared_ptr<Texture> SnowTexture() {
     for (int j = 0; j < N; ++j)
       for (int i = 0; i < N; ++i) {
         const float u = (i + 0.5f) / N, v = (j + 0.5f) / N;
-        const float n = 0.55f * Noise(u, v, 4) + 0.3f * Noise(u, v, 9) + 0.15f * Noise(u, v, 23);
-        const auto shade = static_cast<uint8_t>(255.0f * (0.86f + 0.14f * n));
+        const float n = 0.5f * Noise(u, v, 4) + 0.3f * Noise(u, v, 9) + 0.2f * Noise(u, v, 23);
+        // Wind ripples across the field: bands a little darker on their lee side.
+        const float ripple = 0.5f + 0.5f * std::sin((u * 6.0f + v * 2.0f + 0.6f * Noise(u, v, 5)) * 6.2831853f);
+        const auto shade = static_cast<uint8_t>(255.0f * (0.72f + 0.2f * n + 0.08f * ripple));
         uint8_t* p = &px[(j * N + i) * 4];
         p[0] = p[1] = shade;
         p[2] = 255;
@@ -65,6 +69,8 @@ std::shared_ptr<Texture> SnowTexture() {
   }();
   return t;
 }
+
+namespace {
 
 Entity* Piece(Entity& parent, const std::string& name, PrimitiveType shape, glm::vec3 pos, glm::vec3 size,
               const std::shared_ptr<Material>& material, float yawDegrees = 0) {
@@ -83,8 +89,9 @@ void AddArenaSurroundings(Entity& root, const LevelData& level, float floorTop) 
   Entity* land = engine.CreateEntity("Surroundings", &root);
   const float ground = floorTop - SNOWFIELD_DROP;
 
-  // Snow takes a little of the sky's colour.
-  auto snow = Material::Create(Mix(Color(1, 1, 1), level.skyBottom, 0.3f));
+  // Snow takes a little of the sky's colour, and is kept grey enough that the sun on it does
+  // not burn its shading out to a flat white.
+  auto snow = Material::Create(Mix(Color(0.84f, 0.87f, 0.92f), level.skyBottom, 0.3f));
   snow->texture = SnowTexture();
   snow->textureScale = glm::vec2(2 * FIELD_HALF_SIZE / SNOW_TILE_SIZE);
   Entity* field = Piece(*land, "Snowfield", PrimitiveType::Box, {0, ground - 0.5f, 0},
@@ -93,7 +100,7 @@ void AddArenaSurroundings(Entity& root, const LevelData& level, float floorTop) 
 
   // Drifts, rocks and firs about the field, clear of the platform, thicker along its sides
   // where the wide views look.
-  auto drift = Material::Create(Mix(Color(0.95f, 0.97f, 1.0f), level.skyBottom, 0.2f));
+  auto drift = Material::Create(Mix(Color(0.86f, 0.89f, 0.95f), level.skyBottom, 0.2f));
   auto rock = Material::Create(Mix(Color(0.36f, 0.4f, 0.48f), level.wallColor, 0.3f));
   auto fir = Material::Create(Color(0.16f, 0.34f, 0.3f));
   auto trunk = Material::Create(Color(0.3f, 0.22f, 0.16f));
@@ -114,7 +121,33 @@ void AddArenaSurroundings(Entity& root, const LevelData& level, float floorTop) 
   const glm::vec3 firs[] = {{-w - 5, -4, 3.0f}, {-w - 4.5f, 1, 2.4f}, {w + 4.5f, -6, 2.8f}, {w + 5.5f, 7, 3.2f},
                             {-w - 8, l + 3, 3.0f}, {w + 9, l + 4, 2.6f}, {-w - 3.5f, l + 10, 2.8f}, {w + 3.5f, l + 14, 3.4f},
                             {-w - 12, -l, 3.2f}, {w + 12, 1, 3.0f}};
-  for (const glm::vec3& f : firs) {
+  // Beyond the hand-placed ones, a scatter along both sides and past the far end, so that a
+  // wide window's sides show a wood's edge rather than open snow. Placed by a fixed hash, so
+  // every level of a shape shows the same land.
+  std::vector<glm::vec3> scatteredFirs;
+  for (int row = 0; row < 14; ++row) {
+    const float z = -l - 6.0f + static_cast<float>(row) * (2.0f * l + 30.0f) / 13.0f;
+    for (int side = -1; side <= 1; side += 2) {
+      for (int band = 0; band < 2; ++band) {
+        const float h = Hash(row * 7 + band, side + 3);
+        const float x = static_cast<float>(side) * (w + 3.0f + 5.5f * static_cast<float>(band) + 3.0f * h);
+        const float dz = (Hash(row, band * 5 + side) - 0.5f) * 2.0f;
+        if ((row + band) % 3 == 0) {
+          const float size = 0.9f + 0.8f * h;
+          Piece(*land, "Rock", PrimitiveType::Sphere, {x, ground + size * 0.15f, z + dz},
+                {size * 1.3f, size * 0.8f, size}, rock, 90.0f * h);
+        } else if ((row + band) % 3 == 1) {
+          scatteredFirs.push_back({x, z + dz, 2.4f + 1.4f * h});
+        } else {
+          const float size = 2.0f + 1.6f * h;
+          Piece(*land, "Drift", PrimitiveType::Sphere, {x, ground, z + dz}, {size * 1.6f, size * 0.5f, size}, drift);
+        }
+      }
+    }
+  }
+  std::vector<glm::vec3> allFirs(std::begin(firs), std::end(firs));
+  allFirs.insert(allFirs.end(), scatteredFirs.begin(), scatteredFirs.end());
+  for (const glm::vec3& f : allFirs) {
     const float size = f.z;
     Piece(*land, "FirTrunk", PrimitiveType::Cylinder, {f.x, ground + 0.1f * size, f.y},
           {0.12f * size, 0.1f * size, 0.12f * size}, trunk);

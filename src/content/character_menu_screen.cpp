@@ -65,12 +65,14 @@ Entity* BuildCharacterMenu(MenuScreenContext& c) {
 
   Camera* stageCamera = AddCamera(engine, sub.screen, "CharacterStageCamera", 11, CameraClear::SolidColor,
                                   palette::STAGE, 1u << SHOWCASE_LAYER);
-  stageCamera->fieldOfView = 32;
-  stageCamera->GetTransform().SetPosition(STAGE_POSITION + glm::vec3(0, 1.15f, -3.9f));
-  stageCamera->GetTransform().SetRotation(glm::angleAxis(glm::radians(4.0f), glm::vec3(1, 0, 0)));
+  // Sharp at any render scale, and far enough back that the whole blade stays in the window.
+  stageCamera->fullResolution = true;
+  stageCamera->fieldOfView = 54;
+  stageCamera->GetTransform().SetPosition(STAGE_POSITION + glm::vec3(0, 1.9f, -5.0f));
+  stageCamera->GetTransform().SetRotation(glm::angleAxis(glm::radians(2.0f), glm::vec3(1, 0, 0)));
   // Facing the camera.
   Entity* figure = engine.Instantiate(ShowFigureTemplate(), STAGE_POSITION,
-                                      glm::angleAxis(glm::radians(160.0f), glm::vec3(0, 1, 0)), sub.screen);
+                                      glm::angleAxis(glm::radians(200.0f), glm::vec3(0, 1, 0)), sub.screen);
   SetLayerRecursively(*figure, SHOWCASE_LAYER);
   auto* showcase = sub.screen->AddComponent<StickmanShowcase>();
   showcase->stickman = figure->GetComponent<StickmanGeneralController>();

@@ -78,6 +78,11 @@ Entity* MenuBuilder::Label(Entity* parent, const std::string& name, const std::s
   return x;
 }
 
+Entity* MenuBuilder::Display(Entity* label) {
+  if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->display = true;
+  return label;
+}
+
 Button* MenuBuilder::MakeButton(Entity* parent, const std::string& name, const std::string& caption, Color c,
                                 glm::vec2 anchor, glm::vec2 size, glm::vec2 pos, float fontSize) {
   Entity* x = Panel(parent, name, c, anchor, size, pos, std::min(size.x, size.y) * 0.3f);

@@ -42,6 +42,8 @@ class MenuBuilder {
   Entity* Label(Entity* parent, const std::string& name, const std::string& text, float fontSize, glm::vec2 anchor,
                 glm::vec2 box, glm::vec2 pos = {0, 0}, bool bold = false, Color c = Color::White(),
                 TextAlign align = TextAlign::Center);
+  // Draws a label made by Label in the display face of titles and figures; returns it.
+  static Entity* Display(Entity* label);
   // A rounded button with a bold caption (none if empty).
   Button* MakeButton(Entity* parent, const std::string& name, const std::string& caption, Color c, glm::vec2 anchor,
                      glm::vec2 size, glm::vec2 pos = {0, 0}, float fontSize = 64);

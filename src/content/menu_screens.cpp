@@ -1,5 +1,7 @@
 #include "content/menu_screens.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "content/audio_player_menu_sounds.h"
@@ -8,16 +10,17 @@
 #include "content/menu_pictures.h"
 #include "content/menu_screen_context.h"
 #include "content/sub_menu.h"
+#include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
+#include "game/level_settings.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "swipe/swipe_to_attack_canvas_controller.h"
-#include "fighter/stickman_general_controller.h"
-#include "platform/render/camera.h"
 #include "ui/layout_rules.h"
 #include "ui/menu_controller.h"
 #include "ui/screen_layout.h"
@@ -28,23 +31,58 @@ namespace {
 
 // The fighter as the main camera sees it, in reference pixels of a canvas at `pixelsPerUnit`:
 // the menus and the prompt keep out of it. False while there is no fighter or no camera.
-bool FighterOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, UiRect* out) {
-  Camera* cam = Camera::Main(engine);
-  StickmanGeneralController* player = gc.Player();
-  if (!cam || !player || pixelsPerUnit <= 0) return false;
-  const glm::vec3 feet = player->GetEntity().GetTransform().Position();
-  // The body, the raised sword and the stamina bar over the head.
+// The screen rectangle (reference pixels) of a fighter standing at `feet`: the body, the raised
+// sword and the stamina bar over the head. False when any of it is behind the camera.
+bool StandingFighterRect(const Camera& cam, glm::vec3 feet, float pixelsPerUnit, UiRect* out) {
   const glm::vec3 corners[] = {feet + glm::vec3(-0.6f, -0.2f, -0.4f), feet + glm::vec3(0.6f, -0.2f, 0.4f),
                                feet + glm::vec3(-0.6f, 2.3f, 0.4f), feet + glm::vec3(0.6f, 2.3f, -0.4f)};
   glm::vec2 lo(1e9f), hi(-1e9f);
   for (const glm::vec3& c : corners) {
-    const glm::vec3 p = cam->WorldToScreenPoint(c);
+    const glm::vec3 p = cam.WorldToScreenPoint(c);
     if (p.z <= 0) return false;
     lo = glm::min(lo, glm::vec2(p));
     hi = glm::max(hi, glm::vec2(p));
   }
   *out = {lo / pixelsPerUnit, hi / pixelsPerUnit};
   return true;
+}
+
+bool FighterOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, UiRect* out) {
+  Camera* cam = Camera::Main(engine);
+  StickmanGeneralController* player = gc.Player();
+  if (!cam || !player || pixelsPerUnit <= 0) return false;
+  return StandingFighterRect(*cam, player->GetEntity().GetTransform().Position(), pixelsPerUnit, out);
+}
+
+// The rectangle round the player and every enemy of the stage, each with the reach of its
+// sword about it, so that a menu laid out about it covers none of them. Steady while they
+// play with their swords, so the menu does not breathe with every swing.
+bool FightersOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, UiRect* out) {
+  Camera* cam = Camera::Main(engine);
+  StickmanGeneralController* player = gc.Player();
+  if (!cam || !player || pixelsPerUnit <= 0) return false;
+  bool any = false;
+  auto add = [&](const StickmanGeneralController& f) {
+    const glm::vec3 feet = f.GetEntity().GetTransform().Position();
+    constexpr float REACH = 0.9f, DEPTH = 0.4f, TOP = 2.4f;
+    const glm::vec3 corners[] = {feet + glm::vec3(-REACH, -0.2f, -DEPTH), feet + glm::vec3(REACH, -0.2f, DEPTH),
+                                 feet + glm::vec3(-REACH, -0.2f, DEPTH),  feet + glm::vec3(REACH, -0.2f, -DEPTH),
+                                 feet + glm::vec3(-REACH, TOP, DEPTH),    feet + glm::vec3(REACH, TOP, -DEPTH),
+                                 feet + glm::vec3(-REACH, TOP, -DEPTH),   feet + glm::vec3(REACH, TOP, DEPTH)};
+    for (const glm::vec3& c : corners) {
+      const glm::vec3 p = cam->WorldToScreenPoint(c);
+      if (p.z <= 0) continue;
+      const glm::vec2 at = glm::vec2(p) / pixelsPerUnit;
+      out->min = any ? glm::min(out->min, at) : at;
+      out->max = any ? glm::max(out->max, at) : at;
+      any = true;
+    }
+  };
+  add(*player);
+  if (LevelSettings* ls = gc.CurrentLevelSettings())
+    for (const auto& enemy : ls->enemies)
+      if (enemy) add(*enemy);
+  return any;
 }
 
 Entity* BuildPrompt(MenuBuilder& ui, GameController& gc) {
@@ -88,6 +126,8 @@ Entity* BuildWallet(MenuBuilder& ui, Entity* canvas, GameController& gc) {
   // The three figures share the card edge to edge: they keep their size at any text size.
   for (Entity* label : {gc.goldUpperRightCorner.Get(), gc.energyUpperRightCorner.Get(), gc.energyTimerText.Get()})
     if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->keepsSize = true;
+  MenuBuilder::Display(gc.goldUpperRightCorner.Get());
+  MenuBuilder::Display(gc.energyUpperRightCorner.Get());
   return wallet;
 }
 
@@ -112,14 +152,19 @@ SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std:
     if (s) s->SetActive(false);
     if (m) m->SetActive(true);
   });
-  Entity* titleLabel = ui.Label(screen, name + "Title", title, 60, {0, 0}, {420, 150}, {}, true, palette::TEXT, TextAlign::Left);
+  Entity* titleLabel = MenuBuilder::Display(
+      ui.Label(screen, name + "Title", title, 68, {0, 0}, {420, 150}, {}, true, palette::TEXT, TextAlign::Left));
   const layout::Block a{first, firstHalf.size, firstHalf.controls}, b{second, secondHalf.size, secondHalf.controls};
   Entity* backEntity = &back->GetEntity();
-  screen->AddComponent<ScreenLayout>()->apply = [a, b, backEntity, titleLabel](const layout::LayoutFrame& f) {
-    const layout::HeaderSlots h = layout::Header(f);
-    layout::PlaceRect(backEntity, h.corner);
-    layout::PlaceRect(titleLabel, h.title);
-    layout::SplitBest(f.Body(), a, b, f);
+  std::shared_ptr<Ref<Entity>> wallet = c.wallet;
+  screen->AddComponent<ScreenLayout>()->apply = [a, b, backEntity, titleLabel, wallet](const layout::LayoutFrame& f) {
+    // The header's pieces at the scale the blocks share, as far as the header has room for them.
+    const float k =
+        layout::LayOutUnderHeader(f, &a, b, [&](const UiRect& body) { return layout::SplitBest(body, a, b, f); });
+    const layout::HeaderSlots h = layout::Header(f, k);
+    layout::PlaceScaled(backEntity, h.corner, k);
+    layout::PlaceScaled(titleLabel, h.title, k);
+    if (wallet && *wallet) layout::PlaceScaled(wallet->Get(), h.wallet, k);
   };
   screen->SetActive(false);
   return {screen, first, second, backEntity, backdrop};
@@ -139,14 +184,15 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   // Two blocks around the fighter: the title with the chosen round, and the buttons.
   Entity* canvas = ui.Canvas("MenuCanvas", 2);
   Entity* main = ui.Stretch(canvas, "MainPanel");
-  constexpr glm::vec2 HERO_SIZE{1000, 420}, CONTROLS_SIZE{1010, 420};
+  // Compact enough that in an upright window both fit under the fighters at a thumb's size.
+  constexpr glm::vec2 HERO_SIZE{1000, 350}, CONTROLS_SIZE{1010, 350};
   Entity* hero = ui.Element(main, "MainHero", {0.5f, 0.5f}, HERO_SIZE);
   Entity* controls = ui.Element(main, "MainControls", {0.5f, 0.5f}, CONTROLS_SIZE);
   // A dark copy just below keeps the white title readable over the clouds.
-  ui.Label(hero, "TitleShadow", "FROSTBLADE", 130, {0.5f, 0.5f}, {1000, 180}, {6, 112}, true,
-           Color(palette::TEXT_DARK.r, palette::TEXT_DARK.g, palette::TEXT_DARK.b, 0.75f));
-  ui.Label(hero, "Title", "FROSTBLADE", 130, {0.5f, 0.5f}, {1000, 180}, {0, 120}, true);
-  Entity* card = ui.Panel(hero, "LevelCard", palette::CARD, {0.5f, 0.5f}, {700, 200}, {0, -110}, 36);
+  MenuBuilder::Display(ui.Label(hero, "TitleShadow", "FROSTBLADE", 124, {0.5f, 0.5f}, {1000, 150}, {6, 92}, true,
+                                Color(palette::TEXT_DARK.r, palette::TEXT_DARK.g, palette::TEXT_DARK.b, 0.75f)));
+  MenuBuilder::Display(ui.Label(hero, "Title", "FROSTBLADE", 124, {0.5f, 0.5f}, {1000, 150}, {0, 100}, true));
+  Entity* card = ui.Panel(hero, "LevelCard", palette::CARD, {0.5f, 0.5f}, {700, 170}, {0, -90}, 36);
   Entity* levelName = ui.Label(card, "LevelName", "", 76, {0, 0.5f}, {420, 120}, {250, 0}, true, palette::TEXT,
                                TextAlign::Left);
   ui.Picture(card, "LevelCostBolt", pics.bolt, {1, 0.5f}, {72, 72}, {-190, 0});
@@ -161,13 +207,15 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   menu->levelCost = levelCost;
   Ref<MenuController> menuRef = menu;
   Ref<GameController> gcRef = &gc;
-  Button* start = ui.MakeButton(controls, "StartButton", "START", palette::GO, {0.5f, 0.5f}, {700, 200}, {0, -110}, 84);
+  Button* start = ui.MakeButton(controls, "StartButton", "START", palette::GO, {0.5f, 0.5f}, {700, 170}, {0, -90}, 80);
   start->onClick.AddListener([menuRef, gcRef] {
     if (gcRef) gcRef->DeductEnergyOnStart();
     if (menuRef) menuRef->OnStartButtonClicked();
   });
 
-  MenuScreenContext ctx{ui, gc, audio, *sounds, *menu, canvas, main};
+  // The wallet every screen shows in its header, built last so that it draws over them all.
+  auto wallet = std::make_shared<Ref<Entity>>();
+  MenuScreenContext ctx{ui, gc, audio, *sounds, *menu, canvas, main, wallet};
   Entity* levelMenu = BuildLevelMenu(ctx);
   Entity* characterMenu = BuildCharacterMenu(ctx);
   Entity* settingsMenu = BuildSettingsMenu(ctx);
@@ -185,7 +233,7 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
                             {"STATS", statsMenu, 381}};
   for (const Opener& o : openers) {
     Button* b = ui.MakeButton(controls, std::string(o.caption) + "Button", o.caption, palette::ACCENT, {0.5f, 0.5f},
-                              {240, 160}, {o.x, 130}, 44);
+                              {240, 150}, {o.x, 100}, 44);
     Ref<Entity> t = o.target, m = main;
     b->onClick.AddListener([t, m, s = Ref<MenuSounds>(sounds)] {
       if (s) s->PlayButtonSound();
@@ -203,15 +251,17 @@ MenuScreens BuildMenuScreens(Engine& e, GameController& gc, AudioPlayer& audio) 
   });
   const layout::Block heroBlock{hero, HERO_SIZE, false}, controlsBlock{controls, CONTROLS_SIZE, true};
   Entity* quitEntity = &quit->GetEntity();
-  main->AddComponent<ScreenLayout>()->apply = [&e, gcRef, heroBlock, controlsBlock, quitEntity](const layout::LayoutFrame& f) {
-    layout::PlaceRect(quitEntity, layout::Header(f).corner);
-    UiRect fighter;
-    const bool seen = gcRef && FighterOnScreen(e, *gcRef, f.pixelsPerUnit, &fighter);
-    layout::AroundFigure(f.Body(), seen ? &fighter : nullptr, &heroBlock, controlsBlock, f);
-  };
-  Entity* wallet = BuildWallet(ui, canvas, gc);
-  canvas->AddComponent<ScreenLayout>()->apply = [wallet](const layout::LayoutFrame& f) {
-    layout::PlaceRect(wallet, layout::Header(f).wallet);
+  *wallet = BuildWallet(ui, canvas, gc);
+  main->AddComponent<ScreenLayout>()->apply = [&e, gcRef, heroBlock, controlsBlock, quitEntity,
+                                                wallet](const layout::LayoutFrame& f) {
+    UiRect fighters;
+    const bool seen = gcRef && FightersOnScreen(e, *gcRef, f.pixelsPerUnit, &fighters);
+    const float k = layout::LayOutUnderHeader(f, &heroBlock, controlsBlock, [&](const UiRect& body) {
+      return layout::AroundFigure(body, seen ? &fighters : nullptr, &heroBlock, controlsBlock, f);
+    });
+    const layout::HeaderSlots h = layout::Header(f, k);
+    layout::PlaceScaled(quitEntity, h.corner, k);
+    layout::PlaceScaled(wallet->Get(), h.wallet, k);
   };
 
   out.menuCanvas = canvas;

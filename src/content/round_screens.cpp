@@ -8,6 +8,7 @@
 #include "platform/core/entity.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "ui/count_up_label.h"
 #include "ui/idle_and_arena_overlay_controller.h"
 #include "ui/layout_rules.h"
 #include "ui/screen_layout.h"
@@ -36,28 +37,43 @@ Button* WideButton(MenuBuilder& ui, Entity* parent, const std::string& name, con
   return RoundButton(ui, parent, name, caption, palette::CLAIM, {0.5f, 0.5f}, {500, 150}, {0, y}, 64);
 }
 
+// The panels are a little taller below their CLAIM than their content above it needs: the
+// personal bests sit there. CLAIM keeps its place (the recorded rounds press it there), and
+// SAVE REPLAY stands beside it, a thumb's size.
+constexpr glm::vec2 RESULT_PANEL_SIZE{900, 980};
+constexpr float RESULT_BANNER_WIDTH = RESULT_PANEL_SIZE.x - 40;
+
 // A bold centred line of a result panel, `box` high, centred at `y`.
 Entity* PanelLine(MenuBuilder& ui, Entity* panel, const std::string& name, const std::string& text, float y, float box,
                   float fontSize, Color c = palette::TEXT) {
   return ui.Label(panel, name, text, fontSize, {0.5f, 0.5f}, {800, box}, {0, y}, true, c);
 }
 
-// A caption over one of a panel's numbers.
-struct Caption {
-  const char* name;
-  const char* text;
-  float y;
-  float size;
-};
+// The size of the captions over a panel's figures: read at arm's length.
+constexpr float CAPTION_SIZE = 46;
 
-void AddCaptions(MenuBuilder& ui, Entity* panel, std::initializer_list<Caption> captions) {
-  for (const Caption& c : captions) PanelLine(ui, panel, c.name, c.text, c.y, c.size * 1.25f, c.size);
+// A figure of a result panel, in the display face, counting up to its value when shown.
+Entity* PanelFigure(MenuBuilder& ui, Entity* panel, const std::string& name, float y, float box, float fontSize,
+                    Color c = palette::TEXT) {
+  Entity* label = MenuBuilder::Display(PanelLine(ui, panel, name, "", y, box, fontSize, c));
+  CountUpLabel::Attach(*label);
+  return label;
 }
 
-// The panels are a little taller below their CLAIM than their content above it needs: the
-// personal bests sit there. CLAIM keeps its place (the recorded rounds press it there), and
-// SAVE REPLAY stands beside it, a thumb's size.
-constexpr glm::vec2 RESULT_PANEL_SIZE{900, 980};
+// A caption over one of a panel's figures.
+Entity* PanelCaption(MenuBuilder& ui, Entity* panel, const std::string& name, const std::string& text, float y) {
+  return PanelLine(ui, panel, name, text, y, CAPTION_SIZE * 1.25f, CAPTION_SIZE, palette::TEXT_DIM);
+}
+
+// The band across the top of a result panel that says how the round ended, edge to edge.
+Entity* Banner(MenuBuilder& ui, Entity* panel, const std::string& name, const std::string& text, Color band,
+               Color ink) {
+  Entity* e = ui.Panel(panel, name, band, {0.5f, 0.5f}, {RESULT_BANNER_WIDTH, 200}, {0, 330}, CORNER);
+  MenuBuilder::Display(ui.Label(e, name + "Text", text, 132, {0.5f, 0.5f}, {RESULT_BANNER_WIDTH - 40, 180}, {0, -6},
+                                true, ink));
+  return e;
+}
+
 
 Entity* ResultPanel(MenuBuilder& ui, Entity* place, const std::string& name) {
   Entity* panel = ui.Panel(place, name, palette::PANEL, {0.5f, 0.5f}, RESULT_PANEL_SIZE, {0, 0}, CORNER);
@@ -90,14 +106,20 @@ void AddBestsAndReplay(MenuBuilder& ui, Entity* panel, const std::string& name) 
 void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) {
   Entity* panel = ResultPanel(ui, canvas, "EndgameResultPanel_Normal");
   gc.endgameResultPanel_Normal = panel;
-  gc.winRibbon = PanelLine(ui, panel, "WinRibbon", "VICTORY", 330, 160, 110, palette::GOLD);
-  gc.lostRibbon = PanelLine(ui, panel, "LostRibbon", "DEFEAT", 330, 160, 110, palette::ALERT);
+  gc.winRibbon = Banner(ui, panel, "WinRibbon", "VICTORY", palette::GOLD, palette::TEXT_DARK);
+  gc.lostRibbon = Banner(ui, panel, "LostRibbon", "DEFEAT", palette::ALERT, palette::TEXT);
   gc.lostRibbon->SetActive(false);
-  gc.baseGold = PanelLine(ui, panel, "BaseGold", "", 175, 90, 72);
-  gc.variationGold = PanelLine(ui, panel, "VariationGold", "", 55, 80, 60);
-  gc.totalGold = PanelLine(ui, panel, "TotalGold", "", -75, 110, 90, palette::GOLD);
-  AddCaptions(ui, panel, {{"BaseGoldCaption", "REWARD", 240, 36}, {"VariationGoldCaption", "BONUS", 110, 36},
-                          {"TotalGoldCaption", "TOTAL", -5, 36}});
+  PanelCaption(ui, panel, "BaseGoldCaption", "REWARD", 200);
+  gc.baseGold = PanelFigure(ui, panel, "BaseGold", 138, 90, 76);
+  Entity* variationCaption = PanelCaption(ui, panel, "VariationGoldCaption", "BONUS", 74);
+  gc.variationGold = PanelFigure(ui, panel, "VariationGold", 16, 80, 64);
+  // A lost level's random part may take gold away: it is called what it is.
+  CountUpLabel* variation = gc.variationGold->GetComponent<CountUpLabel>();
+  variation->signCaption = variationCaption;
+  variation->gainCaption = "BONUS";
+  variation->lossCaption = "PENALTY";
+  PanelCaption(ui, panel, "TotalGoldCaption", "TOTAL", -48);
+  gc.totalGold = PanelFigure(ui, panel, "TotalGold", -118, 110, 100, palette::GOLD);
   Ref<GameController> gcRef = &gc;
   Button* claim = WideButton(ui, panel, "ClaimButton", "CLAIM", -300);
   claim->onClick.AddListener([gcRef] {
@@ -117,12 +139,13 @@ void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) 
 void BuildIdleAndArenaResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) {
   Entity* panel = ResultPanel(ui, canvas, "EndgameResultPanel_IdleAndArena");
   gc.endgameResultPanel_IdleAndArena = panel;
-  gc.beforeGold = PanelLine(ui, panel, "BeforeGold", "", 170, 100, 64);
-  gc.sessionGold = PanelLine(ui, panel, "SessionGold", "", 30, 100, 72, palette::GOLD);
-  gc.afterGold = PanelLine(ui, panel, "AfterGold", "", -120, 120, 90, palette::GOLD);
-  AddCaptions(ui, panel, {{"BeforeGoldCaption", "GOLD", 240, 40}, {"SessionGoldCaption", "THIS ROUND", 100, 40},
-                          {"AfterGoldCaption", "TOTAL", -40, 40}});
-  PanelLine(ui, panel, "IdleAndArenaTitle", "ROUND OVER", 330, 160, 100, palette::GOLD);
+  PanelCaption(ui, panel, "BeforeGoldCaption", "GOLD", 200);
+  gc.beforeGold = PanelFigure(ui, panel, "BeforeGold", 138, 90, 70);
+  PanelCaption(ui, panel, "SessionGoldCaption", "THIS ROUND", 74);
+  gc.sessionGold = PanelFigure(ui, panel, "SessionGold", 12, 90, 76, palette::GOLD);
+  PanelCaption(ui, panel, "AfterGoldCaption", "TOTAL", -48);
+  gc.afterGold = PanelFigure(ui, panel, "AfterGold", -118, 110, 100, palette::GOLD);
+  Banner(ui, panel, "IdleAndArenaTitle", "ROUND OVER", palette::GOLD, palette::TEXT_DARK);
   // The round's gold is paid by the same handler as a won level's reward.
   Ref<GameController> gcRef = &gc;
   WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300)->onClick.AddListener([gcRef] {

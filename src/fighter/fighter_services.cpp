@@ -11,6 +11,16 @@
 
 namespace fb {
 
+float ScreenPan(Engine& engine, glm::vec3 where) {
+  const Camera* cam = Camera::Main(engine);
+  if (!cam) return 0.0f;
+  const glm::ivec4 rect = cam->PixelRect();
+  if (rect.z <= 0) return 0.0f;
+  const glm::vec3 p = cam->WorldToScreenPoint(where);
+  if (p.z <= 0) return 0.0f;  // behind the camera: heard from the middle
+  return glm::clamp((p.x - static_cast<float>(rect.x)) / static_cast<float>(rect.z) * 2.0f - 1.0f, -1.0f, 1.0f);
+}
+
 namespace {
 
 // Reaches the scene's singletons by entity name. A scene without one of them (a test arena)
@@ -44,6 +54,14 @@ class SceneFighterServices final : public FighterServices {
   }
   void PlayRandomClip(FighterClipList list, float volume, float delay, bool dropoff, float distance,
                       float maxDistance) override {
+    Play(list, volume, delay, dropoff, distance, maxDistance, 0.0f);
+  }
+  void PlayRandomClipAt(FighterClipList list, float volume, float delay, bool dropoff, float distance,
+                        float maxDistance, glm::vec3 where) override {
+    Play(list, volume, delay, dropoff, distance, maxDistance, ScreenPan(engine_, where));
+  }
+  void Play(FighterClipList list, float volume, float delay, bool dropoff, float distance, float maxDistance,
+            float pan) {
     AudioPlayer* a = Audio();
     if (!a) return;
     AudioPlayer::ClipArray clips = nullptr;
@@ -56,7 +74,7 @@ class SceneFighterServices final : public FighterServices {
       case FighterClipList::WallHits: clips = a->wallHits; break;
       case FighterClipList::RagdollHits: clips = a->ragdollHits; break;
     }
-    a->PlayRandomClip(clips, volume, delay, dropoff, distance, maxDistance);
+    a->PlayRandomClip(clips, volume, delay, dropoff, distance, maxDistance, pan);
   }
   Entity* TakeEffect(FighterEffect effect) override {
     GameObjectPool* p = Pool();

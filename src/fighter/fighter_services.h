@@ -34,6 +34,13 @@ class FighterServices : public EngineModule {
 
   virtual void PlayRandomClip(FighterClipList list, float volume, float delayInSeconds, bool distanceDropoff,
                               float distance, float maxDistance) = 0;
+  // The same for a sound made at `where` in the world, panned by where the main camera shows
+  // it; a stand-in that does not pan plays it as PlayRandomClip.
+  virtual void PlayRandomClipAt(FighterClipList list, float volume, float delayInSeconds, bool distanceDropoff,
+                                float distance, float maxDistance, glm::vec3 where) {
+    (void)where;
+    PlayRandomClip(list, volume, delayInSeconds, distanceDropoff, distance, maxDistance);
+  }
 
   // An active pooled effect entity, or null when there is no pool (then nothing is shown).
   virtual Entity* TakeEffect(FighterEffect effect) = 0;
@@ -45,6 +52,10 @@ class FighterServices : public EngineModule {
   // services ignore it.
   virtual void Impact(FighterImpact) {}
 };
+
+// Where the main camera shows `where` across its view, -1 at the left edge to 1 at the right
+// (clamped); 0 without a camera or behind it.
+float ScreenPan(Engine& engine, glm::vec3 where);
 
 // The installed FighterServices module, or (installed on first use) the one that reaches the
 // scene's singletons by name.

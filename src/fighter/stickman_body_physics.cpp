@@ -56,8 +56,9 @@ float StickmanGeneralController::DistanceToPlayer() const {
 }
 
 void StickmanGeneralController::PlayBySoundRule(FighterClipList list) {
-  if (IsPlayer) Services().PlayRandomClip(list, 1.0f, 0.0f, false, 0.0f, 20.0f);
-  else Services().PlayRandomClip(list, 1.0f, 0.0f, true, DistanceToPlayer(), 20.0f);
+  const glm::vec3 where = GetTransform().Position();
+  if (IsPlayer) Services().PlayRandomClipAt(list, 1.0f, 0.0f, false, 0.0f, 20.0f, where);
+  else Services().PlayRandomClipAt(list, 1.0f, 0.0f, true, DistanceToPlayer(), 20.0f, where);
 }
 
 void StickmanGeneralController::ParriedOnCurrentSlash(StickmanGeneralController& attacker) {

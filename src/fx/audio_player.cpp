@@ -90,29 +90,30 @@ float AudioPlayer::DropOff(float volume, bool distanceDropoff, float distance, f
 }
 
 void AudioPlayer::PlayRandomClip(ClipArray audioClips, float volume, float delayInSeconds, bool distanceDropoff,
-                                 float distance, float maxDistance) {
+                                 float distance, float maxDistance, float pan) {
   if (!audioClips || audioClips->empty()) return;
   // The choice is drawn before the drop-off test, also when nothing ends up playing.
   int index = GetEngine().GetRandom().Range(0, static_cast<int>(audioClips->size()));
-  PlayClip(&(*audioClips)[static_cast<size_t>(index)], volume, delayInSeconds, distanceDropoff, distance, maxDistance);
+  PlayClip(&(*audioClips)[static_cast<size_t>(index)], volume, delayInSeconds, distanceDropoff, distance, maxDistance,
+           pan);
 }
 
 void AudioPlayer::PlayClip(const AudioClip* audioClip, float volume, float delayInSeconds, bool distanceDropoff,
-                           float distance, float maxDistance) {
+                           float distance, float maxDistance, float pan) {
   float v = DropOff(volume, distanceDropoff, distance, maxDistance);
   if (v < 0) return;
   if (delayInSeconds != 0) {
-    StartRoutine(PlaySoundAfterDelay(audioClip, v, delayInSeconds));
+    StartRoutine(PlaySoundAfterDelay(audioClip, v, delayInSeconds, pan));
     return;
   }
-  PlayNow(audioClip, v * audioVolume);
+  PlayNow(audioClip, v * audioVolume, pan);
 }
 
-Routine AudioPlayer::PlaySoundAfterDelay(const AudioClip* audioClip, float volume, float delayInSeconds) {
+Routine AudioPlayer::PlaySoundAfterDelay(const AudioClip* audioClip, float volume, float delayInSeconds, float pan) {
   if (!audioSource) co_return;
   co_await WaitSeconds{delayInSeconds};
   // The effects volume of the moment of playing counts, not that of the request.
-  PlayNow(audioClip, volume * audioVolume);
+  PlayNow(audioClip, volume * audioVolume, pan);
 }
 
 Routine AudioPlayer::MusicFadeOut() {
@@ -140,11 +141,11 @@ void AudioPlayer::PlayWinSound() { PlayNow(win, audioVolume); }
 void AudioPlayer::PlayLoseSound() { PlayNow(lose, audioVolume); }
 void AudioPlayer::PlayFailedActionSound() { PlayNow(failedAction, audioVolume); }
 
-void AudioPlayer::PlayNow(const AudioClip* clip, float loudness) {
+void AudioPlayer::PlayNow(const AudioClip* clip, float loudness, float pan) {
   if (!clip || !audioSource) return;
   // Made in the background; a sound wanted before its turn is made now.
   if (clipLibrary) clipLibrary->Ensure(*clip);
-  audioSource->PlayOneShot(*clip, loudness);
+  audioSource->PlayOneShot(*clip, loudness, pan);
 }
 
 }  // namespace fb

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sound player: the two volume settings, the menu music on its own source and every
 // effect as a one-shot on one effects source. Distance drop-off is computed here, linearly,
-// rather than by spatial sound, so an enemy far from the player is quieter.
+// rather than by spatial sound, so an enemy far from the player is quieter; a sound's place on
+// the screen pans it (the caller works the pan out, see PlayRandomClip).
 #include <memory>
 #include <vector>
 
@@ -51,11 +52,12 @@ class AudioPlayer : public Component {
   void SetMusicVolume(float value);
   void SetMusic(bool on);
 
+  // `pan` places the sound from the left (-1) to the right (1) edge of the screen.
   void PlayRandomClip(ClipArray audioClips, float volume, float delayInSeconds, bool distanceDropoff, float distance,
-                      float maxDistance);
+                      float maxDistance, float pan = 0.0f);
   void PlayClip(const AudioClip* audioClip, float volume, float delayInSeconds, bool distanceDropoff, float distance,
-                float maxDistance);
-  Routine PlaySoundAfterDelay(const AudioClip* audioClip, float volume, float delayInSeconds);
+                float maxDistance, float pan = 0.0f);
+  Routine PlaySoundAfterDelay(const AudioClip* audioClip, float volume, float delayInSeconds, float pan = 0.0f);
   Routine MusicFadeOut();
   void PlayButtonSound();
   void PlayToggleSound();
@@ -69,7 +71,7 @@ class AudioPlayer : public Component {
   static float DropOff(float volume, bool distanceDropoff, float distance, float maxDistance);
 
  private:
-  void PlayNow(const AudioClip* clip, float loudness);
+  void PlayNow(const AudioClip* clip, float loudness, float pan = 0.0f);
   AudioDevice* audioSource = nullptr;
   const ClipLibrary* clipLibrary = nullptr;
   float audioVolume = 1.0f;

@@ -96,7 +96,7 @@ void SlashMeshController::SnowballCut(Entity& other) {
   slicedPartsQueue.emplace_back(&other);
   EnemiesSlashed += 1;
   if (Entity* fx = svc.TakeEffect(FighterEffect::BodyClash)) PlaceEffectFacingSword(*fx, other.GetTransform().Position());
-  svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
+  svc.PlayRandomClipAt(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f, other.GetTransform().Position());
 }
 
 void SlashMeshController::BoneHit(Collider& other) {
@@ -124,7 +124,7 @@ void SlashMeshController::BoneHit(Collider& other) {
       Entity* chest = body ? body->bones[StickmanAnimator::Chest].Get() : nullptr;
       if (wanted) StartRoutine(SloMo(Ref<Entity>(chest ? chest : &other.GetEntity())));
     }
-    svc.PlayRandomClip(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f);
+    svc.PlayRandomClipAt(FighterClipList::RagdollHits, 1.0f, 0.0f, false, 0.0f, 20.0f, at);
     svc.Impact(FighterImpact::Kill);
   }
   const glm::vec3 push = direction * swordImpulseMultiplier;

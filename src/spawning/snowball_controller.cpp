@@ -1,5 +1,6 @@
 #include "spawning/snowball_controller.h"
 
+#include "fighter/fighter_services.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
 #include "platform/core/engine.h"
@@ -72,7 +73,9 @@ void SnowballController::OnCollisionEnter(const Collision& collision) {
       rigidBody->AddAngularVelocityChange(glm::vec3(r1, r2, r3) * torque);
     }
   }
-  if (audioPlayer) audioPlayer->PlayRandomClip(audioPlayer->snowballBumps, BUMP_VOLUME, 0, false, 0.0f, 20.0f);
+  if (audioPlayer)
+    audioPlayer->PlayRandomClip(audioPlayer->snowballBumps, BUMP_VOLUME, 0, false, 0.0f, 20.0f,
+                                ScreenPan(GetEngine(), GetTransform().Position()));
 }
 
 Routine SnowballController::LifetimeAfterFallingOff() {

@@ -9,14 +9,22 @@
 
 namespace fb::layout {
 
-HeaderSlots Header(const LayoutFrame& f) {
+HeaderSlots Header(const LayoutFrame& f, float scale) {
   HeaderSlots h;
+  const float k = scale;
   const float top = f.size.y - MARGIN;
-  const float mid = f.size.y - HEADER_HEIGHT / 2;
-  h.corner = UiRect::FromPosSize({f.size.x - MARGIN - CORNER_BUTTON, top - CORNER_BUTTON}, glm::vec2(CORNER_BUTTON));
-  h.wallet = UiRect::FromPosSize({h.corner.min.x - MARGIN - WALLET_SIZE.x, mid - WALLET_SIZE.y / 2 + 10}, WALLET_SIZE);
-  h.title = {{2 * MARGIN, mid - 75}, {h.wallet.min.x - MARGIN, mid + 75}};
+  const float mid = f.size.y - HEADER_HEIGHT * k / 2;
+  const float corner = CORNER_BUTTON * k;
+  const glm::vec2 wallet = WALLET_SIZE * k;
+  h.corner = UiRect::FromPosSize({f.size.x - MARGIN - corner, top - corner}, glm::vec2(corner));
+  h.wallet = UiRect::FromPosSize({h.corner.min.x - MARGIN - wallet.x, mid - wallet.y / 2 + 10 * k}, wallet);
+  h.title = {{2 * MARGIN, mid - 75 * k}, {h.wallet.min.x - MARGIN, mid + 75 * k}};
   return h;
+}
+
+float HeaderScale(const LayoutFrame& f) {
+  const float across = CORNER_BUTTON + WALLET_SIZE.x + HEADER_TITLE_WIDTH;
+  return std::max(0.0f, std::min(f.textScale, (f.size.x - 4 * MARGIN) / across));
 }
 
 float FitScale(glm::vec2 content, glm::vec2 room, float most) {
@@ -74,6 +82,15 @@ void PlaceRect(Entity* e, const UiRect& r) {
   rt->SetFixed({0, 0}, r.Size(), r.Center());
 }
 
+void PlaceScaled(Entity* e, const UiRect& slot, float scale) {
+  if (!e) return;
+  const float k = std::max(scale, 1e-4f);
+  auto* rt = e->GetComponent<RectTransform>();
+  if (!rt) rt = e->AddComponent<RectTransform>();
+  rt->SetFixed({0, 0}, slot.Size() / k, slot.Center());
+  e->GetTransform().SetLocalScale(glm::vec3(k, k, 1));
+}
+
 Placement Place(const Block& b, const UiRect& cell, const LayoutFrame& f) {
   FB_ASSERT(b.entity != nullptr, "a layout block needs its entity");
   const Placement p = Fit(b, cell, f);
@@ -110,17 +127,46 @@ SplitResult AroundFigure(const UiRect& region, const UiRect* figure, const Block
   const UiRect below{region.min, {region.max.x, fig.min.y - MARGIN}};
   const UiRect left{region.min, {fig.min.x - MARGIN, region.max.y}};
   const UiRect right{{fig.max.x + MARGIN, region.min.y}, region.max};
+  // Both under the figure, `a` over `b`, their heights in proportion to their design's.
+  const float shareA = a ? a->size.y / std::max(1.0f, a->size.y + b.size.y) : 0.0f;
+  const float splitY = below.max.y - (below.Height() - MARGIN) * shareA;
+  const UiRect underTop{{below.min.x, splitY}, below.max};
+  const UiRect underBottom{below.min, {below.max.x, a ? splitY - MARGIN : below.max.y}};
   auto score = [&](const UiRect& ca, const UiRect& cb) {
     const float sb = IsEmpty(cb) ? 0 : Fit(b, cb, f).scale;
     return a ? std::min(sb, IsEmpty(ca) ? 0 : Fit(*a, ca, f).scale) : sb;
   };
-  const bool side = score(left, right) > score(above, below) + 1e-3f;
+  struct Arrangement {
+    const UiRect *first, *second;
+    bool side;
+  };
+  const Arrangement arrangements[] = {{&above, &below, false}, {&left, &right, true}, {&underTop, &underBottom, false}};
+  const Arrangement* best = &arrangements[0];
+  float bestScore = score(above, below);
+  for (const Arrangement& c : arrangements) {
+    const float sc = score(*c.first, *c.second);
+    if (sc > bestScore + 1e-3f) {
+      best = &c;
+      bestScore = sc;
+    }
+  }
   auto clampCell = [&](const UiRect& c) { return IsEmpty(c) ? UiRect{c.min, c.min} : c; };
   SplitResult r;
-  r.sideBySide = side;
-  if (a) r.first = Place(*a, clampCell(side ? left : above), f);
-  r.second = Place(b, clampCell(side ? right : below), f);
+  r.sideBySide = best->side;
+  if (a) r.first = Place(*a, clampCell(*best->first), f);
+  r.second = Place(b, clampCell(*best->second), f);
   return r;
+}
+
+float Uniform(SplitResult& r, const Block* a, const Block& b, const LayoutFrame& f, float most) {
+  float s = std::min(most, r.second.scale);
+  if (a) s = std::min(s, r.first.scale);
+  LayoutFrame at = f;
+  at.textScale = s;
+  // Each block is placed again in the cell it was given, now no larger than the common scale.
+  if (a) r.first = Place(*a, r.first.cell, at);
+  r.second = Place(b, r.second.cell, at);
+  return s;
 }
 
 }  // namespace fb::layout

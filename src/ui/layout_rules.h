@@ -21,10 +21,17 @@
 //    reaches a control beneath. Where the block would touch it, it moves below or beside it,
 //    whichever leaves it the larger (AvoidKeepOut).
 //  - Blocks never overlap: each has a cell of its own.
+//  - One scale per screen: once every block has its cell, they all take the smallest of their
+//    scales, and the header's pieces take it too (Uniform, ScreenScale), so a button, a card
+//    and the wallet of one window are drawn at one size. The header band shrinks with it.
+//  - A screen shown over the fighters' stage keeps its blocks off every fighter on it, not
+//    only the player's (AroundFigure with all of them).
 // A larger text size (LayoutFrame::textScale, 1.25 or 1.5) is the same rules with a higher
 // ceiling: each block asks for more room and gets what the window has. A new screen builds its
 // blocks at their design size and adds a ScreenLayout whose step places them with these
 // functions.
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "platform/ui/ui_rect.h"
@@ -50,8 +57,10 @@ struct LayoutFrame {
   float textScale = 1;         // the text-size option: the most a block may grow
 
   UiRect Whole() const { return {{0, 0}, size}; }
-  // Everything below the header band, inside the margins.
-  UiRect Body() const { return {{MARGIN, MARGIN}, {size.x - MARGIN, size.y - HEADER_HEIGHT}}; }
+  // Everything below the header band (drawn at `headerScale`), inside the margins.
+  UiRect Body(float headerScale = 1) const {
+    return {{MARGIN, MARGIN}, {size.x - MARGIN, size.y - HEADER_HEIGHT * headerScale}};
+  }
   bool Landscape() const { return size.x > size.y; }
 };
 
@@ -60,7 +69,12 @@ struct LayoutFrame {
 struct HeaderSlots {
   UiRect corner, wallet, title;
 };
-HeaderSlots Header(const LayoutFrame& f);
+// The slots of the pieces drawn at `scale`.
+HeaderSlots Header(const LayoutFrame& f, float scale = 1);
+// The largest scale at which the header's pieces and a title of its design width fit across
+// the window (at most the text scale): the header takes the screen's scale up to this.
+float HeaderScale(const LayoutFrame& f);
+inline constexpr float HEADER_TITLE_WIDTH = 380;
 
 // The largest scale (at most `most`) at which `content` fits into `room`; 0 for no room.
 float FitScale(glm::vec2 content, glm::vec2 room, float most = 1);
@@ -91,6 +105,9 @@ Placement Fit(const Block& b, const UiRect& cell, const LayoutFrame& f);
 Placement Place(const Block& b, const UiRect& cell, const LayoutFrame& f);
 // Moves an element to a rectangle of its parent (which covers the whole canvas) at scale 1.
 void PlaceRect(Entity* e, const UiRect& r);
+// The same for an element built at `scale` 1 whose slot was worked out at `scale`: it keeps
+// its design size (the slot's divided by the scale) and its Transform takes the scale.
+void PlaceScaled(Entity* e, const UiRect& slot, float scale);
 
 // Two blocks in `region`: stacked (`a` above) or side by side (`a` on the left), whichever
 // gives the smaller of the two the larger scale. Places both.
@@ -100,11 +117,34 @@ struct SplitResult {
 };
 SplitResult SplitBest(const UiRect& region, const Block& a, const Block& b, const LayoutFrame& f);
 
-// Blocks around a figure of the scene that must stay in view (the fighter on the main menu):
-// `a` above it and `b` below, or `a` on its left and `b` on its right, whichever gives the
-// smaller of the two the larger scale. `a` may be null (one block, below or right of the
+// Blocks around a figure of the scene that must stay in view (the fighters on the main menu):
+// `a` above it and `b` below, `a` on its left and `b` on its right, or both below it with `a`
+// on top, whichever gives the smaller of the two the larger scale. `a` may be null (one block, below or right of the
 // figure); without a figure the blocks share the region about its middle. Places them.
 SplitResult AroundFigure(const UiRect& region, const UiRect* figure, const Block* a, const Block& b, const LayoutFrame& f);
+
+// Gives the placed blocks (`a` may be null) the smaller of their scales, at most `most`,
+// each staying in the middle of its cell. Returns that scale.
+float Uniform(SplitResult& r, const Block* a, const Block& b, const LayoutFrame& f, float most);
+
+// Lays a screen's blocks out under its header at one scale and returns the scale its header's
+// pieces take (the same, unless the header has no room for it). `split(body)` places the
+// blocks in the body and returns where they went. The header band is first assumed at the
+// design size (or less, if the window is narrow); a larger text size that grows the blocks past
+// it is laid out once more under the header at their scale.
+template <class Split>
+float LayOutUnderHeader(const LayoutFrame& f, const Block* a, const Block& b, Split split) {
+  const float room = HeaderScale(f);
+  float band = std::min(room, 1.0f);
+  SplitResult r = split(f.Body(band));
+  float s = Uniform(r, a, b, f, f.textScale);
+  if (std::min(room, s) > band + 1e-3f) {
+    band = std::min(room, s);
+    r = split(f.Body(band));
+    s = Uniform(r, a, b, f, f.textScale);
+  }
+  return std::min({room, s, band});
+}
 
 }  // namespace layout
 }  // namespace fb

@@ -5,9 +5,11 @@
 // colour nothing else has for the test; a border pixel of that colour is the void showing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "camera/camera_controller.h"
 #include "camera/camera_trigger.h"
@@ -76,6 +78,76 @@ TEST(ArenaView, NoCameraPositionShowsTheVoidAtTheEdgeOfThePicture) {
         for (size_t k = 0; k < px.size(); k += 4) inside += IsVoid(&px[k]);
         EXPECT_EQ(inside, 0) << "pixels of the void anywhere in the picture";
       }
+    }
+  }
+}
+
+// The largest share of the picture covered by one connected patch of a single flat colour:
+// pixels no more than `tolerance` from the patch's first pixel in every channel.
+float LargestFlatPatch(const std::vector<uint8_t>& px, int w, int h, int tolerance) {
+  std::vector<char> seen(static_cast<size_t>(w) * h, 0);
+  std::vector<int> stack;
+  int largest = 0;
+  for (int start = 0; start < w * h; ++start) {
+    if (seen[start]) continue;
+    const uint8_t* c = &px[static_cast<size_t>(start) * 4];
+    int count = 0;
+    seen[start] = 1;
+    stack.assign(1, start);
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      ++count;
+      const int x = i % w, y = i / w;
+      const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h) continue;
+        const int j = n[1] * w + n[0];
+        if (seen[j]) continue;
+        const uint8_t* p = &px[static_cast<size_t>(j) * 4];
+        if (std::abs(p[0] - c[0]) > tolerance || std::abs(p[1] - c[1]) > tolerance || std::abs(p[2] - c[2]) > tolerance)
+          continue;
+        seen[j] = 1;
+        stack.push_back(j);
+      }
+    }
+    largest = std::max(largest, count);
+  }
+  return static_cast<float>(largest) / static_cast<float>(w * h);
+}
+
+TEST(ArenaView, NoViewOfTheFightHasAFlatPatchOfOneColourOverATenthOfThePicture) {
+  // The round's first view in a wide and a square window (an upright one shows the lane and
+  // little else), with the chapter's own sky and every screen of the menus hidden: beside the
+  // lane lies land with something standing on it, and no snow or rim burnt out to a flat white.
+  const glm::ivec2 shapes[] = {{480, 270}, {300, 300}};
+  for (const glm::ivec2 shape : shapes) {
+    std::string error;
+    auto surface = GlSurface::Create(shape.x, shape.y, &error);
+    if (!surface) GTEST_SKIP() << "no OpenGL 3.3 context available (" << error << "); the views are not rendered";
+    for (const LevelChoice& level : test::ShippedRounds(true)) {
+      SCOPED_TRACE(testing::Message() << level.name << " in " << shape.x << "x" << shape.y);
+      AppOptions opt;
+      opt.start = true;
+      test::SceneGame g(opt, [&](SettingsStore& s) {
+        s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
+        s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
+        s.SetInt(GameController::MAX_AVAILABLE_LEVEL_PREF_KEY, level.index);
+      });
+      g.engine.screenSize = shape;
+      GameController& gc = g.Gc();
+      LevelSettings* ls = gc.CurrentLevelSettings();
+      ASSERT_NE(ls, nullptr);
+      CameraController* rig = CameraController::OfMainCamera(g.engine);
+      rig->InitializeCamera(gc.PlayerObject(), ls->cameraTriggers, ls->startCameraPositionIndex);
+      RenderModule& render = RenderModule::Install(g.engine);
+      for (const auto& e : g.engine.Entities())
+        if (e->GetComponent<Canvas>()) e->SetActive(false);
+      g.Frames(1);
+      int w = 0, h = 0;
+      std::vector<uint8_t> px;
+      ASSERT_TRUE(render.ReadPixels(&w, &h, &px));
+      EXPECT_LT(LargestFlatPatch(px, w, h, 3), 0.1f);
     }
   }
 }

@@ -105,6 +105,28 @@ TEST(CameraFraming, TheStartShowsThePlayerLowAndEveryEnemyAboveIt) {
   }
 }
 
+TEST(CameraFraming, WideAndSquareWindowsShowThePlayerAtLeastAsTallAsAnUprightOneOfTheirHeight) {
+  const glm::ivec2 wide[] = {{1600, 900}, {1000, 1000}, {3840, 2160}, {1024, 768}};
+  for (const LevelChoice& level : test::ShippedRounds(true)) {
+    test::SceneGame g({}, [&](SettingsStore& s) { ChooseLevel(s, level); });
+    GameController& gc = g.Gc();
+    LevelSettings* ls = gc.CurrentLevelSettings();
+    CameraController* rig = CameraController::OfMainCamera(g.engine);
+    Camera& cam = *rig->GetCamera();
+    auto pixelsTall = [&](glm::ivec2 size) {
+      g.engine.screenSize = size;
+      rig->InitializeCamera(gc.PlayerObject(), ls->cameraTriggers, ls->startCameraPositionIndex);
+      const Shot s = Look(cam, glm::vec2(size), {0, 0.6f, 0});
+      return (s.head.y - s.feet.y) * static_cast<float>(size.y);
+    };
+    for (const glm::ivec2 size : wide) {
+      SCOPED_TRACE(testing::Message() << level.name << " on " << size.x << "x" << size.y);
+      const glm::ivec2 upright{size.y * 540 / 1170, size.y};
+      EXPECT_GE(pixelsTall(size), pixelsTall(upright) * 0.999f);
+    }
+  }
+}
+
 TEST(CameraFraming, WhereverThePlayerGoesThePositionTheRigChoosesShowsItLarge) {
   // The player slides down the lane along each side and the middle, to the far wall and back
   // to the near one; at every moment the camera position the rig has chosen (or is gliding

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fighter/stickman_general_controller.h"
+#include "game/level_settings.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/gui_host.h"
@@ -119,6 +120,44 @@ struct Screens : SceneGame {
     Frames(2);
   }
 
+  // Where the main camera shows the bones of every fighter on the stage, the player's and
+  // the enemies', in screen pixels.
+  std::vector<glm::vec2> FighterBones() {
+    std::vector<glm::vec2> out;
+    std::vector<StickmanGeneralController*> fighters{Gc().Player()};
+    if (LevelSettings* ls = Gc().CurrentLevelSettings())
+      for (const auto& e : ls->enemies)
+        if (e) fighters.push_back(e.Get());
+    const Camera& cam = *Camera::Main(engine);
+    std::function<void(const Entity&)> walk = [&](const Entity& e) {
+      const glm::vec3 p = cam.WorldToScreenPoint(e.GetTransform().Position());
+      if (p.z > 0) out.emplace_back(p);
+      for (const Entity* ch : e.Children()) walk(*ch);
+    };
+    for (StickmanGeneralController* f : fighters)
+      if (f && f->armature) walk(*f->armature);
+    return out;
+  }
+
+  // The pieces of a screen that are drawn at one scale: its blocks and its header's pieces.
+  // Where a larger text size leaves the header no room to grow with the blocks, it may stay smaller.
+  void CheckOneScale(const std::vector<std::string>& blocks, const std::vector<std::string>& header, bool exact) {
+    float blockScale = -1;
+    for (const std::string& name : blocks) {
+      const float s = Menu(name)->GetTransform().LocalScale().x;
+      if (blockScale < 0) blockScale = s;
+      EXPECT_NEAR(s, blockScale, 1e-3f) << name << " is drawn at another scale than " << blocks.front();
+    }
+    for (const std::string& name : header) {
+      const float s = Menu(name)->GetTransform().LocalScale().x;
+      if (exact) {
+        EXPECT_NEAR(s, blockScale, 1e-3f) << name << " is drawn at another scale than the blocks";
+      } else {
+        EXPECT_LE(s, blockScale + 1e-3f) << name << " is drawn larger than the blocks";
+      }
+    }
+  }
+
   // Checks the screen as it is now; `what` names it in failures.
   void Check(const std::string& what, bool keepsFighterInView = false) {
     SCOPED_TRACE(what);
@@ -126,11 +165,8 @@ struct Screens : SceneGame {
     const std::vector<Widget> widgets = VisibleWidgets(engine);
     ASSERT_FALSE(widgets.empty());
     const UiRect panel = FromTop(GUIController::ButtonsFootprint(), w.y);
-    glm::vec2 fighter{-1};
-    if (keepsFighterInView) {
-      const glm::vec3 middle = Gc().Player()->GetEntity().GetTransform().Position() + glm::vec3(0, 1, 0);
-      fighter = glm::vec2(Camera::Main(engine)->WorldToScreenPoint(middle));
-    }
+    std::vector<glm::vec2> bones;
+    if (keepsFighterInView) bones = FighterBones();
     constexpr float SLACK = 0.5f;  // rounding of the layout's arithmetic
     for (size_t i = 0; i < widgets.size(); ++i) {
       const Widget& a = widgets[i];
@@ -141,7 +177,9 @@ struct Screens : SceneGame {
       // Full-window backdrops and shades aside, nothing covers the fighter on the main menu.
       const bool fullWindow = a.rect.Width() >= w.x - 1 && a.rect.Height() >= w.y - 1;
       if (keepsFighterInView && !fullWindow) {
-        EXPECT_FALSE(a.rect.Contains(fighter)) << a.name << " covers the fighter";
+        int covered = 0;
+        for (const glm::vec2 b : bones) covered += a.rect.Contains(b);
+        EXPECT_EQ(covered, 0) << a.name << " covers bones of the fighters on the stage";
       }
       if (!a.control) continue;
       EXPECT_FALSE(layout::Overlaps(a.rect, panel)) << a.name << " lies under the debug panel's buttons";
@@ -177,8 +215,13 @@ TEST_P(ScreenLayoutTest, MenusFitAndKeepTheirControlsApart) {
     s.SetInt("FB_TextSize", size);
   });
   g.Check("main menu", true);
+  g.CheckOneScale({"MainHero", "MainControls"}, {"QuitButton", "Wallet"}, size == 100);
 
   g.Open("LevelMenu");
+  auto oneScale = [&](const std::string& m) {
+    g.CheckOneScale({m + "First", m + "Second"}, {m + "Back", m + "Title", "Wallet"}, size == 100);
+  };
+  oneScale("LevelMenu");
   auto& lm = *g.Menu("LevelMenu")->GetComponent<LevelMenuController>();
   g.Check("levels, a numbered level with both arrows");
   lm.OnIdleButtonClicked();
@@ -190,6 +233,7 @@ TEST_P(ScreenLayoutTest, MenusFitAndKeepTheirControlsApart) {
   g.Close("LevelMenu");
 
   g.Open("CharacterMenu");
+  oneScale("CharacterMenu");
   auto& cm = *g.Menu("CharacterMenu")->GetComponent<CharacterMenuController>();
   const struct {
     int index;
@@ -203,10 +247,12 @@ TEST_P(ScreenLayoutTest, MenusFitAndKeepTheirControlsApart) {
   g.Close("CharacterMenu");
 
   g.Open("SettingsMenu");
+  oneScale("SettingsMenu");
   g.Check("settings");
   g.Close("SettingsMenu");
 
   g.Open("StatsMenu");
+  oneScale("StatsMenu");
   g.Check("stats");
   g.Close("StatsMenu");
 

@@ -6,7 +6,17 @@
 
 namespace fb {
 
-bool AudioDevice::PlayOneShot(const AudioClip& clip, float loudness) {
+float ClampPan(float pan) {
+  if (!(pan == pan)) return 0.0f;
+  return pan < -1.0f ? -1.0f : (pan > 1.0f ? 1.0f : pan);
+}
+
+PanGains PanGainsOf(float pan) {
+  pan = ClampPan(pan);
+  return {pan > 0 ? 1.0f - PAN_DEPTH * pan : 1.0f, pan < 0 ? 1.0f + PAN_DEPTH * pan : 1.0f};
+}
+
+bool AudioDevice::PlayOneShot(const AudioClip& clip, float loudness, float pan) {
   for (Spacing& sp : spacings_) {
     if (clip.name.compare(0, sp.kind.size(), sp.kind) != 0) continue;
     if (clock_ - sp.lastStart < sp.seconds) return false;
@@ -14,7 +24,7 @@ bool AudioDevice::PlayOneShot(const AudioClip& clip, float loudness) {
     sp.lastStart = clock_;
     break;
   }
-  return StartOneShot(clip, loudness);
+  return StartOneShot(clip, loudness, pan);
 }
 
 void AudioDevice::SetOneShotSpacing(const std::string& kind, double seconds) {

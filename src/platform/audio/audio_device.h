@@ -16,6 +16,18 @@
 
 namespace fb {
 
+// What a sound `pan` across the stereo field (-1 all left, 0 centre, 1 all right) gives each
+// side: the near side stays at full, the far side drops to 1 - PAN_DEPTH at the edge, so a
+// sound in the middle is as loud as before and one at the screen's edge still reaches both ears.
+struct PanGains {
+  float left = 1.0f;
+  float right = 1.0f;
+};
+constexpr float PAN_DEPTH = 0.7f;
+PanGains PanGainsOf(float pan);
+// `pan` within -1..1; NaN gives the centre.
+float ClampPan(float pan);
+
 class AudioDevice {
  public:
   enum class Bus { EFFECTS, MUSIC };
@@ -30,7 +42,8 @@ class AudioDevice {
   // is cut to make room. A clip of a kind given a spacing (SetOneShotSpacing) that comes sooner
   // than that after the last one of its kind started is dropped, so that many bodies knocking
   // together at once do not rattle. False when the clip is empty, cannot be loaded or is dropped.
-  bool PlayOneShot(const AudioClip& clip, float loudness);
+  // `pan` places it left or right (see PanGains).
+  bool PlayOneShot(const AudioClip& clip, float loudness, float pan = 0.0f);
   // Gives the clips whose names begin with `kind` a least spacing in seconds of the device's
   // clock (0 lifts it).
   void SetOneShotSpacing(const std::string& kind, double seconds);
@@ -47,7 +60,7 @@ class AudioDevice {
 
  protected:
   // Plays a one-shot that the spacing let through.
-  virtual bool StartOneShot(const AudioClip& clip, float loudness) = 0;
+  virtual bool StartOneShot(const AudioClip& clip, float loudness, float pan) = 0;
 
  private:
   struct Spacing {

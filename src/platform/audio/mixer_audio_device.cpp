@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/audio/mix_limiter.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
 
@@ -22,7 +23,17 @@ bool g_mixerOpen = false;
 
 float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN gives 0
 
-int MixVolume(float gain) { return static_cast<int>(std::lround(Clamp01(gain) * MIX_MAX_VOLUME)); }
+int MixVolume(float gain) {
+  return static_cast<int>(std::lround(Clamp01(gain) * MixerAudioDevice::MIX_HEADROOM * MIX_MAX_VOLUME));
+}
+
+// The channels are summed at MIX_HEADROOM; the limiter on the sum gives the level back.
+constexpr float LIMITER_CEILING = 0.89f;  // about -1 dB of full scale
+constexpr float LIMITER_RELEASE_SECONDS = 0.25f;
+
+void LimitMix(void* udata, Uint8* stream, int len) {
+  static_cast<MixLimiter*>(udata)->Process(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(len) / 4);
+}
 
 }  // namespace
 
@@ -39,9 +50,11 @@ struct MixerAudioDevice::Core {
   Bus channelBus[TOTAL_CHANNELS] = {};
   bool sourceTaken[SOURCE_CHANNELS] = {};
   bool reportedNoSource = false;
+  MixLimiter limiter{LIMITER_CEILING, 1.0f / MIX_HEADROOM, LIMITER_RELEASE_SECONDS, AudioClip::SAMPLE_RATE};
 
   ~Core() {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [key, c] : chunks) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -159,6 +172,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string* error) {
   if (allocated < TOTAL_CHANNELS) return fail("SDL_mixer allocated only " + std::to_string(allocated) + " channels");
   Mix_ReserveChannels(SOURCE_CHANNELS);
   Mix_GroupChannels(SOURCE_CHANNELS, TOTAL_CHANNELS - 1, EFFECT_GROUP);
+  Mix_SetPostMix(LimitMix, &core->limiter);
   for (int ch = 0; ch < TOTAL_CHANNELS; ++ch) Mix_Volume(ch, MIX_MAX_VOLUME);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log("audio: SDL_mixer open, 44100 Hz stereo, %d channels (%s driver)", allocated, driver ? driver : "unknown");
@@ -168,7 +182,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string* error) {
 MixerAudioDevice::MixerAudioDevice(std::shared_ptr<Core> core) : core_(std::move(core)) {}
 MixerAudioDevice::~MixerAudioDevice() = default;
 
-bool MixerAudioDevice::StartOneShot(const AudioClip& clip, float loudness) {
+bool MixerAudioDevice::StartOneShot(const AudioClip& clip, float loudness, float pan) {
   Mix_Chunk* chunk = core_->Chunk(clip);
   if (!chunk) return false;
   const int ch = core_->FreeEffectChannel();
@@ -177,6 +191,9 @@ bool MixerAudioDevice::StartOneShot(const AudioClip& clip, float loudness) {
   core_->channelGain[ch] = Clamp01(loudness);
   core_->channelBus[ch] = Bus::EFFECTS;
   core_->ApplyVolume(ch);
+  // Both sides at full lift the panning effect, so a centred sound costs nothing extra.
+  const PanGains g = PanGainsOf(pan);
+  Mix_SetPanning(ch, static_cast<Uint8>(std::lround(g.left * 255)), static_cast<Uint8>(std::lround(g.right * 255)));
   return Mix_PlayChannel(ch, chunk, 0) == ch;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Playback through SDL_mixer: 44100 Hz, 16-bit stereo output, EFFECT_CHANNELS channels for
 // one-shots plus SOURCE_CHANNELS reserved channels, one per AudioSource. Only one mixer
-// device can be open at a time (SDL_mixer is process-wide).
+// device can be open at a time (SDL_mixer is process-wide). Every channel is mixed at
+// MIX_HEADROOM of its gain and the sum goes through a MixLimiter, so that no output sample
+// reaches full scale however many sounds play at once.
 //
 // Each clip is converted to a Mix_Chunk the first time it is played (or preloaded) and the
 // chunk is kept, keyed by the clip's sample storage, until the device closes or ForgetClips.
@@ -18,6 +20,7 @@ class MixerAudioDevice : public AudioDevice {
  public:
   static constexpr int EFFECT_CHANNELS = 32;
   static constexpr int SOURCE_CHANNELS = 8;
+  static constexpr float MIX_HEADROOM = 0.5f;
 
   // Opens the default sound device (initialising SDL's audio subsystem as needed). On
   // failure returns nullptr and, if given, fills `error` with the reason.
@@ -44,7 +47,7 @@ class MixerAudioDevice : public AudioDevice {
   struct Core;  // shared with the sources, which may outlive the device
 
  protected:
-  bool StartOneShot(const AudioClip& clip, float loudness) override;
+  bool StartOneShot(const AudioClip& clip, float loudness, float pan) override;
 
  private:
   explicit MixerAudioDevice(std::shared_ptr<Core> core);

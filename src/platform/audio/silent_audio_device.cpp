@@ -32,6 +32,7 @@ struct SilentAudioDevice::State {
     r.loop = loop;
     r.source = source;
     r.bus = bus;
+    r.pan = 0.0f;
     kept = std::min(kept + 1, HISTORY);
   }
 };
@@ -86,9 +87,10 @@ class SilentSource : public AudioSource {
 SilentAudioDevice::SilentAudioDevice() : state_(std::make_shared<State>()) {}
 SilentAudioDevice::~SilentAudioDevice() = default;
 
-bool SilentAudioDevice::StartOneShot(const AudioClip& clip, float loudness) {
+bool SilentAudioDevice::StartOneShot(const AudioClip& clip, float loudness, float pan) {
   if (clip.IsEmpty()) return false;
   state_->Add(clip, Clamp01(loudness), true, false, -1, Bus::EFFECTS);
+  state_->ring[(state_->count - 1) % HISTORY].pan = ClampPan(pan);
   return true;
 }
 

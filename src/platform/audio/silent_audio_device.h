@@ -29,6 +29,7 @@ class SilentAudioDevice : public AudioDevice {
     bool loop = false;
     int source = -1;        // id of the playing source, -1 for one-shots
     Bus bus = Bus::EFFECTS;
+    float pan = 0.0f;       // one-shots: -1 left .. 1 right, as asked (clamped)
   };
 
   SilentAudioDevice();
@@ -52,7 +53,7 @@ class SilentAudioDevice : public AudioDevice {
   struct State;  // shared with the sources, which may outlive the device
 
  protected:
-  bool StartOneShot(const AudioClip& clip, float loudness) override;
+  bool StartOneShot(const AudioClip& clip, float loudness, float pan) override;
 
  private:
   std::shared_ptr<State> state_;

@@ -34,6 +34,10 @@ class Camera : public Component {
   ViewportRect viewportRect;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in metres
+  // Draws at the screen's own resolution whatever the render scale, after the scaled cameras'
+  // picture is stretched over the screen: for a small inset (a menu's stage) that costs little
+  // and must stay sharp.
+  bool fullResolution = false;
 
   // The tag of the scene's main camera.
   static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";

@@ -606,7 +606,14 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
     DrawSky(module_.sky_ ? *module_.sky_ : *fallback, all, stats);
   }
   Camera* main = Camera::Main(engine);
-  for (Camera* c : cameraOrder_) DrawCamera(*c, c == main, scale, stats);
+  bool heldBack = false;
+  for (Camera* c : cameraOrder_) {
+    if (offscreen && c->fullResolution) {
+      heldBack = true;
+      continue;
+    }
+    DrawCamera(*c, c == main, scale, stats);
+  }
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
@@ -641,6 +648,19 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+  }
+  if (heldBack) {
+    // The cameras that keep the screen's resolution draw over the stretched picture.
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    for (Camera* c : cameraOrder_)
+      if (c->fullResolution) DrawCamera(*c, c == main, 1.0f, stats);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
   }
   return true;
 }

@@ -40,7 +40,14 @@ FontCache::FontCache() {
   } else if (bold_.empty()) {
     Log("ui: no bold face for '%s'; bold text uses the regular face", EscapeForLog(family).c_str());
   }
-  loaded_.reserve(2 * std::size(SIZES));
+  if (!regular_.empty()) {
+    const std::string displayFamily = DisplayFontFamily();
+    std::string displayWhy;
+    display_ = ReadFile(FindFontFile(displayFamily, true, &displayWhy));
+    if (display_.empty())
+      Log("ui: no font file for the display family '%s'; titles use the bold face", EscapeForLog(displayFamily).c_str());
+  }
+  loaded_.reserve(3 * std::size(SIZES));
   pending_.reserve(8);
 }
 
@@ -50,27 +57,29 @@ float FontCache::SizeFor(float px) {
   return SIZES[std::size(SIZES) - 1];
 }
 
-void FontCache::Request(float size, bool bold) {
+void FontCache::Request(float size, Face face) {
   for (const Entry& e : pending_)
-    if (e.size == size && e.bold == bold) return;
-  pending_.push_back({size, bold, nullptr});
+    if (e.size == size && e.face == face) return;
+  pending_.push_back({size, face, nullptr});
 }
 
-ImFont* FontCache::Get(float px, bool bold) {
-  if (bold_.empty()) bold = false;
+ImFont* FontCache::Get(float px, bool bold, bool display) {
+  Face face = display ? DISPLAY : (bold ? BOLD : REGULAR);
+  if (face == DISPLAY && display_.empty()) face = BOLD;
+  if (face == BOLD && bold_.empty()) face = REGULAR;
   const float size = SizeFor(px);
   ImFont* best = nullptr;
   float bestCost = 1e30f;
   for (const Entry& e : loaded_) {
-    if (e.size == size && e.bold == bold) return e.font;
+    if (e.size == size && e.face == face) return e.font;
     // Prefer the right face, then the nearest size, larger before smaller.
-    const float cost = (e.bold != bold ? 1000.0f : 0.0f) + std::fabs(e.size - size) + (e.size < size ? 0.5f : 0.0f);
+    const float cost = (e.face != face ? 1000.0f : 0.0f) + std::fabs(e.size - size) + (e.size < size ? 0.5f : 0.0f);
     if (cost < bestCost) {
       bestCost = cost;
       best = e.font;
     }
   }
-  Request(size, bold);
+  Request(size, face);
   return best;
 }
 
@@ -87,7 +96,7 @@ void FontCache::NoteText(std::string_view utf8) {
   }
 }
 
-ImFont* FontCache::Add(ImFontAtlas& atlas, float size, bool bold) {
+ImFont* FontCache::Add(ImFontAtlas& atlas, float size, Face face) {
   ImFontConfig cfg;
   cfg.FontDataOwnedByAtlas = false;
   // Big sizes need no horizontal oversampling and would swell the atlas.
@@ -95,7 +104,7 @@ ImFont* FontCache::Add(ImFontAtlas& atlas, float size, bool bold) {
   cfg.OversampleV = 1;
   cfg.SizePixels = size;
   cfg.GlyphRanges = ranges_.data();
-  std::vector<unsigned char>& data = bold ? bold_ : regular_;
+  std::vector<unsigned char>& data = face == DISPLAY ? display_ : (face == BOLD ? bold_ : regular_);
   if (data.empty()) return atlas.AddFontDefault(&cfg);
   return atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), size, &cfg);
 }
@@ -110,10 +119,10 @@ bool FontCache::LoadPending(ImFontAtlas& atlas) {
     ranges_.push_back(0);
     glyphsGrew_ = false;
     atlas.Clear();
-    for (Entry& e : loaded_) e.font = Add(atlas, e.size, e.bold);
+    for (Entry& e : loaded_) e.font = Add(atlas, e.size, e.face);
   }
   for (const Entry& p : pending_)
-    if (ImFont* font = Add(atlas, p.size, p.bold)) loaded_.push_back({p.size, p.bold, font});
+    if (ImFont* font = Add(atlas, p.size, p.face)) loaded_.push_back({p.size, p.face, font});
   pending_.clear();
   atlas.Build();
   ++builds_;

@@ -1,6 +1,8 @@
 #pragma once
-// The fonts the UI and the debug GUI draw with: the UI family's regular and bold faces as
-// fontconfig finds them (DejaVu Sans by default, see font_finder.h), rasterised into Dear
+// The fonts the UI and the debug GUI draw with: the UI family's regular and bold faces and the
+// display family's bold face for titles and figures, as fontconfig finds them (DejaVu Sans and
+// League Spartan by default, see font_finder.h; a missing display face falls back to the UI's
+// bold), rasterised into Dear
 // ImGui's font atlas at a ladder of pixel sizes. A size is loaded the first time something
 // asks for it; until the atlas is rebuilt (between frames) the nearest loaded size stands in, scaled. The UI module asks for every size a
 // freshly loaded scene's texts need before its first frame, so a rebuild (which rasterises
@@ -27,8 +29,9 @@ class FontCache {
 
   // The loaded size that `px` is drawn with once loaded (the smallest rung at or above it).
   static float SizeFor(float px);
-  // The font to draw at `px` now; asks for the proper size if it is not loaded yet.
-  ImFont* Get(float px, bool bold);
+  // The font to draw at `px` now; asks for the proper size if it is not loaded yet. `display`
+  // asks for the display face (bold is then implied).
+  ImFont* Get(float px, bool bold, bool display = false);
   // Makes sure the atlas will hold every character of `utf8` (ASCII is always there).
   void NoteText(std::string_view utf8);
   bool HasPending() const { return !pending_.empty() || glyphsGrew_; }
@@ -40,14 +43,15 @@ class FontCache {
   int BuildCount() const { return builds_; }
 
  private:
+  enum Face { REGULAR, BOLD, DISPLAY };
   struct Entry {
     float size;
-    bool bold;
+    Face face;
     ImFont* font;
   };
-  void Request(float size, bool bold);
-  ImFont* Add(ImFontAtlas& atlas, float size, bool bold);
-  std::vector<unsigned char> regular_, bold_;
+  void Request(float size, Face face);
+  ImFont* Add(ImFontAtlas& atlas, float size, Face face);
+  std::vector<unsigned char> regular_, bold_, display_;
   std::vector<Entry> loaded_;
   std::vector<Entry> pending_;
   std::set<uint32_t> extraGlyphs_;  // characters beyond ASCII the texts use

@@ -11,6 +11,11 @@ std::string UiFontFamily() {
   return f && *f ? std::string(f) : std::string("DejaVu Sans");
 }
 
+std::string DisplayFontFamily() {
+  const char* f = std::getenv("FROSTBLADE_DISPLAY_FONT");
+  return f && *f ? std::string(f) : std::string("League Spartan");
+}
+
 std::string FindFontFile(const std::string& family, bool bold, std::string* why) {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) {

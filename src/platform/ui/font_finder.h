@@ -9,6 +9,9 @@ namespace fb {
 
 // The family the UI asks for: FROSTBLADE_FONT if set, else "DejaVu Sans".
 std::string UiFontFamily();
+// The family of titles and figures: FROSTBLADE_DISPLAY_FONT if set, else "League Spartan"
+// (from fonts-league-spartan), drawn in its bold face.
+std::string DisplayFontFamily();
 
 // The file of `family` in the regular or bold face, or empty if fontconfig finds none (or
 // cannot start); then `why` says so.

@@ -55,6 +55,7 @@ void Text::Draw(UiPainter& painter, const UiDrawArgs& args) {
   style.pixelSize = fontSize * args.scale.y;
   style.fontSize = fontSize * args.restScale;
   style.bold = bold;
+  style.display = display;
   style.align = align;
   style.valign = valign;
   style.wrap = wrap;

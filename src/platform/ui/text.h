@@ -1,5 +1,5 @@
 #pragma once
-// A text label drawn inside its rectangle with DejaVu Sans (regular or bold). `fontSize` is in
+// A text label drawn inside its rectangle with DejaVu Sans (regular or bold) or the display face. `fontSize` is in
 // reference pixels, so text scales with its canvas. Text neither wraps nor clips unless asked:
 // a label wider than its rectangle overflows it evenly according to the alignment.
 #include <string>
@@ -16,6 +16,8 @@ class Text : public Graphic {
   TextAlign align = TextAlign::Center;
   TextVAlign valign = TextVAlign::Middle;
   bool bold = false;
+  // Drawn in the display face (League Spartan), for titles, banners and figures.
+  bool display = false;
   bool wrap = false;
   // Keeps its designed size with a larger text-size option: for labels packed beside others in
   // rectangles that overlap (a value and its unit), where growing would run into the neighbour.

@@ -191,7 +191,7 @@ void UiModule::PreloadFonts() {
     for (const Entity* x = e.get(); x; x = x->Parent())
       if (const auto* c = x->GetComponent<Canvas>()) root = c;
     if (!root || root->renderMode != CanvasRenderMode::ScreenSpace) continue;
-    fonts.Get(text->fontSize * CanvasScale(*root), text->bold);
+    fonts.Get(text->fontSize * CanvasScale(*root), text->bold, text->display);
     fonts.NoteText(text->text);
   }
 }

@@ -94,7 +94,7 @@ void UiPainter::FillCircle(glm::vec2 center, float radius, Color c) {
 }
 
 glm::vec2 UiPainter::MeasureText(std::string_view text, const TextStyle& style, float wrapWidth) const {
-  ImFont* font = fonts_.Get(style.fontSize > 0 ? style.fontSize : style.pixelSize, style.bold);
+  ImFont* font = fonts_.Get(style.fontSize > 0 ? style.fontSize : style.pixelSize, style.bold, style.display);
   if (!font || style.pixelSize <= 0) return {0, 0};
   glm::vec2 size{0, 0};
   ForEachLine(font, style.pixelSize, text, style.wrap ? wrapWidth : 0, [&](const char* b, const char* e) {
@@ -108,7 +108,7 @@ void UiPainter::DrawText(const UiRect& box, std::string_view text, const TextSty
   // Without a screen to draw on (headless) text needs no fonts; layout never measures it.
   if (host_ && !host_->Drawing()) return;
   fonts_.NoteText(text);
-  ImFont* font = fonts_.Get(style.fontSize > 0 ? style.fontSize : style.pixelSize, style.bold);
+  ImFont* font = fonts_.Get(style.fontSize > 0 ? style.fontSize : style.pixelSize, style.bold, style.display);
   if (!font || c.a <= 0 || style.pixelSize <= 0 || text.empty()) return;
   const float px = style.pixelSize;
   const float wrapWidth = style.wrap ? std::max(1.0f, box.Width()) : 0;

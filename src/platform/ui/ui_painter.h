@@ -29,6 +29,7 @@ struct TextStyle {
   // panel is scaling keeps one font for the whole animation instead of asking for new ones.
   float fontSize = 0;
   bool bold = false;
+  bool display = false;  // the display face of titles and figures
   TextAlign align = TextAlign::Center;
   TextVAlign valign = TextVAlign::Middle;
   bool wrap = false;

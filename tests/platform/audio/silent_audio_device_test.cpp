@@ -13,19 +13,22 @@ AudioClip Clip(const char* name, double seconds) {
   return AudioClip{name, 1, std::vector<int16_t>(size_t(seconds * AudioClip::SAMPLE_RATE), 100)};
 }
 
-TEST(SilentAudioDeviceTest, RecordsOneShotsInOrderWithClampedLoudness) {
+TEST(SilentAudioDeviceTest, RecordsOneShotsInOrderWithClampedLoudnessAndPan) {
   SilentAudioDevice dev;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* clip;
     float loudness;
     float recorded;
+    float pan;
+    float recordedPan;
   };
-  const Case cases[] = {{"a", 0.5f, 0.5f},  {"b", 1.7f, 1.0f}, {"c", -1.0f, 0.0f},
-                        {"d", std::numeric_limits<float>::quiet_NaN(), 0.0f}, {"e", 0.0f, 0.0f}};
+  const Case cases[] = {{"a", 0.5f, 0.5f, 0.0f, 0.0f},  {"b", 1.7f, 1.0f, -0.4f, -0.4f}, {"c", -1.0f, 0.0f, 3.0f, 1.0f},
+                        {"d", nan, 0.0f, nan, 0.0f}, {"e", 0.0f, 0.0f, -2.0f, -1.0f}};
   double time = 0;
   for (const Case& c : cases) {
     dev.SetTime(time += 0.25);
-    EXPECT_TRUE(dev.PlayOneShot(Clip(c.clip, 0.1), c.loudness));
+    EXPECT_TRUE(dev.PlayOneShot(Clip(c.clip, 0.1), c.loudness, c.pan));
   }
   EXPECT_FALSE(dev.PlayOneShot(AudioClip{"empty", 1, {}}, 1.0f)) << "an empty clip is not a play";
 
@@ -35,6 +38,7 @@ TEST(SilentAudioDeviceTest, RecordsOneShotsInOrderWithClampedLoudness) {
     const auto& r = records[i];
     EXPECT_EQ(r.clip, cases[i].clip);
     EXPECT_EQ(r.loudness, cases[i].recorded) << r.clip;
+    EXPECT_EQ(r.pan, cases[i].recordedPan) << r.clip;
     EXPECT_EQ(r.sequence, i + 1);
     EXPECT_DOUBLE_EQ(r.time, 0.25 * double(i + 1));
     EXPECT_TRUE(r.oneShot);

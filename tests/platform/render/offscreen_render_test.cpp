@@ -275,6 +275,35 @@ TEST_F(RenderTest, AtAScaleBelowOneThePictureStaysInPlace) {
   }
 }
 
+TEST_F(RenderTest, ACameraAtFullResolutionIsDrawnSharpOverAScaledPicture) {
+  // An inset camera over the main one: at half scale its picture is the same, pixel for pixel,
+  // as at full scale, while the main camera's is stretched from half as many.
+  NeedGl();
+  AddCamera({0, 5, -10}, {0, 0, 0});
+  Camera* inset = AddCamera({0, 0, -6}, {0, 0, 0}, "Inset", false);
+  inset->depth = 5;
+  inset->viewportRect = {0.5f, 0.5f, 0.5f, 0.5f};
+  inset->fullResolution = true;
+  inset->backgroundColor = Color(0, 0.5f, 0);
+  auto box = AddBox({0, 0, 0}, Material::Unlit(RED));
+  box->GetEntity().GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+  std::vector<uint8_t> pictures[2];
+  const float scales[] = {1.0f, 0.5f};
+  for (int i = 0; i < 2; ++i) {
+    render->SetRenderScale(scales[i]);
+    Frame();
+    EXPECT_FLOAT_EQ(render->Stats().renderScale, scales[i]);
+    pictures[i] = pixels;
+  }
+  int differ = 0;
+  for (int y = H / 2 + 1; y < H; ++y)
+    for (int x = W / 2 + 1; x < W; ++x) {
+      const size_t k = (static_cast<size_t>(H - 1 - y) * W + x) * 4;
+      differ += pictures[0][k] != pictures[1][k] || pictures[0][k + 1] != pictures[1][k + 1];
+    }
+  EXPECT_EQ(differ, 0) << "pixels of the inset that the render scale changed";
+}
+
 TEST(RenderScaleTest, FollowsTheFrameTimesStepByStepWithinItsBounds) {
   // Frames at 120 per second (8.3 ms each) that are too slow bring the scale down in steps
   // to half and no further; one slow frame moves nothing; quick frames bring it back to 1.
