@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/app/browser_page.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/replay_verification.h"
 #include "platform/app/window_loop.h"
@@ -21,6 +22,8 @@
 namespace fb {
 
 std::string DefaultDataDir() {
+  // In a browser: the folder the page backs with its storage.
+  if (std::string web = BrowserDataDir(); !web.empty()) return web;
   char* p = SDL_GetPrefPath("", "frostblade");
   if (!p) return "./frostblade-data";
   std::string s = p;
@@ -30,7 +33,10 @@ std::string DefaultDataDir() {
 
 const char* AppVersion() { return FB_VERSION; }
 
-int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
+int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
+  // A page takes its options from its address, in the same words (browser_page.h).
+  std::vector<std::string> args = programArgs;
+  for (std::string& a : ArgsFromQuery(PageQuery())) args.push_back(std::move(a));
   AppOptions opt;
   ParseResult pr = ParseAppOptions(args, &opt);
   if (!pr.ok) {

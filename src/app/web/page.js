@@ -1,0 +1,135 @@
+// The page around the game's WebAssembly program: checks for WebGL 2, shows the loading
+// progress, mounts the browser's storage (IndexedDB) under /data before the program starts and
+// copies it back after every commit and when the page is hidden, resumes sound at the first
+// touch or click, and offers full screen. The program reads its options from the address itself.
+"use strict";
+(function () {
+  const cover = document.getElementById("cover");
+  const fill = document.getElementById("fill");
+  const statusLine = document.getElementById("status");
+  const canvas = document.getElementById("canvas");
+  const fullscreen = document.getElementById("fullscreen");
+
+  function fail(text) {
+    cover.classList.add("failed");
+    cover.style.display = "flex";
+    statusLine.textContent = text;
+  }
+
+  const probe = document.createElement("canvas");
+  if (!probe.getContext("webgl2")) {
+    fail("This game needs WebGL 2, which this browser does not offer (or has turned off). " +
+         "A current Chrome, Firefox, Edge or Safari (15 or later) runs it.");
+    return;
+  }
+
+  // Storage: the program's data folder lives in memory and is copied to IndexedDB. A copy is
+  // asked for after each commit (soon, so that a burst of commits makes one copy) and at once
+  // when the page is hidden or left; one runs at a time, and a request during a copy makes one more.
+  const DATA_DIR = "/data";
+  const FLUSH_DELAY_MS = 250;
+  let flushTimer = 0, flushing = false, flushAgain = false, storageReady = false;
+  function flushNow() {
+    if (!storageReady) return;
+    if (flushTimer) { clearTimeout(flushTimer); flushTimer = 0; }
+    if (flushing) { flushAgain = true; return; }
+    flushing = true;
+    FS.syncfs(false, function (err) {
+      flushing = false;
+      if (err) console.warn("storage: the saves could not be copied to the browser's storage:", err);
+      if (Module.onStorageFlushed) Module.onStorageFlushed(err);
+      if (flushAgain) { flushAgain = false; flushNow(); }
+    });
+  }
+
+  const frameTimes = [];
+  let firstFrameAt = 0;
+  const Module = window.Module = {
+    canvas: canvas,
+    arguments: [],
+    print: function (text) { console.log(text); },
+    // The program's log lines are reports, not page errors; a real failure ends in onAbort.
+    printErr: function (text) { console.log(text); },
+    setStatus: function (text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
+      if (text) statusLine.textContent = text.replace(/\s*\(.*\)$/, "") || "Loading…";
+    },
+    onAbort: function (what) {
+      console.error("the game stopped:", what);
+      fail("The game stopped unexpectedly (" + what + "). Reloading the page starts it again.");
+    },
+    quit: function (status, why) {
+      if (why && status !== 0) console.error("the game ended:", why, why && why.stack);
+      if (status !== 0) fail("The game could not start (exit code " + status + "); the browser's console says why.");
+    },
+    preRun: [function () {
+      FS.mkdir(DATA_DIR);
+      FS.mount(IDBFS, {}, DATA_DIR);
+      addRunDependency("fb-storage");
+      FS.syncfs(true, function (err) {
+        if (err) console.warn("storage: the saves could not be read from the browser's storage:", err);
+        storageReady = true;
+        removeRunDependency("fb-storage");
+      });
+    }],
+    // Called by the program: after a commit (now = false) and when it ends (now = true).
+    fbFlushStorage: function (now) {
+      if (now) { flushNow(); return; }
+      if (!flushTimer) flushTimer = setTimeout(function () { flushTimer = 0; flushNow(); }, FLUSH_DELAY_MS);
+    },
+    // Called by the program after every frame with the frame's own work time (seconds).
+    fbNoteFrame: function (frame, seconds) {
+      if (frame === 0) {
+        firstFrameAt = performance.now();
+        cover.style.display = "none";
+        fullscreen.style.display = document.fullscreenEnabled ? "block" : "none";
+        console.log("first frame at " + firstFrameAt.toFixed(0) + " ms after the page began loading");
+      }
+      if (Module.fbRecordFrames) frameTimes.push([performance.now(), seconds * 1000]);
+    },
+    // For a test or a curious player: the first frame's time and the recorded frames
+    // ([page time ms, work ms] each), taken out of the record.
+    fbFirstFrameMs: function () { return firstFrameAt; },
+    fbTakeFrames: function () { return frameTimes.splice(0, frameTimes.length); },
+    fbFlushNow: flushNow,
+    // No copy to the browser's storage is waiting or under way.
+    fbStorageIdle: function () { return storageReady && !flushTimer && !flushing; },
+    // Called by the program when the game ends (its QUIT): the page says so.
+    fbGameEnded: function () {
+      fullscreen.style.display = "none";
+      fail("The game has ended. Reloading the page starts it again.");
+    },
+  };
+
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden") flushNow();
+  });
+  window.addEventListener("pagehide", flushNow);
+
+  // Browsers keep sound closed until the player touches, clicks or types.
+  function resumeSound() {
+    const sdl = Module.SDL2;
+    const ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state !== "running") ctx.resume();
+    if (ctx && ctx.state === "running") {
+      for (const type of ["pointerdown", "touchend", "keydown"]) window.removeEventListener(type, resumeSound, true);
+    }
+  }
+  for (const type of ["pointerdown", "touchend", "keydown"]) window.addEventListener(type, resumeSound, true);
+
+  fullscreen.addEventListener("click", function () {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
+    canvas.focus();
+  });
+  document.addEventListener("fullscreenchange", function () {
+    fullscreen.title = document.fullscreenElement ? "Leave full screen" : "Full screen";
+  });
+
+  const script = document.createElement("script");
+  script.src = "frostblade.js";
+  script.async = true;
+  script.onerror = function () { fail("The game's files could not be loaded. Reloading the page tries again."); };
+  document.body.appendChild(script);
+})();
