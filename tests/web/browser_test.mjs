@@ -34,6 +34,7 @@ const SWIPE_CSS = 60;       // a swipe's length in CSS pixels
 // Swipes at the nearest enemy at a rhythm, free sword or not: the probe's "rhythm" player,
 // who wins Level 1 every time.
 const RHYTHM_MS = 700;
+const MAX_ROUNDS = 4;
 
 const started = Date.now();
 function log(text) { console.log(`web test [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`); }
@@ -139,7 +140,7 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "frostblade-chromium-"));
   const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
-                "--autoplay-policy=no-user-gesture-required"];
+                "--autoplay-policy=user-gesture-required"];
   // Chromium refuses to start as root with its sandbox; users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args });
@@ -193,6 +194,22 @@ async function main() {
       await page.touchscreen.tap(x + w / 2, y + h / 2);
       log(`touched ${name} at (${(x + w / 2).toFixed(0)}, ${(y + h / 2).toFixed(0)})`);
     };
+    // A swipe from the screen's middle along `dir` (y up), each step in a frame of its own as a
+    // finger moves: down, a move half way, the end, the release.
+    const afterFrames = async (n) => {
+      const target = (await page.evaluate(() => Module.fbFramesDone())) + n;
+      while ((await page.evaluate(() => Module.fbFramesDone())) < target) await sleep(8);
+    };
+    const swipe = async (dir) => {
+      const cx = PHONE.width / 2, cy = PHONE.height / 2;
+      await page.touchscreen.touchStart(cx, cy);
+      for (const f of [0.5, 1]) {
+        await afterFrames(1);
+        await page.touchscreen.touchMove(cx + SWIPE_CSS * f * dir[0], cy - SWIPE_CSS * f * dir[1]);
+      }
+      await afterFrames(1);
+      await page.touchscreen.touchEnd();
+    };
     const eventNamed = (name, from) => events.slice(from).find((e) => e.event === name);
 
     // The main menu, fresh storage.
@@ -206,40 +223,55 @@ async function main() {
     log(`main menu seen (${menuShot}, ${colours} colours on a sparse grid)`);
     if (colours < 20) fail(`the main menu's screenshot is blank (${colours} colours)`);
 
-    // Level 1, won with touch swipes aimed from the player at the nearest enemy.
-    const before = events.length;
-    await tapButton("StartButton");
-    // The round becomes active (level_start) with the first swipe.
-    await waitFor("the round's screen", async () => !(await uiRect("StartButton")), 20);
-    await page.evaluate(() => { Module.fbTakeFrames(); Module.fbRecordFrames = true; });
-    let swipes = 0, outcome = null;
-    const end = Date.now() + ROUND_SECONDS * 1000;
-    while (!outcome && Date.now() < end) {
-      const swipeAt = Date.now();
-      const [player] = await poses("Player");
-      const enemies = await poses("EnemyRagdoll");
-      if (player && enemies.length) {
-        const dir = aimAt(player, nearest(player[0], enemies.map((e) => e[0])));
-        const cx = PHONE.width / 2, cy = PHONE.height / 2;
-        await page.touchscreen.touchStart(cx, cy);
-        for (let i = 1; i <= 3; ++i) {
-          await sleep(16);
-          // The direction is y up; the page's y runs down.
-          await page.touchscreen.touchMove(cx + (SWIPE_CSS * i / 3) * dir[0], cy - (SWIPE_CSS * i / 3) * dir[1]);
-        }
-        await page.touchscreen.touchEnd();
-        ++swipes;
+    // Sound must run once the player has touched the screen (phones keep it closed until then;
+    // headless chromium may open it earlier, so only the state after the touch is checked).
+    const soundState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+    const soundBefore = await soundState();
+    if (soundBefore === "none") fail("the page opened no sound");
+
+    // Level 1, won with touch swipes aimed from the player at the nearest enemy. The probe's
+    // player wins it every time at the game's 120 frames a second; the page runs at a tenth of
+    // that on a software rasteriser, so a lost round is played again, up to MAX_ROUNDS.
+    let start1 = null, outcome = null, frames = [], swipes = 0, round = 0;
+    while (!(outcome && outcome.event === "level_complete")) {
+      if (++round > MAX_ROUNDS) fail(`Level 1 was lost ${MAX_ROUNDS} times: ${JSON.stringify(outcome)}`);
+      if (outcome) {
+        log(`round ${round - 1} lost after ${swipes} swipes: ${JSON.stringify(outcome.fields)}; again`);
+        // A lost round's panel has CLAIM, or CONTINUE when its total is below zero.
+        await tapButton(await waitFor("the result panel's button", async () =>
+          ((await uiRect("ClaimButton")) && "ClaimButton") || ((await uiRect("AcceptButton")) && "AcceptButton"), 30));
+        await waitFor("the main menu after a lost round", () => uiRect("StartButton"), 30);
       }
-      for (; Date.now() - swipeAt < RHYTHM_MS && !outcome; await sleep(50))
+      const before = events.length;
+      await tapButton("StartButton");
+      if (round === 1) {
+        await waitFor("sound after the first touch", async () => (await soundState()) === "running", 5);
+        log(`sound: ${soundBefore} before the first touch, running after it`);
+      }
+      // The round becomes active (level_start) with the first swipe.
+      await waitFor("the round's screen", async () => !(await uiRect("StartButton")), 20);
+      await page.evaluate(() => { Module.fbTakeFrames(); Module.fbRecordFrames = true; });
+      swipes = 0;
+      outcome = null;
+      const end = Date.now() + ROUND_SECONDS * 1000;
+      while (!outcome && Date.now() < end) {
+        const swipeAt = Date.now();
+        const [player] = await poses("Player");
+        const enemies = await poses("EnemyRagdoll");
+        if (player && enemies.length) {
+          await swipe(aimAt(player, nearest(player[0], enemies.map((e) => e[0]))));
+          ++swipes;
+        }
+        for (; Date.now() - swipeAt < RHYTHM_MS && !outcome; await sleep(50))
+          outcome = eventNamed("level_complete", before) || eventNamed("fail", before);
         outcome = eventNamed("level_complete", before) || eventNamed("fail", before);
-      outcome = eventNamed("level_complete", before) || eventNamed("fail", before);
+      }
+      frames = await page.evaluate(() => { Module.fbRecordFrames = false; return Module.fbTakeFrames(); });
+      if (!outcome) fail(`Level 1 did not end within ${ROUND_SECONDS} s (${swipes} swipes)`);
+      start1 = eventNamed("level_start", before) || eventNamed("restart", before) || fail("the round sent no level_start line");
+      if (levelIndex(start1) !== 0) fail(`the first round was not Level 1: ${JSON.stringify(start1)}`);
     }
-    const frames = await page.evaluate(() => { Module.fbRecordFrames = false; return Module.fbTakeFrames(); });
-    const start1 = eventNamed("level_start", before) || fail("the round sent no level_start line");
-    log(`round started: ${JSON.stringify(start1.fields)}`);
-    if (!outcome) fail(`Level 1 did not end within ${ROUND_SECONDS} s (${swipes} swipes)`);
-    if (outcome.event !== "level_complete") fail(`Level 1 was lost: ${JSON.stringify(outcome)} after ${swipes} swipes`);
-    log(`Level 1 won with ${swipes} touch swipes: ${JSON.stringify(outcome.fields)}`);
+    log(`Level 1 won in round ${round} with ${swipes} touch swipes: ${JSON.stringify(outcome.fields)}`);
     const intervals = frames.slice(1).map((f, i) => f[0] - frames[i][0]);
     const work = frames.map((f) => f[1]);
     fs.writeFileSync(path.join(artefacts, "round_frames.json"), JSON.stringify({ intervals, work }));
@@ -258,11 +290,7 @@ async function main() {
     await loadPage("after the reload");
     await tapButton("StartButton");
     await waitFor("the second round's screen", async () => !(await uiRect("StartButton")), 20);
-    const [x2, y2] = [PHONE.width / 2, PHONE.height / 2];
-    await page.touchscreen.touchStart(x2, y2);
-    await sleep(16);
-    await page.touchscreen.touchMove(x2, y2 - SWIPE_CSS);
-    await page.touchscreen.touchEnd();
+    await swipe([0, 1]);
     const start2 = await waitFor("the second round's level_start line", () => eventNamed("level_start", 0), 20);
     await sleep(500);
     await page.screenshot({ path: path.join(artefacts, "level_2.png") });

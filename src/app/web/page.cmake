@@ -34,10 +34,18 @@ target_link_options(frostblade PRIVATE
   -fexceptions
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${fonts_dir}@/fonts")
-set_property(TARGET frostblade APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_helpers.js")
+# The data file is written at link time: a changed level file or font links the program again.
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+file(GLOB font_files "${fonts_dir}/*")
+set_property(TARGET frostblade APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/sdl_helpers.js"
+             ${asset_files} ${font_files})
 
-# The page itself, copied beside the program.
-add_custom_command(TARGET frostblade POST_BUILD
-  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/index.html"
-          "${CMAKE_CURRENT_SOURCE_DIR}/web/page.js" "${FB_WEB_DIST}/"
-  COMMENT "Writing the web page to ${FB_WEB_DIST}")
+# The page itself, copied beside the program whenever it changes.
+set(page_files "")
+foreach(f index.html page.js)
+  add_custom_command(OUTPUT "${FB_WEB_DIST}/${f}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/${f}" "${FB_WEB_DIST}/${f}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/${f}")
+  list(APPEND page_files "${FB_WEB_DIST}/${f}")
+endforeach()
+add_custom_target(frostblade_page ALL DEPENDS ${page_files})

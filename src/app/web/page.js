@@ -43,7 +43,7 @@
   }
 
   const frameTimes = [];
-  let firstFrameAt = 0;
+  let firstFrameAt = 0, framesDone = 0;
   const Module = window.Module = {
     canvas: canvas,
     arguments: [],
@@ -86,11 +86,13 @@
         fullscreen.style.display = document.fullscreenEnabled ? "block" : "none";
         console.log("first frame at " + firstFrameAt.toFixed(0) + " ms after the page began loading");
       }
+      ++framesDone;
       if (Module.fbRecordFrames) frameTimes.push([performance.now(), seconds * 1000]);
     },
     // For a test or a curious player: the first frame's time and the recorded frames
     // ([page time ms, work ms] each), taken out of the record.
     fbFirstFrameMs: function () { return firstFrameAt; },
+    fbFramesDone: function () { return framesDone; },
     fbTakeFrames: function () { return frameTimes.splice(0, frameTimes.length); },
     fbFlushNow: flushNow,
     // No copy to the browser's storage is waiting or under way.
