@@ -298,6 +298,27 @@ async function main() {
       fail(`after the reload the round started ${JSON.stringify(start2.fields)}, not the level after ${JSON.stringify(start1.fields)}`);
     log(`after the reload the next round started the next level: ${JSON.stringify(start2.fields)}`);
 
+    // The save file: downloaded through the page's EXPORT SAVE, then read back through its
+    // IMPORT SAVE's file picker, after which the page starts again with the same progress.
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "frostblade-downloads-"));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+    await page.evaluate(() => document.getElementById("saves").click());
+    await page.evaluate(() => document.getElementById("exportSave").click());
+    const saveFile = path.join(downloads, "frostblade-save.json");
+    await waitFor("the downloaded save file", () => fs.existsSync(saveFile) && fs.statSync(saveFile).size > 0, 10);
+    const save = JSON.parse(fs.readFileSync(saveFile, "utf8"));
+    fs.copyFileSync(saveFile, path.join(artefacts, "frostblade-save.json"));
+    if (save.format !== "frostblade-save") fail(`the exported file is no save: ${JSON.stringify(save).slice(0, 200)}`);
+    log(`EXPORT SAVE downloaded ${Object.keys(save.values || {}).length} stored values`);
+    const [picker] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
+                                        page.evaluate(() => document.getElementById("importSave").click())]);
+    const reloaded = page.waitForNavigation({ timeout: 30000 });
+    await picker.accept([saveFile]);
+    await reloaded;
+    await loadPage("after IMPORT SAVE");
+    fs.rmSync(downloads, { recursive: true, force: true });
+
     if (errors.length) fail(`the console showed errors:\n  ${errors.join("\n  ")}`);
     log(`passed in ${((Date.now() - started) / 1000).toFixed(1)} s; first frame ${firstFrame.toFixed(0)} ms; ` +
         `median frame ${median(intervals).toFixed(2)} ms (work ${median(work).toFixed(2)} ms)`);

@@ -84,6 +84,7 @@
         firstFrameAt = performance.now();
         cover.style.display = "none";
         fullscreen.style.display = document.fullscreenEnabled ? "block" : "none";
+        document.getElementById("saves").style.display = "block";
         console.log("first frame at " + firstFrameAt.toFixed(0) + " ms after the page began loading");
       }
       ++framesDone;
@@ -127,6 +128,47 @@
   });
   document.addEventListener("fullscreenchange", function () {
     fullscreen.title = document.fullscreenElement ? "Leave full screen" : "Full screen";
+  });
+
+  // Save files: the program's --export-save and --import-save, through a download and a file
+  // picker. An imported save replaces the progress, so the page starts again once it is stored.
+  const savePanel = document.getElementById("savePanel");
+  const saveNote = document.getElementById("saveNote");
+  const importFile = document.getElementById("importFile");
+  document.getElementById("saves").addEventListener("click", function () { savePanel.classList.toggle("open"); });
+  document.getElementById("exportSave").addEventListener("click", function () {
+    const file = "/tmp/frostblade-save.json";
+    const rc = Module.ccall("fb_page_export_save", "number", ["string"], [file]);
+    if (rc !== 0) { saveNote.textContent = "The save could not be written (the console says why)."; return; }
+    const blob = new Blob([FS.readFile(file)], { type: "application/json" });
+    FS.unlink(file);
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = "frostblade-save.json";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+    saveNote.textContent = "Saved as frostblade-save.json.";
+  });
+  document.getElementById("importSave").addEventListener("click", function () { importFile.click(); });
+  importFile.addEventListener("change", function () {
+    const picked = importFile.files && importFile.files[0];
+    importFile.value = "";
+    if (!picked) return;
+    picked.arrayBuffer().then(function (bytes) {
+      const file = "/tmp/frostblade-import.json";
+      FS.writeFile(file, new Uint8Array(bytes));
+      const rc = Module.ccall("fb_page_import_save", "number", ["string"], [file]);
+      FS.unlink(file);
+      if (rc !== 0) {
+        saveNote.textContent = "That file is not a save of this game; nothing was changed (the console says why).";
+        return;
+      }
+      saveNote.textContent = "Imported; starting again…";
+      Module.onStorageFlushed = function () { location.reload(); };
+      flushNow();
+    });
   });
 
   const script = document.createElement("script");

@@ -118,6 +118,21 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
     return 1;
   }
 
+  // A page's save buttons do what the two options do, on this data directory.
+  if (!BrowserDataDir().empty())
+    SetPageSaveCalls({[&game, opt, dataDir](const std::string& file) {
+                      AppOptions o = opt;
+                      o.dataDir = dataDir;
+                      o.exportSave = file;
+                      return game.exportSave ? game.exportSave(o) : 2;
+                    },
+                    [&game, opt, dataDir](const std::string& file) {
+                      AppOptions o = opt;
+                      o.dataDir = dataDir;
+                      o.importSave = file;
+                      return game.importSave ? game.importSave(o) : 2;
+                    }});
+
   // Every session is recorded from here on: --record writes it out at the end, and the game
   // can save it as a replay at the end of a round.
   const SessionRecorder::Start recorded{FB_VERSION, seed, ChoiceArguments(opt), store->All()};

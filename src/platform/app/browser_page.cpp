@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -84,7 +85,25 @@ std::vector<std::string> ArgsFromQuery(std::string_view query) {
   return args;
 }
 
+namespace {
+PageSaveCalls& SaveCalls() {
+  static PageSaveCalls calls;
+  return calls;
+}
+}  // namespace
+
+void SetPageSaveCalls(PageSaveCalls calls) { SaveCalls() = std::move(calls); }
+
 #ifdef __EMSCRIPTEN__
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int fb_page_export_save(const char* file) {
+  return file && SaveCalls().exportTo ? SaveCalls().exportTo(file) : 2;
+}
+EMSCRIPTEN_KEEPALIVE int fb_page_import_save(const char* file) {
+  return file && SaveCalls().importFrom ? SaveCalls().importFrom(file) : 2;
+}
+}  // extern "C"
 
 std::string PageQuery() {
   const char* q = emscripten_run_script_string("typeof location === 'undefined' ? '' : location.search");

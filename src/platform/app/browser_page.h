@@ -4,6 +4,7 @@
 // On the desktop the page calls do nothing, so callers need no build switches; the address
 // parsing is plain code, the same on both.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,15 @@ std::string BrowserDataDir();
 // Copies the data folder to the browser's storage now rather than at the next flush the
 // page has scheduled (the program's end). Nothing on the desktop.
 void FlushBrowserStorage();
+
+// The page's EXPORT SAVE and IMPORT SAVE: each takes a file of the page's own (in the program's
+// memory file system) and answers with the exit code of --export-save or --import-save. The app
+// runner sets them from the game's set-up; the page calls them through fb_page_export_save and
+// fb_page_import_save (the web build only).
+struct PageSaveCalls {
+  std::function<int(const std::string& file)> exportTo, importFrom;
+};
+void SetPageSaveCalls(PageSaveCalls calls);
 
 // Hands one frame's work time (seconds) to the page, which keeps them while a test asks it to.
 void NoteFrame(int64_t frame, float seconds);
