@@ -43,13 +43,17 @@
   }
 
   const frameTimes = [];
-  let firstFrameAt = 0, framesDone = 0;
+  let firstFrameAt = 0, framesDone = 0, lastReason = "";
   const Module = window.Module = {
     canvas: canvas,
     arguments: [],
     print: function (text) { console.log(text); },
-    // The program's log lines are reports, not page errors; a real failure ends in onAbort.
-    printErr: function (text) { console.log(text); },
+    // The program's log lines are reports, not page errors; a real failure ends in onAbort or
+    // in an exit, which shows the program's own reason (its last "frostblade: ..." line).
+    printErr: function (text) {
+      console.log(text);
+      if (/^frostblade: /.test(text) && !lastReason) lastReason = text.replace(/^frostblade: /, "");
+    },
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) fill.style.width = (100 * Number(m[1]) / Number(m[2])).toFixed(1) + "%";
@@ -60,8 +64,10 @@
       fail("The game stopped unexpectedly (" + what + "). Reloading the page starts it again.");
     },
     quit: function (status, why) {
-      if (why && status !== 0) console.error("the game ended:", why, why && why.stack);
-      if (status !== 0) fail("The game could not start (exit code " + status + "); the browser's console says why.");
+      if (status === 0) return;
+      if (why && why.name !== "ExitStatus") console.error("the game ended:", why, why.stack);
+      fail(lastReason ? "The game could not start: " + lastReason + "."
+                      : "The game could not start (exit code " + status + "); the browser's console says why.");
     },
     preRun: [function () {
       FS.mkdir(DATA_DIR);
@@ -101,6 +107,8 @@
     // Called by the program when the game ends (its QUIT): the page says so.
     fbGameEnded: function () {
       fullscreen.style.display = "none";
+      document.getElementById("saves").style.display = "none";
+      savePanel.classList.remove("open");
       fail("The game has ended. Reloading the page starts it again.");
     },
   };
