@@ -150,7 +150,8 @@ async function main() {
     await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 Mobile Safari/537.36" });
     page.on("console", (m) => {
       const text = m.text();
-      if (m.type() === "error") errors.push(text);
+      // The program logs through the console too: a shader that WebGL 2 refuses is an error.
+      if (m.type() === "error" || /renderer: a shader (does not compile|program does not link)/.test(text)) errors.push(text);
       if (text.startsWith("{")) {
         try { const j = JSON.parse(text); if (j.event) events.push(j); } catch {}
       }
