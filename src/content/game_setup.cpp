@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "content/arena_scenery.h"
 #include "content/campaign_check.h"
@@ -18,6 +17,7 @@
 #include "game/game_controller.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/audio/silent_audio_device.h"
+#include "platform/core/background_task.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
@@ -52,20 +52,20 @@ bool IsSceneName(const std::string& name) {
 }
 
 // Paints the pictures every scene shares (the ice, the menus' pictures) on a thread of its own
-// while the program opens its window; the scene's build takes them as they are, or waits for
-// the one still being painted. Painted once per program: a second engine finds them done.
+// while the program opens its window (where the build has threads); the scene's build takes
+// them as they are, or waits for the one still being painted. Painted once per program: a
+// second engine finds them done.
 class PaintAhead : public EngineModule {
  public:
   PaintAhead()
-      : thread_([] {
+      : task_([] {
           FloorIceTexture();
           WallIceTexture();
           MenuPictures::Get();
         }) {}
-  ~PaintAhead() override { thread_.join(); }
 
  private:
-  std::thread thread_;
+  BackgroundTask task_;
 };
 
 }  // namespace

@@ -75,6 +75,7 @@ std::unique_ptr<AudioSource> AudioOutput::CreateSource(AudioDevice::Bus bus) {
 }
 
 void AudioOutput::OnFrameBegin() {
+  clips_.Pump();
   device_->SetClock(engine_.GetTime().unscaledTime);
   if (auto* silent = dynamic_cast<SilentAudioDevice*>(device_.get())) silent->SetTime(engine_.GetTime().unscaledTime);
   std::erase_if(waiting_, [](WaitingSource* s) { return s->StartIfReady(); });

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/app/browser_page.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/replay_verification.h"
 #include "platform/app/window_loop.h"
@@ -21,6 +22,8 @@
 namespace fb {
 
 std::string DefaultDataDir() {
+  // In a browser: the folder the page backs with its storage.
+  if (std::string web = BrowserDataDir(); !web.empty()) return web;
   char* p = SDL_GetPrefPath("", "frostblade");
   if (!p) return "./frostblade-data";
   std::string s = p;
@@ -30,7 +33,10 @@ std::string DefaultDataDir() {
 
 const char* AppVersion() { return FB_VERSION; }
 
-int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
+int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
+  // A page takes its options from its address, in the same words (browser_page.h).
+  std::vector<std::string> args = programArgs;
+  for (std::string& a : ArgsFromQuery(PageQuery())) args.push_back(std::move(a));
   AppOptions opt;
   ParseResult pr = ParseAppOptions(args, &opt);
   if (!pr.ok) {
@@ -111,6 +117,21 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     Log("cannot use the data directory '%s': %s", dataDir.c_str(), err.c_str());
     return 1;
   }
+
+  // A page's save buttons do what the two options do, on this data directory.
+  if (!BrowserDataDir().empty())
+    SetPageSaveCalls({[&game, opt, dataDir](const std::string& file) {
+                      AppOptions o = opt;
+                      o.dataDir = dataDir;
+                      o.exportSave = file;
+                      return game.exportSave ? game.exportSave(o) : 2;
+                    },
+                    [&game, opt, dataDir](const std::string& file) {
+                      AppOptions o = opt;
+                      o.dataDir = dataDir;
+                      o.importSave = file;
+                      return game.importSave ? game.importSave(o) : 2;
+                    }});
 
   // Every session is recorded from here on: --record writes it out at the end, and the game
   // can save it as a replay at the end of a round.

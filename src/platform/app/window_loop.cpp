@@ -1,7 +1,6 @@
 #include "platform/app/window_loop.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/image_io.h"
 #include "platform/render/render_module.h"
 #include "platform/store/settings_store.h"
@@ -20,6 +20,7 @@ namespace fb {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Vsync would hold the loop to the display; a chosen rate is paced by sleeping instead.
 void ApplySwapInterval(int targetFrameRate) {
   if (targetFrameRate > 0) {
@@ -48,6 +49,8 @@ void Pace(int targetFrameRate, uint64_t frameStart) {
 // A frame's longest sleep while the window is not seen.
 constexpr int UNSEEN_FRAME_MS = 100;
 
+#endif
+
 constexpr const auto& WINDOW_KEYS = WINDOW_PREF_KEYS;
 
 std::optional<ScreenRect> RememberedWindow(const SettingsStore& store) {
@@ -62,12 +65,15 @@ std::optional<ScreenRect> RememberedWindow(const SettingsStore& store) {
   return r;
 }
 
+#ifndef __EMSCRIPTEN__
 void RememberWindow(SettingsStore& store, const ScreenRect& r) {
   store.SetInt(WINDOW_KEYS[0], r.pos.x);
   store.SetInt(WINDOW_KEYS[1], r.pos.y);
   store.SetInt(WINDOW_KEYS[2], r.size.x);
   store.SetInt(WINDOW_KEYS[3], r.size.y);
 }
+
+#endif
 
 }  // namespace
 
@@ -91,6 +97,8 @@ bool OpenGameWindow(Engine& engine, const AppOptions& opt) {
   return true;
 }
 
+// The web build runs its frames from the browser's animation frames (web_loop.cpp).
+#ifndef __EMSCRIPTEN__
 int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
   if (!OpenGameWindow(engine, opt)) return 1;
   WindowModule& window = WindowModule::Install(engine);
@@ -167,5 +175,7 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
   }
   return 0;
 }
+
+#endif
 
 }  // namespace fb

@@ -9,6 +9,7 @@
 #include "platform/audio/menu_music.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/synth_voices.h"
+#include "platform/core/background_task.h"
 #include "platform/core/log.h"
 
 namespace fb {
@@ -300,6 +301,7 @@ void ClipLibrary::StopWorker() {
 
 void ClipLibrary::Declare(uint32_t seed) {
   StopWorker();
+  pending_.clear();
   lists_.clear();
   entries_.clear();
   for (const Recipe& r : RECIPES) {
@@ -338,12 +340,28 @@ void ClipLibrary::BuildInBackground(uint32_t seed, bool musicFirst) {
   Declare(seed);
   std::vector<Entry*> order = entries_;
   if (musicFirst) std::rotate(order.begin(), order.end() - 1, order.end());
+  if constexpr (!HAS_THREADS) {
+    pending_ = std::move(order);
+    std::reverse(pending_.begin(), pending_.end());
+    return;
+  }
   worker_ = std::thread([this, order = std::move(order)] {
     for (Entry* e : order) {
       if (stop_) return;
       Make(*e);
     }
   });
+}
+
+void ClipLibrary::Pump() {
+  while (!pending_.empty()) {
+    Entry* e = pending_.back();
+    pending_.pop_back();
+    if (!e->ready.load(std::memory_order_acquire)) {
+      Make(*e);
+      return;
+    }
+  }
 }
 
 bool ClipLibrary::IsComplete() const {

@@ -11,7 +11,8 @@
 // in the background: every clip exists at once with its name and channels, and a worker
 // thread fills in the samples, one name after another. Whoever needs a clip's samples first
 // asks for them (Ensure, List, Pick): made on the asking thread if the worker has not begun
-// them, waited for if it has. Each variant has a seed of its own, so a clip comes out the
+// them, waited for if it has. The web build has no threads: there the samples are made one
+// name per Pump, which the game calls once a frame. Each variant has a seed of its own, so a clip comes out the
 // same bit for bit whichever thread makes it, in whatever order.
 //
 // The library owns its clips; references stay valid until the next build or destruction,
@@ -42,6 +43,9 @@ class ClipLibrary {
   // Lists every clip now and leaves the samples to a worker thread; the menu music first when
   // `musicFirst` (it is heard before anything else), otherwise last.
   void BuildInBackground(uint32_t seed = 1, bool musicFirst = false);
+  // Where there is no worker (the web build), makes the samples of the next name still
+  // missing, in the background order; nothing where a worker does that.
+  void Pump();
   bool IsBuilt() const { return !lists_.empty(); }
   // Every clip has its samples.
   bool IsComplete() const;
@@ -72,6 +76,7 @@ class ClipLibrary {
   std::map<std::string, std::unique_ptr<Entry>> lists_;
   std::vector<Entry*> entries_;  // in recipe order
   std::thread worker_;
+  std::vector<Entry*> pending_;  // the background order, for Pump (no worker)
   std::atomic<bool> stop_{false};
   mutable std::set<std::string> reportedMissing_;
 };

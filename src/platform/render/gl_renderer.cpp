@@ -6,7 +6,6 @@
 #include "platform/render/gl_renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -162,7 +162,9 @@ bool Reached(GLuint object, GLenum status, GetIv getIv, GetLog getLog, const cha
   return false;
 }
 
-GLuint Compile(GLenum type, const char* src) {
+GLuint Compile(GLenum type, const char* source) {
+  const std::string prepared = PrepareShaderSource(source);
+  const char* src = prepared.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/background_task.h"
 #include "platform/core/log.h"
 
 namespace fb {
@@ -40,16 +41,19 @@ std::vector<uint8_t> Paint(int w, int h, F&& f) {
         p[3] = ToByte(c.a);
       }
   };
-  constexpr int BANDS = 4;
+  [[maybe_unused]] constexpr int BANDS = 4;
   constexpr int MIN_TEXELS_TO_SPLIT = 128 * 128;
-  if (w * h < MIN_TEXELS_TO_SPLIT) {
+  // The web build has no threads: one band.
+  if (w * h < MIN_TEXELS_TO_SPLIT || !HAS_THREADS) {
     rows(0, h);
     return px;
   }
+#ifndef __EMSCRIPTEN__
   std::array<std::thread, BANDS - 1> helpers;
   for (int b = 1; b < BANDS; ++b) helpers[b - 1] = std::thread(rows, h * b / BANDS, h * (b + 1) / BANDS);
   rows(0, h / BANDS);
   for (std::thread& t : helpers) t.join();
+#endif
   return px;
 }
 

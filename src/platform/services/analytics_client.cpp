@@ -1,5 +1,9 @@
 #include "platform/services/analytics_client.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/console.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +85,12 @@ bool AnalyticsClient::OpenFile() {
 }
 
 void AnalyticsClient::Append(std::string line) {
+#ifdef __EMSCRIPTEN__
+  // In a browser the lines go to its console (the page's storage is for progress), where a
+  // test or a curious player reads them as the desktop's file would show them.
+  if (!file_.empty()) emscripten_console_log(line.c_str());
+  return;
+#endif
   if (file_.empty()) return;
   line += '\n';
   if (fd_ < 0 && !OpenFile()) return;

@@ -10,6 +10,9 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cfloat>
 #include <cmath>
@@ -30,6 +33,13 @@ constexpr const char* SCHEMA =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID";
 // A second game instance may hold a write lock for a moment; waiting a little beats failing.
 constexpr int BUSY_TIMEOUT_MS = 1000;
+#ifdef __EMSCRIPTEN__
+// A browser's file system has no shared memory for a WAL's index: there the store keeps a
+// rollback journal, and the page copies the folder to IndexedDB soon after every commit.
+constexpr const char* JOURNAL_MODE = "delete";
+#else
+constexpr const char* JOURNAL_MODE = "wal";
+#endif
 // Side files that belong to a database file and must travel with it when it is moved aside.
 // A stale rollback journal next to a fresh database would even be "rolled back" into it.
 constexpr const char* SIDE_SUFFIXES[] = {"-wal", "-shm", "-journal"};
@@ -255,13 +265,23 @@ struct SettingsStore::Impl {
 
     if (!inMemory) {
       std::string mode;
-      rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
-      if (rc != SQLITE_OK || mode != "wal") {
-        *reason = "cannot switch " + file.string() + " to WAL: " +
+      rc = QueryText(db, (std::string("PRAGMA journal_mode=") + JOURNAL_MODE).c_str(), &mode);
+      if (rc != SQLITE_OK || mode != JOURNAL_MODE) {
+        *reason = "cannot switch " + file.string() + " to journal mode " + JOURNAL_MODE + ": " +
                   (rc != SQLITE_OK ? ErrorText(db, rc) : "journal mode is " + mode);
         return OpenResult::FAILED;
       }
     }
+#ifdef __EMSCRIPTEN__
+    // Each commit asks the page to copy the folder to the browser's storage (shortly after,
+    // so that a burst of commits is copied once).
+    sqlite3_commit_hook(
+        db, [](void*) {
+          EM_ASM({ if (Module.fbFlushStorage) Module.fbFlushStorage(false); });
+          return 0;
+        },
+        nullptr);
+#endif
     // In WAL mode NORMAL appends each commit to the WAL without an fsync: the data is in the
     // OS once the setter returns (a killed process loses nothing), and Save() adds the syncs.
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);

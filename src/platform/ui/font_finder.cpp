@@ -1,8 +1,11 @@
 #include "platform/ui/font_finder.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace fb {
 
@@ -15,6 +18,24 @@ std::string DisplayFontFamily() {
   const char* f = std::getenv("FROSTBLADE_DISPLAY_FONT");
   return f && *f ? std::string(f) : std::string("League Spartan");
 }
+
+#ifdef __EMSCRIPTEN__
+
+// A browser has no fontconfig: the web build bundles the font files, found through fontconfig
+// when the page is built, as WEB_FONTS_DIR/<family> <Regular|Bold>.ttf. A family that is not
+// bundled falls back to the default one, as fontconfig would answer with its nearest match.
+std::string FindFontFile(const std::string& family, bool bold, std::string* why) {
+  const char* face = bold ? " Bold.ttf" : " Regular.ttf";
+  for (const std::string& f : {family, std::string("DejaVu Sans")}) {
+    std::string path = std::string(WEB_FONTS_DIR) + "/" + f + face;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  if (why) *why = "the page bundles no font for '" + family + "'";
+  return {};
+}
+
+#else
 
 std::string FindFontFile(const std::string& family, bool bold, std::string* why) {
   FcConfig* config = FcInitLoadConfigAndFonts();
@@ -43,5 +64,7 @@ std::string FindFontFile(const std::string& family, bool bold, std::string* why)
   if (file.empty() && why) *why = "fontconfig knows no font for '" + family + "'";
   return file;
 }
+
+#endif
 
 }  // namespace fb

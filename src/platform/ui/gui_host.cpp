@@ -7,11 +7,11 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/texture.h"
 #include "platform/ui/font_cache.h"
 #include "platform/window/window_module.h"
@@ -101,7 +101,7 @@ GuiHost::~GuiHost() {
 
 void GuiHost::StartBackends() {
   if (impl_->drawing || !SDL_GL_GetCurrentContext()) return;
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(GLSL_VERSION_LINE)) {
     Log("ui: the ImGui OpenGL backend did not start; the UI is not drawn");
     return;
   }

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_surface.h"
 #include "platform/window/window_icon.h"
 
@@ -115,7 +116,7 @@ bool WindowModule::Open(const WindowSettings& s, std::string* error) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    if (error) *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    if (error) *error = std::string((GL_IS_ES ? "cannot create an OpenGL ES 3.0 (WebGL 2) context: " : "cannot create an OpenGL 3.3 core context: ")) + SDL_GetError();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
