@@ -59,6 +59,9 @@ void AddCaptions(MenuBuilder& ui, Entity* panel, std::initializer_list<Caption> 
 // SAVE REPLAY stands beside it, a thumb's size.
 constexpr glm::vec2 RESULT_PANEL_SIZE{900, 980};
 
+// The round's end is stored the moment it comes; its gold only when CLAIM is pressed.
+constexpr const char* CLAIM_NOTE = "CLAIM BANKS THIS GOLD";
+
 Entity* ResultPanel(MenuBuilder& ui, Entity* place, const std::string& name) {
   Entity* panel = ui.Panel(place, name, palette::PANEL, {0.5f, 0.5f}, RESULT_PANEL_SIZE, {0, 0}, CORNER);
   panel->SetActive(false);
@@ -110,6 +113,7 @@ void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) 
   });
   gc.acceptButton = &accept->GetEntity();
   gc.acceptButton->SetActive(false);
+  PanelLine(ui, panel, "ClaimNote", CLAIM_NOTE, -178, 40, 30);
   AddBestsAndReplay(ui, panel, "Normal");
 }
 
@@ -128,6 +132,7 @@ void BuildIdleAndArenaResultPanel(MenuBuilder& ui, Entity* canvas, GameControlle
   WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300)->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
+  PanelLine(ui, panel, "IdleAndArenaClaimNote", CLAIM_NOTE, -202, 36, 28);
   AddBestsAndReplay(ui, panel, "IdleAndArena");
 }
 

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -338,6 +339,14 @@ struct SettingsStore::Impl {
 
   void Sync();
 
+  // A key read with the wrong type (a text or blob where the game keeps an integer) is
+  // logged the first time only: the game reads some keys every frame.
+  std::set<std::string> wrongTypeLogged;
+  void LogWrongTypeOnce(const std::string& key, const char* wanted) {
+    if (!wrongTypeLogged.insert(key).second) return;
+    Log("settings store: '%s' does not hold %s; using the default", EscapeForLog(key).c_str(), wanted);
+  }
+
   void Set(const std::string& key, const auto& bindValue) {
     BindKey(set, key);
     bindValue(set);
@@ -436,15 +445,27 @@ int SettingsStore::GetInt(const std::string& key, int def) const {
   sqlite3_stmt* stmt = impl_->get;
   StatementUse use(stmt);
   BindKey(stmt, key);
-  if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) {
-    return def;
+  if (sqlite3_step(stmt) != SQLITE_ROW) return def;
+  constexpr int LO = std::numeric_limits<int>::min(), HI = std::numeric_limits<int>::max();
+  switch (sqlite3_column_type(stmt, 0)) {
+    case SQLITE_INTEGER: {
+      // Only an edited file holds wider integers: they read as the nearest end of the range,
+      // as a counter that reached it would, so the next save does not write 0 over them.
+      const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
+      return value < LO ? LO : value > HI ? HI : static_cast<int>(value);
+    }
+    case SQLITE_FLOAT: {
+      // The same for a number too large for an integer (1e308, an infinity); any other
+      // float in an integer's key is a value of the wrong type.
+      const double value = sqlite3_column_double(stmt, 0);
+      if (value >= 2147483648.0) return HI;
+      if (value < -2147483648.0) return LO;
+      break;
+    }
+    default: break;
   }
-  const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
-  // Only an edited file holds wider integers; they are not ours to truncate.
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-    return def;
-  }
-  return static_cast<int>(value);
+  impl_->LogWrongTypeOnce(key, "an integer");
+  return def;
 }
 
 float SettingsStore::GetFloat(const std::string& key, float def) const {
