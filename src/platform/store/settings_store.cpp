@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -138,32 +140,96 @@ struct SchemaShape {
 
 bool IsSettingsName(const char* name) { return name && sqlite3_stricmp(name, "settings") == 0; }
 
+// Runs a pragma that lists rows and hands each to `row`; false when it cannot be read.
+bool ForEachRow(sqlite3* db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return t ? t : "";
+}
+
+bool SameName(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
+
+// Whether the table `name` is ours by its structure: two columns, a text key that is the
+// whole primary key, not null and compared byte for byte, a value of any type, both without
+// defaults; STRICT and WITHOUT ROWID. How the CREATE statement was written (letters, spaces,
+// quotes) does not matter. Returns what differs, or an empty text.
+std::string TableDiffers(sqlite3* db, const std::string& name) {
+  const std::string quoted = "\"" + name + "\"";  // the name came from the schema itself
+  bool strict = false, withoutRowid = false;
+  int listed = 0;
+  ForEachRow(db, "PRAGMA main.table_list(" + quoted + ")", [&](sqlite3_stmt* st) {
+    ++listed;
+    withoutRowid = sqlite3_column_int(st, 4) != 0;
+    strict = sqlite3_column_int(st, 5) != 0;
+  });
+  if (listed != 1) return "the settings table cannot be described";
+  if (!strict || !withoutRowid) return "the settings table is not STRICT and WITHOUT ROWID";
+  struct Column {
+    std::string name, type;
+    bool notNull, hasDefault;
+    int pk, hidden;
+  };
+  std::vector<Column> columns;
+  ForEachRow(db, "PRAGMA main.table_xinfo(" + quoted + ")", [&](sqlite3_stmt* st) {
+    columns.push_back({ColumnText(st, 1), ColumnText(st, 2), sqlite3_column_int(st, 3) != 0,
+                       sqlite3_column_type(st, 4) != SQLITE_NULL, sqlite3_column_int(st, 5), sqlite3_column_int(st, 6)});
+  });
+  const bool shape = columns.size() == 2 && SameName(columns[0].name, "key") && SameName(columns[0].type, "TEXT") &&
+                     columns[0].notNull && !columns[0].hasDefault && columns[0].pk == 1 && columns[0].hidden == 0 &&
+                     SameName(columns[1].name, "value") && SameName(columns[1].type, "ANY") && !columns[1].notNull &&
+                     !columns[1].hasDefault && columns[1].pk == 0 && columns[1].hidden == 0;
+  if (!shape) return "the settings table has other columns";
+  const char* collation = nullptr;
+  if (sqlite3_table_column_metadata(db, "main", name.c_str(), "key", nullptr, &collation, nullptr, nullptr, nullptr) !=
+          SQLITE_OK ||
+      !collation || sqlite3_stricmp(collation, "BINARY") != 0)
+    return "the settings table compares its keys in another way";
+  return "";
+}
+
 int InspectSchema(sqlite3* db, SchemaShape* shape) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
   int others = 0;
+  std::string table;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    auto text = [&](int col) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      return t ? t : "";
+    const std::string type = ColumnText(stmt, 0), name = ColumnText(stmt, 1), sql = ColumnText(stmt, 3);
+    auto wrong = [&](const std::string& why) {
+      if (shape->wrong.empty()) shape->wrong = why + ": " + EscapeForLog(type + " " + sql);
     };
-    const std::string type = text(0), sql = text(3);
-    if (IsSettingsName(text(1))) {
-      if (type == "table" && sql == SCHEMA) {
-        shape->ours = true;
-      } else if (shape->wrong.empty()) {
-        shape->wrong = "unexpected schema: " + EscapeForLog(type + " " + sql);
-      }
-    } else if (IsSettingsName(text(2))) {
-      // A trigger or index on our table would change what our writes do.
-      if (shape->wrong.empty()) shape->wrong = "unexpected schema: " + EscapeForLog(type + " " + sql);
+    if (IsSettingsName(name.c_str())) {
+      if (type == "table") table = name;
+      else wrong("unexpected schema");
+    } else if (IsSettingsName(ColumnText(stmt, 2).c_str())) {
+      // A trigger on our table would change what our writes do; a plain index only how
+      // fast they are found.
+      if (type != "index") wrong("unexpected schema");
     } else {
       ++others;
     }
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return rc;
+  if (!table.empty() && shape->wrong.empty()) {
+    const std::string differs = TableDiffers(db, table);
+    bool uniqueIndex = false;
+    ForEachRow(db, "PRAGMA main.index_list(\"" + table + "\")", [&](sqlite3_stmt* st) {
+      // A unique index of our own would refuse writes the game makes; the key's own is "pk".
+      if (sqlite3_column_int(st, 2) != 0 && ColumnText(st, 3) != "pk") uniqueIndex = true;
+    });
+    if (!differs.empty()) shape->wrong = "unexpected schema: " + differs;
+    else if (uniqueIndex) shape->wrong = "unexpected schema: a unique index on the settings table";
+    else shape->ours = true;
+  }
   if (!shape->ours && shape->wrong.empty() && others > 0) {
     shape->wrong = "another program's database (" + std::to_string(others) + " objects, no settings table)";
   }
@@ -410,6 +476,13 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   }
 
   const fs::path file = dir / FILE_NAME;
+  // A link to an existing file is the player's choice; one to nothing would make SQLite
+  // create its target, wherever that is.
+  if (fs::is_symlink(fs::symlink_status(file, ec)) && !fs::is_regular_file(fs::status(file, ec))) {
+    *error = file.string() + " is a symbolic link to " + fs::read_symlink(file, ec).string() +
+             ", which is not an existing file; not creating it";
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
   std::string reason;
   OpenResult result = impl->Setup(file, &reason);

@@ -176,6 +176,13 @@ TEST(SettingsStoreRecoveryTest, UnusableDirectoryFailsWithAReason) {
          WriteBytes(dir.Path() / "file", "x");
          return dir.Path() / "file";
        }},
+      {"a dangling symbolic link at settings.db", false,
+       [](const StoreTestDir& dir) {
+         fs::create_directories(dir.Path() / "data");
+         fs::create_directories(dir.Path() / "outside");
+         fs::create_symlink(dir.Path() / "outside" / "new.db", dir.Path() / "data" / "settings.db");
+         return dir.Path() / "data";
+       }},
       {"read-only directory", true,
        [](const StoreTestDir& dir) {
          fs::create_directory(dir.Path() / "ro");
@@ -198,9 +205,23 @@ TEST(SettingsStoreRecoveryTest, UnusableDirectoryFailsWithAReason) {
     EXPECT_EQ(SettingsStore::Open(target, &error), nullptr);
     EXPECT_NE(error.find(target.string()), std::string::npos) << "reason: " << error;
     EXPECT_TRUE(FindCorruptCopy(dir).empty()) << "nothing may be moved aside";
+    EXPECT_FALSE(fs::exists(dir.Path() / "outside" / "new.db")) << "nothing may be made outside the data folder";
     fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::add);
     if (fs::exists(dir.Path() / "ro")) fs::permissions(dir.Path() / "ro", fs::perms::owner_all);
   }
+}
+
+// A link to a store the player keeps elsewhere is their choice: it is used in place.
+TEST(SettingsStoreRecoveryTest, ASymbolicLinkToAnExistingStoreIsFollowed) {
+  StoreTestDir dir;
+  fs::create_directories(dir.Path() / "elsewhere");
+  SettingsStore::Open(dir.Path() / "elsewhere", nullptr)->SetInt("Gold", 12);
+  fs::create_directories(dir.Path() / "data");
+  fs::create_symlink(dir.Path() / "elsewhere" / "settings.db", dir.Path() / "data" / "settings.db");
+  std::string error;
+  auto store = SettingsStore::Open(dir.Path() / "data", &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(store->GetInt("Gold"), 12);
 }
 
 // A file another process holds locked is healthy: Open must fail without moving it.

@@ -57,7 +57,11 @@ TEST(SettingsStoreShape, AFileThatIsNotOursIsMovedAsideUntouched) {
       {"a view in other letters", "CREATE TABLE t(a); CREATE VIEW SETTINGS AS SELECT a AS key, a AS value FROM t"},
       {"a trigger on our table",
        std::string(OUR_TABLE) + "; CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings; END"},
-      {"an index on our table", std::string(OUR_TABLE) + "; CREATE INDEX by_value ON settings(value)"},
+      {"a unique index on our table", std::string(OUR_TABLE) + "; CREATE UNIQUE INDEX by_value ON settings(value)"},
+      {"our columns without STRICT", "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY) WITHOUT ROWID"},
+      {"keys compared without case",
+       "CREATE TABLE settings(key TEXT COLLATE NOCASE PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID"},
+      {"a third column", "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY, note TEXT) STRICT, WITHOUT ROWID"},
       {"another program's database", "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"},
       {"schema text with control characters",
        "CREATE VIEW settings AS SELECT 'line\nbreak \x1b[31mred' AS key, 1 AS value"},
@@ -85,6 +89,7 @@ TEST(SettingsStoreShape, AFileThatIsNotOursIsMovedAsideUntouched) {
   }
 }
 
+// Our table is recognised by its structure, however its CREATE statement was written.
 TEST(SettingsStoreShape, AnEmptyDatabaseOrOneWithExtraTablesIsKept) {
   const struct {
     const char* what;
@@ -93,6 +98,10 @@ TEST(SettingsStoreShape, AnEmptyDatabaseOrOneWithExtraTablesIsKept) {
   } cases[] = {
       {"an empty database", "PRAGMA user_version=3", 1},
       {"our table and another", std::string(OUR_TABLE) + "; CREATE TABLE notes(text); INSERT INTO settings VALUES('Gold', 9)", 2},
+      {"our table in other letters",
+       "create table Settings ( Key text not null primary key , VALUE any ) strict , without rowid;"
+       "INSERT INTO settings VALUES('Gold', 9)", 1},
+      {"our table with a plain index", std::string(OUR_TABLE) + "; CREATE INDEX by_value ON settings(value)", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
