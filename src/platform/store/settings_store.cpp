@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -239,6 +241,68 @@ int InspectSchema(sqlite3* db, SchemaShape* shape) {
 // Outcome of opening the file once: usable, corrupt (move it aside and retry), or failed.
 enum class OpenResult { OK, CORRUPT, FAILED };
 
+// Reads what rows it can from the table of a damaged store, `moved`, into `rows`: a copy of
+// the file (and its WAL) is opened, so the damaged one stays exactly as it was found. A scan
+// stops at the first damaged page, so the keys are read from both ends. Each row is checked
+// as the getters check it: a text key; a 32-bit integer (a wider one as the nearest end of
+// the range), a finite float or a text. Returns how many rows could be read at all.
+int SalvageRows(const std::filesystem::path& moved, std::vector<StoredValue>* rows) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path copy = moved.string() + ".salvage";
+  auto removeCopy = [&] {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(copy.string() + suffix, ec);
+  };
+  removeCopy();
+  fs::copy_file(moved, copy, ec);
+  if (ec) return 0;
+  if (fs::exists(moved.string() + "-wal", ec)) fs::copy_file(moved.string() + "-wal", copy.string() + "-wal", ec);
+  std::map<std::string, StoredValue> found;
+  std::set<std::string> seen;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    for (const char* sql : {"SELECT key, value FROM settings ORDER BY key",
+                            "SELECT key, value FROM settings ORDER BY key DESC"}) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+        StoredValue row{k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(stmt, 0))) : std::string(), 0};
+        if (!seen.insert(row.key).second) continue;
+        switch (sqlite3_column_type(stmt, 1)) {
+          case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+            row.value = static_cast<int32_t>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
+                                                                        std::numeric_limits<int32_t>::max()));
+            break;
+          }
+          case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(stmt, 1);
+            if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) continue;
+            row.value = static_cast<float>(v);
+            break;
+          }
+          case SQLITE_TEXT: {
+            const auto* t = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+            row.value = t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, 1))) : std::string();
+            break;
+          }
+          default: continue;
+        }
+        found.emplace(row.key, row);
+      }
+      sqlite3_finalize(stmt);
+    }
+  }
+  sqlite3_close(db);
+  removeCopy();
+  for (auto& [key, row] : found) rows->push_back(std::move(row));
+  return static_cast<int>(seen.size());
+}
+
 }  // namespace
 
 struct SettingsStore::Impl {
@@ -264,6 +328,9 @@ struct SettingsStore::Impl {
     if (db) sqlite3_close(db);
     db = nullptr;
   }
+
+  // Set by Setup when the file is damaged rather than not ours: its rows are worth reading.
+  bool damaged = false;
 
   // Opens `file` (or memory when empty), checks it and prepares the statements. On CORRUPT
   // `reason` says what is wrong with the file; on FAILED it says why the store cannot work.
@@ -292,6 +359,7 @@ struct SettingsStore::Impl {
     rc = QueryText(db, "PRAGMA integrity_check(1)", &check);
     if (IsCorruptionCode(rc)) {
       *reason = ErrorText(db, rc);
+      damaged = true;
       return OpenResult::CORRUPT;
     }
     if (rc != SQLITE_OK) {
@@ -300,6 +368,7 @@ struct SettingsStore::Impl {
     }
     if (check != "ok") {
       *reason = "integrity check: " + EscapeForLog(check);
+      damaged = true;
       return OpenResult::CORRUPT;
     }
     if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
@@ -487,14 +556,32 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   std::string reason;
   OpenResult result = impl->Setup(file, &reason);
   if (result == OpenResult::CORRUPT) {
+    const bool damaged = impl->damaged;
     impl->Close();
     const fs::path moved = MoveAside(file, error);
     if (moved.empty()) return nullptr;
-    Log("settings store: %s is unusable (%s); moved it to %s and started a fresh store",
-        file.c_str(), reason.c_str(), moved.c_str());
     impl = std::make_unique<Impl>();
     result = impl->Setup(file, &reason);
     // A file that was just created cannot be corrupt; treat a repeat as a plain failure.
+    if (result != OpenResult::OK) {
+      *error = reason;
+      return nullptr;
+    }
+    auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    // A damaged store often still reads most of its rows: the player keeps those.
+    std::vector<StoredValue> rows;
+    const int read = damaged ? SalvageRows(moved, &rows) : 0;
+    std::string kept = "started a fresh store";
+    std::string failed;
+    if (!rows.empty() && !store->ReplaceAll(rows, &failed)) rows.clear();
+    if (damaged) {
+      kept += " with the " + std::to_string(rows.size()) + " rows it could still read";
+      if (static_cast<int>(rows.size()) < read)
+        kept += " (" + std::to_string(read - static_cast<int>(rows.size())) + " more held values the game never writes)";
+    }
+    Log("settings store: %s is unusable (%s); moved it to %s and %s", file.c_str(), reason.c_str(), moved.c_str(),
+        kept.c_str());
+    return store;
   }
   if (result != OpenResult::OK) {
     *error = reason;

@@ -19,9 +19,11 @@
 // the text it was created with), that holds anything else named "settings" (a view) or
 // attached to the table (a trigger, a unique index; a plain index is harmless), or that is
 // another program's database (tables, but not ours), renames it (and its -wal/-shm/-journal side files) to
-// `settings.db.corrupt-<unix seconds>` and starts a fresh store; one log line names both
-// files (stored text in it is escaped), nothing is deleted and nothing is written into such a
-// file. An empty database gets the table. A symbolic link at settings.db is followed to an
+// `settings.db.corrupt-<unix seconds>` and starts a fresh store; nothing is deleted and
+// nothing is written into such a file. When the file is damaged (rather than not ours), the
+// fresh store gets every row that can still be read from a scratch copy of it, checked as
+// the getters check values. One log line names both files, says how many rows were kept
+// (stored text in it is escaped). An empty database gets the table. A symbolic link at settings.db is followed to an
 // existing file, and refused (Open fails) when it leads to nothing: SQLite would create it. An unwritable or unusable directory, or a locked
 // file, makes Open fail with a readable reason and leaves the file untouched.
 //

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -148,7 +149,12 @@ TEST(SettingsStoreRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_NE(line.find(dir.Db().string() + " "), std::string::npos) << line;
     EXPECT_NE(line.find(copy.string()), std::string::npos) << line;
 
-    EXPECT_FALSE(store->HasKey("key0"));
+    // What was salvaged is the damaged store's own rows, nothing else.
+    for (const StoredValue& row : store->All()) {
+      const auto* text = std::get_if<std::string>(&row.value);
+      EXPECT_TRUE(row.key.starts_with("key") && text && (*text == std::string(200, 'v') || *text == "in the wal"))
+          << row.key;
+    }
     EXPECT_EQ(store->GetInt("fresh", 5), 5);
     store->SetInt("fresh", 6);
     store.reset();
@@ -157,6 +163,42 @@ TEST(SettingsStoreRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(reopened->GetInt("fresh"), 6);
     EXPECT_EQ(log.Lines().size(), 1u) << "the fresh store must open quietly";
   }
+}
+
+// A store whose damage lies outside our table (here another table's pages) still reads every
+// row: all are kept in the fresh store, checked as the getters check them, and the log counts
+// them. The damaged file is kept aside as it was.
+TEST(SettingsStoreRecoveryTest, TheRowsOfADamagedStoreThatStillReadAreKept) {
+  StoreTestDir dir;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.Db().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
+                         "INSERT INTO settings VALUES('Gold', 150), ('Name', 'Ada'), ('Volume', 0.5), "
+                         "('Wide', 1099511627776), ('Blob', x'00ff');"
+                         "CREATE TABLE notes(text);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                         "INSERT INTO notes SELECT printf('%.4000c', 'n') FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::string bytes = ReadBytes(dir.Db());
+  ASSERT_GT(bytes.size(), 4u * 4096);
+  for (size_t i = 3 * 4096; i < bytes.size(); i += 5) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(dir.Db(), bytes);
+
+  ScopedLogCapture log;
+  std::string error;
+  auto store = SettingsStore::Open(dir.Path(), &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_TRUE(ReadBytes(FindCorruptCopy(dir)) == bytes);
+  const std::vector<StoredValue> want = {
+      {"Gold", 150}, {"Name", std::string("Ada")}, {"Volume", 0.5f}, {"Wide", std::numeric_limits<int32_t>::max()}};
+  EXPECT_EQ(store->All(), want);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("with the 4 rows it could still read (1 more held"), std::string::npos) << log.Lines()[0];
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().string().find(".salvage"), std::string::npos) << "left behind: " << entry.path();
 }
 
 TEST(SettingsStoreRecoveryTest, UnusableDirectoryFailsWithAReason) {
