@@ -36,9 +36,11 @@ void PlayTheFirstLevel(const fs::path& dataDir, const fs::path& recording) {
   ASSERT_EQ(r.code, 0) << r.output;
 }
 
+// The files of a data folder, but for the lock any run holds on it.
 std::vector<fs::path> Listing(const fs::path& dir) {
   std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "frostblade.lock") out.push_back(e.path().filename());
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -16,6 +17,7 @@
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
 #include "platform/core/session_recorder.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/settings_store.h"
 
 namespace fb {
@@ -29,6 +31,31 @@ std::string DefaultDataDir() {
 }
 
 const char* AppVersion() { return FB_VERSION; }
+
+namespace {
+
+// Holds the data folder for the whole run, so that a second copy of the game cannot write
+// over this one's progress. `create` makes the folder first (a run that will create the
+// store). When the folder cannot be made or locked for another reason than a second game,
+// the run goes on and the store reports what is wrong. False when another game holds it:
+// said on stderr, and in a message box for a windowed run, which has no terminal to read.
+bool HoldDataFolder(const std::string& dir, bool create, bool windowed, std::unique_ptr<DataFolderLock>* held) {
+  std::error_code ec;
+  if (create) std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) return true;
+  std::string why;
+  bool elsewhere = false;
+  *held = DataFolderLock::Acquire(dir, &why, &elsewhere);
+  if (*held || !elsewhere) return true;
+  std::fprintf(stderr, "frostblade: %s; close it first\n", why.c_str());
+  if (windowed) {
+    const std::string text = "Frostblade is already running on this data folder:\n" + dir + "\n\nClose it first.";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Frostblade", text.c_str(), nullptr);
+  }
+  return false;
+}
+
+}  // namespace
 
 int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   AppOptions opt;
@@ -49,8 +76,13 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     return 0;
   }
   if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
-  if (!opt.exportSave.empty()) return game.exportSave ? game.exportSave(opt) : 2;
-  if (!opt.importSave.empty()) return game.importSave ? game.importSave(opt) : 2;
+  std::unique_ptr<DataFolderLock> folderLock;
+  const std::string chosenDataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  if (!opt.exportSave.empty() || !opt.importSave.empty()) {
+    if (!HoldDataFolder(chosenDataDir, !opt.importSave.empty(), false, &folderLock)) return 1;
+    return !opt.exportSave.empty() ? (game.exportSave ? game.exportSave(opt) : 2)
+                                   : (game.importSave ? game.importSave(opt) : 2);
+  }
   if (!opt.verifyReplay.empty()) return VerifyReplay(opt, game);
 
   InputScript script;
@@ -103,8 +135,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   }
   cfg.seed = seed;
 
-  std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  const std::string& dataDir = chosenDataDir;
   cfg.dataDir = dataDir;
+  if (!HoldDataFolder(dataDir, true, !opt.headless, &folderLock)) return 1;
   std::string err;
   auto store = SettingsStore::Open(dataDir, &err);
   if (!store) {
