@@ -167,6 +167,11 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   else
     rc = RunHeadless(engine, opt, haveScript ? &player : nullptr);
 
+  // A run that played progress it could not keep must not look like a success.
+  if (const int failed = engine.Settings().FailedWrites()) {
+    Log("progress could not be saved: %s (%d failed writes)", engine.Settings().LastWriteFailure().c_str(), failed);
+    if (rc == 0) rc = 1;
+  }
   if (!opt.recordFile.empty()) {
     recordOut << recorder->Text();
     recordOut.close();

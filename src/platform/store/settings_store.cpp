@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +85,13 @@ int QueryText(sqlite3* db, const char* sql, std::string* out) {
 
 std::string ErrorText(sqlite3* db, int rc) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// Why a write failed, in the player's words when the disk is full: SQLite says "database or
+// disk is full" or, for a failed read of a page it could not map, "disk I/O error".
+std::string WriteErrorText(sqlite3* db, int rc) {
+  if ((rc & 0xff) == SQLITE_FULL || (db && sqlite3_system_errno(db) == ENOSPC)) return "the disk is full";
+  return ErrorText(db, rc);
 }
 
 // Flushes the directory entry of a newly created database file; SQLite syncs the directory
@@ -363,7 +371,8 @@ struct SettingsStore::Impl {
       return OpenResult::CORRUPT;
     }
     if (rc != SQLITE_OK) {
-      *reason = "cannot read " + file.string() + ": " + ErrorText(db, rc);
+      // On a full disk the first read fails to make the WAL's index: "disk I/O error".
+      *reason = "cannot read " + file.string() + ": " + WriteErrorText(db, rc);
       return OpenResult::FAILED;
     }
     if (check != "ok") {
@@ -438,12 +447,21 @@ struct SettingsStore::Impl {
     if (txDepth > 0 && txBroken) return;
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-      Log("settings store: %s '%s' failed: %s", what, EscapeForLog(key).c_str(), sqlite3_errmsg(db));
+      Failed(WriteErrorText(db, rc));
+      Log("settings store: %s '%s' failed: %s", what, EscapeForLog(key).c_str(), failure.c_str());
       if (txDepth > 0) txBroken = true;
     }
   }
 
-  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The writes that failed since the store opened, and why the last one did.
+  int failedWrites = 0;
+  std::string failure;
+  void Failed(const std::string& why) {
+    ++failedWrites;
+    failure = why;
+  }
+
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
   void Begin() {
     if (txDepth++ > 0) return;
@@ -451,8 +469,9 @@ struct SettingsStore::Impl {
     syncAfterCommit = false;
     // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so the commit
     // cannot fail for a lock another connection took in between.
-    if (!Exec("BEGIN IMMEDIATE")) {
-      Log("settings store: cannot start a transaction: %s; its writes are dropped", sqlite3_errmsg(db));
+    if (const int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+      Failed(WriteErrorText(db, rc));
+      Log("settings store: cannot start a transaction: %s; its writes are dropped", failure.c_str());
       txBroken = true;
     }
   }
@@ -460,9 +479,12 @@ struct SettingsStore::Impl {
   void End() {
     FB_ASSERT(txDepth > 0, "settings store: a transaction ended that never began");
     if (--txDepth > 0) return;
-    if (!txBroken && !Exec("COMMIT")) {
-      Log("settings store: commit failed: %s", sqlite3_errmsg(db));
-      txBroken = true;
+    if (!txBroken) {
+      if (const int rc = Exec("COMMIT"); rc != SQLITE_OK) {
+        Failed(WriteErrorText(db, rc));
+        Log("settings store: commit failed: %s", failure.c_str());
+        txBroken = true;
+      }
     }
     if (txBroken) {
       if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
@@ -813,5 +835,9 @@ SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) { 
 SettingsStore::Transaction::~Transaction() { store_.impl_->End(); }
 
 const std::filesystem::path& SettingsStore::Path() const { return impl_->path; }
+
+int SettingsStore::FailedWrites() const { return impl_->failedWrites; }
+
+const std::string& SettingsStore::LastWriteFailure() const { return impl_->failure; }
 
 }  // namespace fb

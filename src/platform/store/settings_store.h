@@ -97,6 +97,12 @@ class SettingsStore {
   // with `error` when it cannot (an in-memory store, an unwritable place).
   bool CopyTo(const std::filesystem::path& file, std::string* error) const;
 
+  // How many writes (setters, groups, their commits) have failed since the store opened, and
+  // why the last one did ("the disk is full" when it is): what the player must be told, since
+  // their progress is not saved.
+  int FailedWrites() const;
+  const std::string& LastWriteFailure() const;
+
   // The database file, or an empty path for an in-memory store.
   const std::filesystem::path& Path() const;
 

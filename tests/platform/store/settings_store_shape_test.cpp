@@ -12,6 +12,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/store/store_test_dir.h"
 #include "support/fork_kill.h"
+#include "support/full_disk_vfs.h"
 
 namespace fb {
 namespace {
@@ -186,6 +187,36 @@ TEST(SettingsStoreTransaction, AGroupThatCannotBeginWritesNothingAndSaysSo) {
   EXPECT_EQ(RawQuery(dir.Db(), "SELECT key, value FROM settings ORDER BY key"), std::vector<std::string>{"a|1"});
   store->SetInt("b", 3);
   EXPECT_EQ(store->GetInt("b"), 3) << "the store works again once the lock is gone";
+}
+
+// A full disk: every failed write is counted and says the disk is full, in the log and to
+// whoever tells the player; nothing of a failed group is kept.
+TEST(SettingsStoreTransaction, WritesOnAFullDiskAreCountedAndSaySo) {
+  test::FullDisk::Install();
+  StoreTestDir dir;
+  auto store = SettingsStore::Open(dir.Path(), nullptr);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Gold", 5);
+  EXPECT_EQ(store->FailedWrites(), 0);
+  ScopedLogCapture log;
+  test::FullDisk::full = true;
+  store->SetInt("Gold", 6);
+  {
+    SettingsStore::Transaction group(*store);
+    store->SetInt("Gold", 7);
+    store->SetInt("Energy", 1);
+  }
+  test::FullDisk::full = false;
+  EXPECT_GE(store->FailedWrites(), 2);
+  EXPECT_EQ(store->LastWriteFailure(), "the disk is full");
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_NE(log.Lines()[0].find("the disk is full"), std::string::npos) << log.Lines()[0];
+  store.reset();
+  auto reopened = SettingsStore::Open(dir.Path(), nullptr);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("Gold"), 5);
+  EXPECT_FALSE(reopened->HasKey("Energy"));
+  EXPECT_EQ(reopened->FailedWrites(), 0);
 }
 
 }  // namespace
