@@ -1,6 +1,9 @@
 #include "platform/app/app_runner.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +36,67 @@ std::string DefaultDataDir() {
 const char* AppVersion() { return FB_VERSION; }
 
 namespace {
+
+// Where --record writes: FILE.part beside FILE, made at start (so a folder that cannot hold
+// a file, a pipe, a device or a file of /proc is refused before the session is played) and
+// renamed over FILE at the end, so FILE is never half a recording.
+class RecordTarget {
+ public:
+  ~RecordTarget() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(part_.c_str());
+  }
+  bool Open(const std::string& file, std::string* why) {
+    struct stat st {};
+    // An existing FILE must be a regular file: a pipe would block the end of the run, a
+    // device (/dev/full) take or refuse the text only then.
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      *why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+      return false;
+    }
+    file_ = file;
+    part_ = file + ".part";
+    // Non-blocking, so that a pipe in the .part's place is refused rather than waited on.
+    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      *why = part_ + " is not a regular file";
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
+  }
+  bool Finish(const std::string& text, std::string* why) {
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        *why = errno == ENOSPC ? "the disk is full" : std::strerror(errno);
+        return false;
+      }
+      done += static_cast<size_t>(n);
+    }
+    const bool ok = ::fsync(fd_) == 0 || errno == EINVAL;
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (!ok || closed != 0 || ::rename(part_.c_str(), file_.c_str()) != 0) {
+      *why = errno == ENOSPC ? "the disk is full" : std::strerror(errno);
+      ::unlink(part_.c_str());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  std::string file_, part_;
+  int fd_ = -1;
+};
 
 // Holds the data folder for the whole run, so that a second copy of the game cannot write
 // over this one's progress. `create` makes the folder first (a run that will create the
@@ -97,12 +161,12 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   }
 
   // A recording that cannot be written is found out now, not after the session is played.
-  std::ofstream recordOut;
+  RecordTarget recordTarget;
   if (!opt.recordFile.empty()) {
-    recordOut.open(opt.recordFile, std::ios::binary | std::ios::trunc);
-    if (!recordOut) {
+    std::string why;
+    if (!recordTarget.Open(opt.recordFile, &why)) {
       std::fprintf(stderr, "frostblade: --record %s: cannot be written (%s)\n", EscapeForLog(opt.recordFile, 4096).c_str(),
-                   std::strerror(errno));
+                   why.c_str());
       return 2;
     }
   }
@@ -173,10 +237,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     if (rc == 0) rc = 1;
   }
   if (!opt.recordFile.empty()) {
-    recordOut << recorder->Text();
-    recordOut.close();
-    if (!recordOut) {
-      Log("could not write the recording to '%s'", EscapeForLog(opt.recordFile, 4096).c_str());
+    std::string why;
+    if (!recordTarget.Finish(recorder->Text(), &why)) {
+      Log("could not write the recording to '%s': %s", EscapeForLog(opt.recordFile, 4096).c_str(), why.c_str());
       if (rc == 0) rc = 1;
     }
   }
