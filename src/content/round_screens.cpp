@@ -113,7 +113,8 @@ void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) 
   });
   gc.acceptButton = &accept->GetEntity();
   gc.acceptButton->SetActive(false);
-  PanelLine(ui, panel, "ClaimNote", CLAIM_NOTE, -178, 40, 30);
+  // On the button, so that it goes with it when a penalty shows CONTINUE instead.
+  ui.Label(&claim->GetEntity(), "ClaimNote", CLAIM_NOTE, 30, {0.5f, 0.5f}, {800, 40}, {0, 122}, true);
   AddBestsAndReplay(ui, panel, "Normal");
 }
 
