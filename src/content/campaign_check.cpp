@@ -28,8 +28,12 @@ bool BodyCanEnter(const LevelData& d, const LevelCameraTriggerData& t) {
          lo.y < floorTop + BODY_HEIGHT && hi.y > floorTop;
 }
 
+// A crowd heaped on one spot would give a line for every pair: a few are shown, and a count.
+constexpr int OVERLAPS_SHOWN = 3;
+
 void CheckPlaces(const LevelData& d, std::vector<std::string>* out) {
   const std::string file = FileName(d);
+  int overlaps = 0;
   for (size_t i = 0; i < d.enemies.size(); ++i) {
     const glm::vec2 p(d.enemies[i].position.x, d.enemies[i].position.z);
     const std::string who = file + ": enemies[" + std::to_string(i) + "] (" + d.enemies[i].kind + ")";
@@ -38,10 +42,13 @@ void CheckPlaces(const LevelData& d, std::vector<std::string>* out) {
     if (glm::length(p) < PLAYER_CLEARANCE) out->push_back(who + " stands too near the player's start");
     for (size_t k = 0; k < i; ++k) {
       const glm::vec2 q(d.enemies[k].position.x, d.enemies[k].position.z);
-      if (glm::distance(p, q) < FIGHTER_SPACING)
+      if (glm::distance(p, q) < FIGHTER_SPACING && ++overlaps <= OVERLAPS_SHOWN)
         out->push_back(who + " stands on enemies[" + std::to_string(k) + "]");
     }
   }
+  if (overlaps > OVERLAPS_SHOWN)
+    out->push_back(file + ": " + std::to_string(overlaps) + " pairs of enemies stand on each other in all (" +
+                   std::to_string(OVERLAPS_SHOWN) + " shown)");
 }
 
 // Leaving box i forward selects position i, leaving it backward position i - 1 (the last box

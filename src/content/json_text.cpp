@@ -34,4 +34,25 @@ bool ReadTextFile(const std::string& path, std::uintmax_t maxBytes, std::string*
   return true;
 }
 
+int JsonTooDeepLine(const std::string& text, int maxDepth) {
+  int depth = 0, line = 1;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (c == '\n') ++line;
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return line;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return 0;
+}
+
 }  // namespace fb

@@ -4,6 +4,7 @@
 // level's look, its arena and its stickmen. Loading validates everything; an error names
 // the file, the field and what was expected (a syntax error, the line and column). File text
 // in an error is escaped for the log.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ struct LevelEntry {
   int energyCost = 0, winBase = 0, winVariation = 0;
   std::string name;  // the catalog's "name" of a numbered level; empty when left out
 };
+
+// The most stickmen a level file may hold: far above the largest crowd of the campaign, and
+// low enough that a level always loads and plays at speed.
+constexpr size_t MAX_LEVEL_ENEMIES = 64;
 
 struct LevelCatalog {
   std::vector<LevelEntry> levels;

@@ -13,6 +13,7 @@
 #include "content/arena_templates.h"
 #include "content/level_data.h"
 #include "content/menu_builder.h"
+#include "content/menu_palette.h"
 #include "content/menu_screens.h"
 #include "content/round_screens.h"
 #include "content/stickman_look.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "swipe/pose_animator.h"
@@ -334,6 +336,21 @@ TemplateRef MakeLevelTemplate(const LevelData& d, const std::string& name, const
   });
 }
 
+namespace {
+
+// A band below the top bar, over every menu and panel, that says the progress is
+// not being saved and why; the game fills it in and shows it when a write fails.
+void BuildSaveFailedNotice(MenuBuilder& ui, GameController& gc) {
+  Entity* canvas = ui.Canvas("SaveFailedCanvas", 40);
+  Entity* band = ui.Panel(canvas, "SaveFailedNotice", palette::ALERT, {0.5f, 1.0f}, {1000, 110}, {0, -290}, 24);
+  gc.saveFailedText = ui.Label(band, "SaveFailedText", "", 38, {0.5f, 0.5f}, {960, 110}, {0, 0}, true);
+  gc.saveFailedText->GetComponent<Text>()->wrap = true;
+  gc.saveFailedNotice = band;
+  band->SetActive(false);
+}
+
+}  // namespace
+
 void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& catalog) {
   const LevelData* first = catalog->levels.empty() ? nullptr : &catalog->levels[0].level;
   BuildSessionCounter(engine);
@@ -354,6 +371,7 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   gc.noConnectionMenu = BuildNoConnectionIcon(ui, menus.menuCanvas.Get(), "NoConnectionMenu");
   BuildRoundOverlay(ui, gc);
   BuildResultPanels(ui, gc);
+  BuildSaveFailedNotice(ui, gc);
 
   HandCatalogToController(gc, *catalog, materials);
 }

@@ -75,6 +75,9 @@ Entity* Banner(MenuBuilder& ui, Entity* panel, const std::string& name, const st
 }
 
 
+// The round's end is stored the moment it comes; its gold only when CLAIM is pressed.
+constexpr const char* CLAIM_NOTE = "CLAIM BANKS THIS GOLD";
+
 Entity* ResultPanel(MenuBuilder& ui, Entity* place, const std::string& name) {
   Entity* panel = ui.Panel(place, name, palette::PANEL, {0.5f, 0.5f}, RESULT_PANEL_SIZE, {0, 0}, CORNER);
   panel->SetActive(false);
@@ -132,6 +135,8 @@ void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) 
   });
   gc.acceptButton = &accept->GetEntity();
   gc.acceptButton->SetActive(false);
+  // On the button, so that it goes with it when a penalty shows CONTINUE instead.
+  ui.Label(&claim->GetEntity(), "ClaimNote", CLAIM_NOTE, 30, {0.5f, 0.5f}, {800, 40}, {0, 122}, true);
   AddBestsAndReplay(ui, panel, "Normal");
 }
 
@@ -151,6 +156,7 @@ void BuildIdleAndArenaResultPanel(MenuBuilder& ui, Entity* canvas, GameControlle
   WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300)->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
+  PanelLine(ui, panel, "IdleAndArenaClaimNote", CLAIM_NOTE, -202, 36, 28);
   AddBestsAndReplay(ui, panel, "IdleAndArena");
 }
 

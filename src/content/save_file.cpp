@@ -214,6 +214,29 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
     keys.push_back(Float(GC::BestLevelTimeKey(i), 0, GC::MAX_BEST_SECONDS));
     keys.push_back(Count(GC::LevelWinsKey(i)));
   }
+  // What the game reads for each absent key: 0 unless it reads something else. Absence itself
+  // is a state for a best not yet set, for the window's place and for the save clock.
+  std::set<std::string> absenceMeansSomething = {GC::LAST_SAVE_TIME_PREF_KEY, GC::BEST_ARENA_KILLS_PREF_KEY,
+                                                 GC::BEST_ARENA_TIME_PREF_KEY, GC::BEST_IDLE_GOLD_PREF_KEY};
+  for (const char* key : WINDOW_PREF_KEYS) absenceMeansSomething.insert(key);
+  for (int i = 0; i < levelCount; ++i) absenceMeansSomething.insert(GC::BestLevelTimeKey(i));
+  const std::map<std::string, decltype(StoredValue::value)> readAs = {
+      {GC::SWIPER_ARROW_ENABLED_PREF_KEY, 1},
+      {GC::SWIPER_STAMINA_ENABLED_PREF_KEY, 1},
+      {GC::ENERGY_PREF_KEY, GC::MAX_ENERGY},
+      {GC::SLOMO_PROBABILITY_PREF_KEY, GC::DEFAULT_SLOMO_PROBABILITY},
+      {AudioPlayer::AUDIO_VOLUME_PREF_KEY, 1.0f},
+      {AudioPlayer::MUSIC_VOLUME_PREF_KEY, 1.0f},
+      {GC::PREFKEY_last_played_level, -1},
+      {GC::TEXT_SIZE_PREF_KEY, 100},
+      {std::string(GC::CHARACTER_SOLD_PREF_KEY_PREFIX) + "0", 1},
+  };
+  for (SaveKey& k : keys) {
+    if (absenceMeansSomething.count(k.key)) continue;
+    if (auto it = readAs.find(k.key); it != readAs.end()) k.absentMeans = it->second;
+    else if (k.type == SaveKey::Type::Float) k.absentMeans = 0.0f;
+    else k.absentMeans = 0;
+  }
   return keys;
 }
 
@@ -266,6 +289,11 @@ bool ReadSaveFile(const std::string& text, const std::string& shownName, int lev
     if (!ReadValue(k->second, value, &v)) return fail("key '" + key + "': expected " + Expected(k->second));
     values->push_back(std::move(v));
   }
+  // A partial file would reset every key it leaves out: the export writes them all.
+  for (const auto& [key, k] : known) {
+    if (!k.absentMeans || found->contains(key)) continue;
+    return fail("key '" + key + "': missing; a save holds every key the game stores (an export writes them all)");
+  }
   return true;
 }
 
@@ -287,6 +315,15 @@ int ExportSave(const fs::path& dataDir, const std::string& file, int levelCount)
       return Fail("cannot use the data directory '" + dataDir.string() + "': " + error, 1);
     }
     values = store->All();
+  }
+  // Keys the store has never written are exported as the game reads them, so that the file is
+  // whole and an import of it sets everything.
+  {
+    std::set<std::string> present;
+    for (const StoredValue& v : values) present.insert(v.key);
+    for (const SaveKey& k : SaveFileKeys(levelCount))
+      if (k.absentMeans && !present.count(k.key)) values.push_back({k.key, *k.absentMeans});
+    std::sort(values.begin(), values.end(), [](const StoredValue& a, const StoredValue& b) { return a.key < b.key; });
   }
   std::map<std::string, int> known;
   for (const SaveKey& k : SaveFileKeys(levelCount)) known[k.key] = 1;

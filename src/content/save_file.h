@@ -15,9 +15,12 @@
 //
 // Reading checks the whole file before anything is stored: JSON syntax, the format and its
 // version, every key one the game stores (SaveFileKeys), every value of its key's type and in
-// the range the game writes, character 0 owned. The first fault is reported with the file, the
-// key and what was expected. A key the game comes to store must be added to SaveFileKeys.
+// the range the game writes, character 0 owned, every key present that has a default (the
+// first missing one is named). The first fault is reported with the file, the key and what was
+// expected. A key the game comes to store must be added to SaveFileKeys, with the default the
+// game reads for it.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,11 @@ struct SaveKey {
   double lo = 0, hi = 0;  // numbers: the range the game writes
   std::vector<int> only;  // ints: when not empty, the only values the game writes
   std::string note;       // why the range is what it is, for the error ("character 0 is always owned")
+  // What the game reads when the key is absent. An export writes it for an absent key, and an
+  // import refuses a file without the key, so that a partial file never resets the rest. A
+  // key without one (a best not yet set, the window's place, the save clock) means something
+  // by its absence, and may be left out.
+  std::optional<decltype(StoredValue::value)> absentMeans;
 };
 
 // Every key the game stores, for a catalog of `levelCount` numbered levels.

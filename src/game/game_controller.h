@@ -150,6 +150,9 @@ class GameController : public GameSession {
   Ref<Entity> endgameResultPanel_IdleAndArena;
   Ref<Entity> beforeGold, sessionGold, afterGold;
   Ref<Entity> noConnectionMenu, noConnectionEndgame;
+  // Shown over everything once a write of the store has failed: the player's progress is not
+  // being kept, and the label says why (a full disk, most often).
+  Ref<Entity> saveFailedNotice, saveFailedText;
 
   // The wall clock in whole Unix seconds; tests replace it.
   std::function<int64_t()> nowSeconds;
@@ -258,6 +261,8 @@ class GameController : public GameSession {
   void OnAcceptButtonClicked();
   void OnX2ButtonClicked() {}
   void ShowNoConnectionIcon(Entity* icon);
+  // Shows the save-failed notice when the store has failed writes it has not shown yet.
+  void ShowSaveFailures();
   // The character offered for sale when level index `levelIndex` is won, or -1.
   static int CharacterOfferedForLevel(int levelIndex);
 
@@ -332,6 +337,7 @@ class GameController : public GameSession {
   float cumulativeWinTime = 0, cumulativeLoseTime = 0, cumulativeTimer = 0;
   float levelDuration = 0;
   int sessionGoldResult_prePanel = 0;
+  int saveFailuresShown = 0;
   bool endSequenceStarted = false;
   PlayerRecord record;
   PersonalBests bests;

@@ -1,5 +1,7 @@
 // GameController: start-up, building the player and the level, the per-frame hook, the
 // app life cycle and the scene reload.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "camera/camera_controller.h"
@@ -208,6 +210,17 @@ void GameController::Update() {
     cumulativeTimer += t.deltaTime;
     levelDuration += t.unscaledDeltaTime;
   }
+  ShowSaveFailures();
+}
+
+void GameController::ShowSaveFailures() {
+  const SettingsStore& s = GetEngine().Settings();
+  if (s.FailedWrites() == saveFailuresShown) return;
+  saveFailuresShown = s.FailedWrites();
+  std::string why = s.LastWriteFailure();
+  std::transform(why.begin(), why.end(), why.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  SetLabel(saveFailedText, "PROGRESS NOT SAVED: " + why);
+  if (saveFailedNotice) saveFailedNotice->SetActive(true);
 }
 
 void GameController::SaveAndRestart() {

@@ -73,7 +73,9 @@ void GameController::OnReturnToMainMenuButtonClicked() {
 }
 
 void GameController::Endgame(bool win, bool typeNormal) {
-  // What the end stores (a character offered, the record and the bests) lands together.
+  // Everything the end decides (the record and the bests, the level unlocked and the one to
+  // play next, a character offered) lands in one transaction: a kill before CLAIM must not
+  // leave a won level recorded while the next one is still locked. CLAIM pays in its own.
   SettingsStore::Transaction ended(GetEngine().Settings());
   if (win || !typeNormal) cumulativeWinTime = SaturatingAdd(cumulativeWinTime, cumulativeTimer);
   else cumulativeLoseTime = SaturatingAdd(cumulativeLoseTime, cumulativeTimer);
@@ -89,8 +91,9 @@ void GameController::Endgame(bool win, bool typeNormal) {
   if (endgameResultPanel_IdleAndArena) endgameResultPanel_IdleAndArena->SetActive(!typeNormal);
   Entity* panel = typeNormal ? endgameResultPanel_Normal.Get() : endgameResultPanel_IdleAndArena.Get();
   if (panel) ScalePanelIn(*panel);
-  if (win && levelTypeSelected == LEVEL_TYPE_NORMAL) RecalculateMaxAvailableLevelAndCharacter();
+  // The event names the level played, which the unlocking stores the next one over.
   SendLevelEndEvent(win);
+  if (win && levelTypeSelected == LEVEL_TYPE_NORMAL) RecalculateMaxAvailableLevelAndCharacter();
 }
 
 void GameController::CalculateResultsAndSetupEngamePanel(bool win, bool typeNormal) {
@@ -135,10 +138,10 @@ int GameController::CharacterOfferedForLevel(int levelIndex) {
 void GameController::RecalculateMaxAvailableLevelAndCharacter() {
   const int last = static_cast<int>(Levels.size()) - 1;
   if (currentLevelIndex != maxAvailableLevelIndex || maxAvailableLevelIndex >= last) return;
-  maxAvailableLevelIndex += 1;
+  SetMaxAbailableLevel(maxAvailableLevelIndex + 1);
   const int offered = CharacterOfferedForLevel(currentLevelIndex);
   if (offered > 0) SetCharacterAvailableForSale(offered, true);
-  currentLevelIndex += 1;
+  SetLevel(currentLevelIndex + 1);
 }
 
 void GameController::OnClaimButtonClicked() { PayRoundResultAndRestart(); }

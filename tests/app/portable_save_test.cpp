@@ -36,9 +36,11 @@ void PlayTheFirstLevel(const fs::path& dataDir, const fs::path& recording) {
   ASSERT_EQ(r.code, 0) << r.output;
 }
 
+// The files of a data folder, but for the lock any run holds on it.
 std::vector<fs::path> Listing(const fs::path& dir) {
   std::vector<fs::path> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != "frostblade.lock") out.push_back(e.path().filename());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -156,6 +158,8 @@ TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownTo
       {"the input changed", edited(" down 270 600", " down 20 20"), 1, {"the replay differs from the recording"}},
       {"another version", edited("0 version ", "0 version 9"), 2, {"recorded by version 9", "not replayed"}},
       {"no round ended", withoutEnd, 2, {"no round ended in this recording"}},
+      // A copy stopped part-way through its last line: what that line says may be half of it.
+      {"its last line cut", recording.substr(0, recording.size() - 2), 2, {"its last line is cut short"}},
       {"not a recording", "{\"format\": \"frostblade-save\"}\n", 2, {"expected a frame number"}},
       {"a script without a version", "0 seed 3\n5 down 10 10\n", 2, {"not a session recording"}},
   };

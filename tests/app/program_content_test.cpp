@@ -1,6 +1,8 @@
 // The program given what it cannot use: a build whose assets folder is gone or broken, input
 // scripts that are not script files, a recording it cannot write. Each is refused up front
 // with a message naming the file, and a player's saves are left exactly as they were.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -73,6 +75,7 @@ TEST(ProgramContent, InputThatIsNotAScriptFileAndAnUnwritableRecordingAreRefused
   std::ofstream(d / "huge.txt").close();
   fs::resize_file(d / "huge.txt", (16u << 20) + 1);
   fs::create_directories(d / "folder");
+  ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0644), 0);
   const struct {
     std::string args;
     std::string says;
@@ -84,6 +87,9 @@ TEST(ProgramContent, InputThatIsNotAScriptFileAndAnUnwritableRecordingAreRefused
       {"--input " + (d / "huge.txt").string(), "huge.txt: cannot be read (larger than 16 MiB)"},
       {"--record " + (d / "folder").string(), "--record " + (d / "folder").string() + ": cannot be written"},
       {"--record " + (d / "no/such/dir/rec.txt").string(), "rec.txt: cannot be written"},
+      {"--record " + (d / "pipe").string(), "pipe: cannot be written (not a regular file)"},
+      {"--record /dev/full", "/dev/full: cannot be written (not a regular file)"},
+      {"--record /proc/version", "/proc/version: cannot be written"},
   };
   for (const auto& c : cases) {
     // A long run: a refusal must come before the frames, not after them.

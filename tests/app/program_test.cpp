@@ -1,6 +1,8 @@
 // The frostblade program as a player or a tool runs it: options, exit codes, saves, replays.
 #include <gtest/gtest.h>
 
+#include "platform/store/data_folder_lock.h"
+#include "platform/store/settings_store.h"
 #include "support/program_runner.h"
 
 namespace fb::test {
@@ -76,6 +78,33 @@ TEST(Program, UnwritableDataDirectoryIsOneClearError) {
   RunResult r = Frostblade("--headless --frames 1 --data-dir " + (d / "file" / "sub").string());
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.output.find("cannot use the data directory"), std::string::npos) << r.output;
+}
+
+// One game per data folder: while another holds it (this test, here), a game, an export and
+// an import started on it say so and stop without touching the store.
+TEST(Program, ASecondGameOnTheSameDataFolderSaysSoAndTouchesNothing) {
+  const TempDir dir("twice");
+  const fs::path& d = dir.Path();
+  SettingsStore::Open(d, nullptr)->SetInt("Gold", 77);
+  std::string error;
+  {
+    auto held = DataFolderLock::Acquire(d, &error, nullptr);
+    ASSERT_NE(held, nullptr) << error;
+    for (const std::string& args : std::vector<std::string>{"--headless --frames 5", "--export-save " + (d / "out.json").string(),
+                                   "--import-save " + (d / "in.json").string()}) {
+      RunResult r = Frostblade(args + " --data-dir " + d.string());
+      EXPECT_EQ(r.code, 1) << args << "\n" << r.output;
+      EXPECT_NE(r.output.find("the game is already running on the data folder " + d.string()), std::string::npos)
+          << r.output;
+    }
+    EXPECT_FALSE(fs::exists(d / "out.json"));
+    bool elsewhere = false;
+    EXPECT_EQ(DataFolderLock::Acquire(d, &error, &elsewhere), nullptr);
+    EXPECT_TRUE(elsewhere);
+  }
+  EXPECT_EQ(SettingsStore::Open(d, nullptr)->GetInt("Gold"), 77);
+  RunResult alone = Frostblade("--headless --frames 5 --data-dir " + d.string());
+  EXPECT_EQ(alone.code, 0) << alone.output;
 }
 
 TEST(Program, MalformedInputScriptNamesFileAndLine) {

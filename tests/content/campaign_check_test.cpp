@@ -45,6 +45,13 @@ TEST(Campaign, EachMistakeIsNamed) {
       {"two enemies in one place",
        [](LevelCatalog& c) { c.levels[3].level.enemies[1].position = c.levels[3].level.enemies[0].position; },
        "level_04.json: enemies[1] (Trainee) stands on enemies[0]"},
+      {"a crowd heaped on one spot",
+       [](LevelCatalog& c) {
+         auto& e = c.levels[3].level.enemies;
+         const LevelEnemyData first = e[0];
+         e.assign(10, first);
+       },
+       "level_04.json: 45 pairs of enemies stand on each other in all (3 shown)"},
       {"a camera box in the sky", [](LevelCatalog& c) { c.levels[5].level.cameraTriggers[3].center.y = 30; },
        "level_06.json: camera trigger 3 lies where the player cannot go"},
       {"a new kind first met in company",
@@ -56,8 +63,13 @@ TEST(Campaign, EachMistakeIsNamed) {
     LevelCatalog catalog = Shipped();
     c.spoil(catalog);
     std::string all;
-    for (const std::string& p : CheckCampaign(catalog)) all += p + "\n";
+    int pairsShown = 0;
+    for (const std::string& p : CheckCampaign(catalog)) {
+      all += p + "\n";
+      pairsShown += p.find(" stands on enemies[") != std::string::npos;
+    }
     EXPECT_NE(all.find(c.says), std::string::npos) << c.what << ":\n" << all;
+    EXPECT_LE(pairsShown, 3) << c.what << ":\n" << all;
   }
 }
 

@@ -239,6 +239,19 @@ std::string Describe(const Rows& rows) {
   return s;
 }
 
+// A store that records Level 1 won must have opened Level 2 and moved on to it: the round's
+// end stores both together. Returns what is torn, or nothing.
+std::string TornProgress(const Rows& rows) {
+  auto intOf = [&](const char* key) {
+    const auto it = rows.find(key);
+    return it == rows.end() ? 0 : std::atoi(it->second.c_str() + std::strlen("integer "));
+  };
+  if (intOf("FB_Level_0_Wins") < 1) return "";
+  if (intOf("MaxAvailableLevel") < 1) return "Level 1 won while Level 2 is locked";
+  if (intOf("CurrentLevel") < 1) return "Level 1 won while it is still the level to play";
+  return "";
+}
+
 // An unkilled run: the store after each step (index 0: before the first) and the number of
 // writes the steps made.
 struct Reference {
@@ -277,6 +290,8 @@ TEST_P(CrashHarness, EveryKillLeavesTheStoreOfAStepAndTheNextStartSucceeds) {
     const Reference ref = RunUnkilled(variant);
     ASSERT_GT(ref.writes, 0);
     ASSERT_EQ(ref.afterStep.back().count("MaxAvailableLevel"), 1u) << "the unkilled round must end claimed";
+    for (size_t i = 0; i < ref.afterStep.size(); ++i)
+      ASSERT_EQ(TornProgress(ref.afterStep[i]), "") << "after step " << i << ":\n" << Describe(ref.afterStep[i]);
     const long killAt = 1 + static_cast<long>(rng() % static_cast<uint32_t>(ref.writes));
     const bool beforeTheWrite = rng() % 2 == 0;
     SCOPED_TRACE("kill point " + std::to_string(point) + " (" + Describe(variant) + "): " +
@@ -308,6 +323,7 @@ TEST_P(CrashHarness, EveryKillLeavesTheStoreOfAStepAndTheNextStartSucceeds) {
     }
     // The kill came during step `step + 1`: the store is the one before it or after it.
     const Rows got = ReadRows(data / "settings.db");
+    EXPECT_EQ(TornProgress(got), "") << Describe(got);
     if (std::getenv("FB_CRASH_VERBOSE"))
       std::printf("point %d (%s): %s write %ld of %ld, in step %d\n", point, Describe(variant).c_str(),
                   beforeTheWrite ? "before" : "after", killAt, ref.writes, step + 1);

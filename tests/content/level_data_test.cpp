@@ -179,12 +179,18 @@ TEST(LevelFile, ASharedPartThatIsNotThereIsRefusedWithItsField) {
       {"look that is not a name", [](json&, json& l) { l["look"] = 3; }, "field 'look'"},
       {"no shared file", [](json& s, json&) { s = nullptr; }, "shared.json: cannot be read"},
       {"bad value in a shared arena", [](json& s, json&) { s["arenas"]["hall"]["halfWidth"] = 0.5; }, "field 'arena.halfWidth'"},
+      {"misspelt key in a shared arena", [](json& s, json&) { s["arenas"]["hall"]["halfWidht"] = 5; },
+       "field 'arena.halfWidht': not a key"},
+      // Text, not JSON: written as it stands. The error is shared.json's own.
+      {"broken shared file", [](json& s, json&) { s = "{\"looks\": {\n  \"frost\": [1,}}"; },
+       "shared.json: not valid JSON: line 2"},
   };
   for (const auto& c : cases) {
     const test::TempDir dir("shared-bad");
     json shared = SharedParts(), level = LevelByName();
     c.spoil(shared, level);
-    if (!shared.is_null()) std::ofstream(dir / "shared.json") << shared.dump();
+    if (shared.is_string()) std::ofstream(dir / "shared.json") << shared.get<std::string>();
+    else if (!shared.is_null()) std::ofstream(dir / "shared.json") << shared.dump();
     std::ofstream(dir / "level.json") << level.dump();
     LevelData d;
     std::string error;

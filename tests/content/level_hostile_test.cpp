@@ -3,6 +3,8 @@
 // is refused with the file and the field named, and nothing throws.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -150,7 +152,12 @@ TEST(HostileLevel, BrokenJsonSaysWhereWithoutRawControlCharacters) {
       {"", "not valid JSON"},
       {std::string("{\"a\x1b[2J\": \x01}"), "not valid JSON"},
       {"[1, 2]", "expected a JSON object"},
-      {std::string(200000, '['), "not valid JSON"},
+      {std::string(200000, '['), "line 1: nested deeper than 64"},
+      // Valid JSON, but so deep that a copy of it would overflow the stack: refused unparsed.
+      {"{\"iceColor\":\n" + std::string(250000, '[') + std::string(250000, ']') + "}", "line 2: nested deeper than 64"},
+      {"{\"a\": \"[[[[\", \"b\": " + std::string(70, '[') + std::string(70, ']') + "}", "line 1: nested deeper"},
+      // A number beyond a double names its line, column and field, like every other error.
+      {"{\n  \"arena\": {\"halfWidth\": 1e999}\n}", "line 2, column 30: number overflow parsing '1e999' (field 'arena.halfWidth')"},
   };
   for (const auto& c : cases) {
     const Outcome o = LoadLevelText(dir, c.text);
@@ -159,6 +166,51 @@ TEST(HostileLevel, BrokenJsonSaysWhereWithoutRawControlCharacters) {
     EXPECT_TRUE(std::none_of(o.error.begin(), o.error.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
         << o.error;
   }
+}
+
+// Keys the reader does not know (a misspelling would otherwise leave its field at the
+// default), keys given twice, and more stickmen than a level may hold are refused by name.
+TEST(HostileLevel, UnknownAndRepeatedKeysAndTooManyEnemiesAreNamed) {
+  TempDir dir("hostile-keys");
+  const std::string valid = ValidLevel().dump();
+  auto with = [&](const std::function<void(json&)>& change) {
+    json j = ValidLevel();
+    change(j);
+    return j.dump();
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"a misspelt optional key", with([](json& j) { j["enemies"][0]["lsited"] = false; }),
+       "field 'enemies[0].lsited': not a key this file may hold (known here: facing, kind, listed, position)"},
+      {"an unknown top-level key", with([](json& j) { j["colour"] = 1; }), "field 'colour': not a key"},
+      {"an unknown key of a trigger", with([](json& j) { j["camera"]["triggers"][0]["centre"] = 1; }),
+       "field 'camera.triggers[0].centre': not a key"},
+      {"an unknown key of the spawn area", with([](json& j) { j["spawnArea"]["maxY"] = 1; }),
+       "field 'spawnArea.maxY': not a key"},
+      {"a key given twice", valid.substr(0, valid.size() - 1) + ",\"introMode\":\"Random\"}",
+       "field 'introMode': given twice"},
+      {"too many enemies", with([](json& j) {
+         for (size_t i = 1; i <= MAX_LEVEL_ENEMIES; ++i) j["enemies"].push_back(j["enemies"][0]);
+       }),
+       "field 'enemies': expected at most 64 stickmen (there are 65)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = LoadLevelText(dir, c.text);
+    EXPECT_FALSE(o.loaded) << c.what;
+    EXPECT_NE(o.error.find(c.says), std::string::npos) << c.what << ": " << o.error;
+  }
+  // The second enemy's "facing" twice: the path says which object.
+  std::string twice = with([](json& j) { j["enemies"].push_back(j["enemies"][0]); });
+  twice.replace(twice.rfind("\"listed\""), 0, "\"facing\":90,");
+  const Outcome o = LoadLevelText(dir, twice);
+  EXPECT_NE(o.error.find("field 'enemies[1].facing': given twice"), std::string::npos) << o.error;
+  EXPECT_TRUE(LoadLevelText(dir, with([](json& j) {
+                for (size_t i = 1; i < MAX_LEVEL_ENEMIES; ++i) j["enemies"].push_back(j["enemies"][0]);
+              })).loaded)
+      << "exactly the most a level may hold";
 }
 
 // A levels folder with one good level, a sub-folder, and the catalog `index`.

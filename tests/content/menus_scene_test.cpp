@@ -22,6 +22,7 @@
 #include "platform/render/render_module.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_module.h"
+#include "support/full_disk_vfs.h"
 #include "support/scene_fixture.h"
 #include "ui/character_menu_controller.h"
 #include "ui/level_menu_controller.h"
@@ -102,6 +103,26 @@ struct Menus : SceneGame {
   }
   LevelMenuController& LevelMenu() { return *Named("LevelMenu")->GetComponent<LevelMenuController>(); }
 };
+
+// A save that fails (a full disk) is shown at once over whatever is on the screen, and again
+// in the scene the game reloads into; the player is told why.
+TEST(MenusScene, AFailedSaveIsShownWithItsReason) {
+  FullDisk::Install();
+  Menus g;
+  Entity* notice = Menus::Under(g.engine.Find("SaveFailedCanvas"), "SaveFailedNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_FALSE(notice->ActiveInHierarchy());
+  FullDisk::full = true;
+  g.Gc().Save();
+  FullDisk::full = false;
+  g.Frames(1);
+  EXPECT_TRUE(notice->ActiveInHierarchy());
+  auto* text = Menus::Under(notice, "SaveFailedText")->GetComponent<MenuLabel>();
+  EXPECT_EQ(text->Text(), "PROGRESS NOT SAVED: THE DISK IS FULL");
+  g.Gc().SaveAndRestart();
+  g.Frames(2);
+  EXPECT_TRUE(Menus::Under(g.engine.Find("SaveFailedCanvas"), "SaveFailedNotice")->ActiveInHierarchy());
+}
 
 TEST(MenusScene, EveryMenuOpensFromTheMainMenuAndLeadsBack) {
   const struct {

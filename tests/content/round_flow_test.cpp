@@ -100,10 +100,11 @@ TEST(RoundFlow, KillingTheListedEnemyWinsWhileTheUnlistedOneLivesAndClaimPaysOnR
   EXPECT_EQ(GameController::ShownText(gc.totalGold), std::to_string(total));
   EXPECT_TRUE(gc.claimButton->ActiveSelf());
   EXPECT_FALSE(gc.acceptButton->ActiveSelf());
-  // Unlocked in memory; the indices reach the store with the claim's Save.
+  // Unlocked and stored with the round's end; the gold waits for the claim.
   EXPECT_EQ(gc.MaxAvailableLevelIndex(), TWELFTH + 1);
   EXPECT_EQ(gc.CurrentLevelIndex(), TWELFTH + 1);
-  EXPECT_EQ(g.Store().GetInt("MaxAvailableLevel"), TWELFTH);
+  EXPECT_EQ(g.Store().GetInt("MaxAvailableLevel"), TWELFTH + 1);
+  EXPECT_EQ(g.Store().GetInt("CurrentLevel"), TWELFTH + 1);
   ASSERT_NE(LastEvent(g, "level_start"), nullptr);
   EXPECT_EQ(LastEvent(g, "level_start")->fields, (Fields{{"level", TWELFTH + 1}}));
   ASSERT_NE(LastEvent(g, "level_complete"), nullptr);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -24,8 +25,20 @@ std::string File(const std::string& values) {
   return R"({"format": "frostblade-save", "version": 1, "values": {)" + values + "}}";
 }
 
+// Every key a save must hold, at what the game reads for it when absent, with `changed` over
+// them; in key order, as the store lists them.
+std::vector<StoredValue> WholeSave(const std::vector<StoredValue>& changed) {
+  std::map<std::string, StoredValue> all;
+  for (const SaveKey& k : SaveFileKeys(LEVELS))
+    if (k.absentMeans) all[k.key] = {k.key, *k.absentMeans};
+  for (const StoredValue& v : changed) all[v.key] = v;
+  std::vector<StoredValue> out;
+  for (auto& [key, v] : all) out.push_back(v);
+  return out;
+}
+
 TEST(SaveFile, ValuesOfEveryTypeReadBackAsWrittenAndWriteTheSameText) {
-  const std::vector<StoredValue> values = {
+  const std::vector<StoredValue> values = WholeSave({
       {"CumulativeWinTime", FLT_MAX},
       {"EnergyTimer", 294.18475f},
       {"FB_Best_Level_4_Time", 12.3f},
@@ -33,7 +46,7 @@ TEST(SaveFile, ValuesOfEveryTypeReadBackAsWrittenAndWriteTheSameText) {
       {"Gold", INT_MIN},
       {"LastSaveTime", std::string("1700000000")},
       {"SlomoEnabled", 0.1f},
-  };
+  });
   const std::string text = SaveFileText(values);
   EXPECT_NE(text.find(R"("SlomoEnabled": {"float": 0.1})"), std::string::npos) << "the float's own shortest text:\n" << text;
   std::vector<StoredValue> read;
@@ -41,8 +54,9 @@ TEST(SaveFile, ValuesOfEveryTypeReadBackAsWrittenAndWriteTheSameText) {
   ASSERT_TRUE(ReadSaveFile(text, "save.json", LEVELS, &read, &error)) << error;
   EXPECT_EQ(read, values);
   EXPECT_EQ(SaveFileText(read), text);
-  ASSERT_TRUE(ReadSaveFile(SaveFileText({}), "save.json", LEVELS, &read, &error)) << error;
-  EXPECT_TRUE(read.empty());
+  // The keys whose absence is a state of its own (no best yet, no window place) may be left out.
+  ASSERT_TRUE(ReadSaveFile(SaveFileText(WholeSave({})), "save.json", LEVELS, &read, &error)) << error;
+  EXPECT_EQ(read, WholeSave({}));
 }
 
 TEST(SaveFile, AFaultyFileNamesTheKeyAndWhatWasExpected) {
@@ -73,6 +87,9 @@ TEST(SaveFile, AFaultyFileNamesTheKeyAndWhatWasExpected) {
       {File(R"("Gold": {"int": 3}, "Energy": {"int": 201})"), "key 'Energy': expected an integer from -2147483648 to 200"},
       {File(R"("Gold": {"int": 3}, "Gold": {"int": 900})"), "key 'Gold': expected once, found twice"},
       {File(R"("Gold": {"int": 3, "int": 4})"), "key 'int': expected once, found twice"},
+      // A partial file would reset what it leaves out: the first key missing is named.
+      {File(R"("Gold": {"int": 3})"), "key 'AudioVolume': missing; a save holds every key the game stores"},
+      {SaveFileText({}), "key 'AudioVolume': missing"},
   };
   for (const auto& [text, expected] : cases) {
     std::vector<StoredValue> read;

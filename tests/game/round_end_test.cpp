@@ -31,11 +31,15 @@ TEST(RoundEnd, KillingTheLastListedEnemyWinsWhileUnlistedOnesLive) {
   EXPECT_TRUE(f.IsActive("win"));
   EXPECT_FALSE(f.IsActive("lost"));
   EXPECT_FALSE(f.IsActive("panelIdle"));
-  // Unlock: level 2 opens, character 1 is offered at once, indices wait for Save.
+  // Unlock: level 2 opens and character 1 is offered, stored at once with the win's record
+  // (a game killed before CLAIM must not find Level 1 won and Level 2 locked); the gold waits.
   EXPECT_EQ(gc.MaxAvailableLevelIndex(), 1);
   EXPECT_EQ(gc.CurrentLevelIndex(), 1);
   EXPECT_EQ(f.Store().GetInt("CharacterAvailableForSale_1"), 1);
-  EXPECT_EQ(f.Store().GetInt("MaxAvailableLevel", -1), -1);
+  EXPECT_EQ(f.Store().GetInt("MaxAvailableLevel", -1), 1);
+  EXPECT_EQ(f.Store().GetInt("CurrentLevel", -1), 1);
+  EXPECT_EQ(f.Store().GetInt("FB_Level_0_Wins", -1), 1);
+  EXPECT_EQ(f.Store().GetInt("Gold", -1), -1);
   const auto& sent = f.analytics->Sent();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].name, "level_start");

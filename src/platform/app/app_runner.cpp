@@ -1,10 +1,14 @@
 #include "platform/app/app_runner.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -17,6 +21,7 @@
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
 #include "platform/core/session_recorder.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/settings_store.h"
 
 namespace fb {
@@ -32,6 +37,92 @@ std::string DefaultDataDir() {
 }
 
 const char* AppVersion() { return FB_VERSION; }
+
+namespace {
+
+// Where --record writes: FILE.part beside FILE, made at start (so a folder that cannot hold
+// a file, a pipe, a device or a file of /proc is refused before the session is played) and
+// renamed over FILE at the end, so FILE is never half a recording.
+class RecordTarget {
+ public:
+  ~RecordTarget() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(part_.c_str());
+  }
+  bool Open(const std::string& file, std::string* why) {
+    struct stat st {};
+    // An existing FILE must be a regular file: a pipe would block the end of the run, a
+    // device (/dev/full) take or refuse the text only then.
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      *why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+      return false;
+    }
+    file_ = file;
+    part_ = file + ".part";
+    // Non-blocking, so that a pipe in the .part's place is refused rather than waited on.
+    fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      *why = part_ + " is not a regular file";
+      ::close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    return true;
+  }
+  bool Finish(const std::string& text, std::string* why) {
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        *why = errno == ENOSPC ? "the disk is full" : std::strerror(errno);
+        return false;
+      }
+      done += static_cast<size_t>(n);
+    }
+    const bool ok = ::fsync(fd_) == 0 || errno == EINVAL;
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (!ok || closed != 0 || ::rename(part_.c_str(), file_.c_str()) != 0) {
+      *why = errno == ENOSPC ? "the disk is full" : std::strerror(errno);
+      ::unlink(part_.c_str());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  std::string file_, part_;
+  int fd_ = -1;
+};
+
+// Holds the data folder for the whole run, so that a second copy of the game cannot write
+// over this one's progress. `create` makes the folder first (a run that will create the
+// store). When the folder cannot be made or locked for another reason than a second game,
+// the run goes on and the store reports what is wrong. False when another game holds it:
+// said on stderr, and in a message box for a windowed run, which has no terminal to read.
+bool HoldDataFolder(const std::string& dir, bool create, bool windowed, std::unique_ptr<DataFolderLock>* held) {
+  std::error_code ec;
+  if (create) std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir, ec)) return true;
+  std::string why;
+  bool elsewhere = false;
+  *held = DataFolderLock::Acquire(dir, &why, &elsewhere);
+  if (*held || !elsewhere) return true;
+  std::fprintf(stderr, "frostblade: %s; close it first\n", why.c_str());
+  if (windowed) {
+    const std::string text = "Frostblade is already running on this data folder:\n" + dir + "\n\nClose it first.";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Frostblade", text.c_str(), nullptr);
+  }
+  return false;
+}
+
+}  // namespace
 
 int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
   // A page takes its options from its address, in the same words (browser_page.h).
@@ -55,8 +146,13 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
     return 0;
   }
   if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
-  if (!opt.exportSave.empty()) return game.exportSave ? game.exportSave(opt) : 2;
-  if (!opt.importSave.empty()) return game.importSave ? game.importSave(opt) : 2;
+  std::unique_ptr<DataFolderLock> folderLock;
+  const std::string chosenDataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  if (!opt.exportSave.empty() || !opt.importSave.empty()) {
+    if (!HoldDataFolder(chosenDataDir, !opt.importSave.empty(), false, &folderLock)) return 1;
+    return !opt.exportSave.empty() ? (game.exportSave ? game.exportSave(opt) : 2)
+                                   : (game.importSave ? game.importSave(opt) : 2);
+  }
   if (!opt.verifyReplay.empty()) return VerifyReplay(opt, game);
 
   InputScript script;
@@ -71,12 +167,12 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
   }
 
   // A recording that cannot be written is found out now, not after the session is played.
-  std::ofstream recordOut;
+  RecordTarget recordTarget;
   if (!opt.recordFile.empty()) {
-    recordOut.open(opt.recordFile, std::ios::binary | std::ios::trunc);
-    if (!recordOut) {
+    std::string why;
+    if (!recordTarget.Open(opt.recordFile, &why)) {
       std::fprintf(stderr, "frostblade: --record %s: cannot be written (%s)\n", EscapeForLog(opt.recordFile, 4096).c_str(),
-                   std::strerror(errno));
+                   why.c_str());
       return 2;
     }
   }
@@ -109,8 +205,9 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
   }
   cfg.seed = seed;
 
-  std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  const std::string& dataDir = chosenDataDir;
   cfg.dataDir = dataDir;
+  if (!HoldDataFolder(dataDir, true, !opt.headless, &folderLock)) return 1;
   std::string err;
   auto store = SettingsStore::Open(dataDir, &err);
   if (!store) {
@@ -155,11 +252,15 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
   else
     rc = RunHeadless(engine, opt, haveScript ? &player : nullptr);
 
+  // A run that played progress it could not keep must not look like a success.
+  if (const int failed = engine.Settings().FailedWrites()) {
+    Log("progress could not be saved: %s (%d failed writes)", engine.Settings().LastWriteFailure().c_str(), failed);
+    if (rc == 0) rc = 1;
+  }
   if (!opt.recordFile.empty()) {
-    recordOut << recorder->Text();
-    recordOut.close();
-    if (!recordOut) {
-      Log("could not write the recording to '%s'", EscapeForLog(opt.recordFile, 4096).c_str());
+    std::string why;
+    if (!recordTarget.Finish(recorder->Text(), &why)) {
+      Log("could not write the recording to '%s': %s", EscapeForLog(opt.recordFile, 4096).c_str(), why.c_str());
       if (rc == 0) rc = 1;
     }
   }

@@ -35,7 +35,8 @@ struct GameSetup {
 };
 
 // Returns the process exit code: 0 success; 1 the content or the stored settings cannot be
-// used, or the recording could not be written at the end; 2 bad options, an unusable --input
+// used, another game holds the data folder, a write of the store failed during the run, or
+// the recording could not be written at the end; 2 bad options, an unusable --input
 // or a --record file that cannot be written. --export-save, --import-save and --verify-replay
 // answer with their own codes (replay_verification.h and the game's set-up).
 int RunApp(const std::vector<std::string>& args, const GameSetup& game);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -46,6 +47,12 @@ int Refuse(const std::string& message) {
 
 std::string Shown(const std::string& text) { return EscapeForLog(text, 4096); }
 
+bool EndsWithNewline(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char last = 0;
+  return in.seekg(-1, std::ios::end) && in.get(last) && last == '\n';
+}
+
 // Prints the replayed round's fields against the recorded ones; true when they all match.
 bool Compare(const InputScript::RoundEnd& recorded, const InputScript::RoundEnd& replayed) {
   std::map<std::string, std::string> want(recorded.fields.begin(), recorded.fields.end());
@@ -83,6 +90,10 @@ int VerifyReplay(const AppOptions& opt, const GameSetup& game) {
   InputScript script;
   std::string error;
   if (!InputScript::Load(opt.verifyReplay, &script, &error)) return Refuse("--verify-replay: " + error);
+  // Every line of a recording ends in a newline: a last line without one was cut short (a
+  // copy stopped part-way), and the value it ends with may be half of the recorded one.
+  if (!EndsWithNewline(opt.verifyReplay))
+    return Refuse(file + ": its last line is cut short, so it is not a whole recording");
   if (!script.version) return Refuse(file + ": not a session recording (it names no version of the game)");
   if (*script.version != FB_VERSION)
     return Refuse(file + ": recorded by version " + Shown(*script.version) + " of the game; this is version " +

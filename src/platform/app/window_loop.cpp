@@ -53,6 +53,8 @@ constexpr int UNSEEN_FRAME_MS = 100;
 
 constexpr const auto& WINDOW_KEYS = WINDOW_PREF_KEYS;
 
+}  // namespace
+
 std::optional<ScreenRect> RememberedWindow(const SettingsStore& store) {
   for (const char* k : WINDOW_KEYS)
     if (!store.HasKey(k)) return std::nullopt;
@@ -61,9 +63,12 @@ std::optional<ScreenRect> RememberedWindow(const SettingsStore& store) {
   // A damaged save gives no size rather than a window of a million or no pixels.
   constexpr int MAX_SIDE = 1 << 15;
   if (r.size.x < 64 || r.size.y < 64 || r.size.x > MAX_SIDE || r.size.y > MAX_SIDE) return std::nullopt;
-  if (std::abs(r.pos.x) > MAX_SIDE || std::abs(r.pos.y) > MAX_SIDE) return std::nullopt;
+  // Compared both ways rather than through abs, which has no answer for the lowest int.
+  if (r.pos.x < -MAX_SIDE || r.pos.x > MAX_SIDE || r.pos.y < -MAX_SIDE || r.pos.y > MAX_SIDE) return std::nullopt;
   return r;
 }
+
+namespace {
 
 #ifndef __EMSCRIPTEN__
 void RememberWindow(SettingsStore& store, const ScreenRect& r) {

@@ -1,7 +1,9 @@
 #include "platform/core/session_recorder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -98,7 +100,44 @@ bool SessionRecorder::SaveReplay(const std::filesystem::path& dataDir, const std
     return false;
   }
   *written = target;
+  // Each replay holds the whole session so far; without a bound a long one fills the disk.
+  if (const int dropped = BoundReplays(dir, REPLAYS_LIMIT_BYTES, target))
+    Log("dropped the %d oldest replays in %s to keep it under %ju MiB", dropped, dir.c_str(),
+        REPLAYS_LIMIT_BYTES >> 20);
   return true;
+}
+
+int SessionRecorder::BoundReplays(const std::filesystem::path& dir, std::uintmax_t limit,
+                                  const std::filesystem::path& keep) {
+  namespace fs = std::filesystem;
+  struct Replay {
+    fs::file_time_type time;
+    fs::path path;
+    std::uintmax_t size;
+  };
+  std::vector<Replay> replays;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".txt" || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    replays.push_back({it->last_write_time(ec), it->path(), it->file_size(ec)});
+  }
+  // Newest first: they are kept while they fit.
+  std::sort(replays.begin(), replays.end(), [](const Replay& a, const Replay& b) {
+    return a.time != b.time ? a.time > b.time : a.path > b.path;
+  });
+  std::uintmax_t total = 0;
+  for (const Replay& r : replays)
+    if (r.path == keep) total += r.size;
+  // From the first that does not fit on, everything older goes too.
+  int dropped = 0;
+  bool full = false;
+  for (const Replay& r : replays) {
+    if (r.path == keep) continue;
+    full = full || total + r.size > limit;
+    if (!full) total += r.size;
+    else if (fs::remove(r.path, ec)) ++dropped;
+  }
+  return dropped;
 }
 
 }  // namespace fb

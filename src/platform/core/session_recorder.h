@@ -59,6 +59,12 @@ class SessionRecorder : public EngineModule {
   // or when the file cannot be written.
   bool SaveReplay(const std::filesystem::path& dataDir, const std::string& stem, std::filesystem::path* written,
                   std::string* error) const;
+  // The replays folder is kept under this many bytes: after each save the oldest replays go
+  // until the rest fit (the one just written always stays).
+  static constexpr std::uintmax_t REPLAYS_LIMIT_BYTES = 64u << 20;
+  // Deletes the oldest replays (`*.txt`, by modification time, then name) in `dir` until the
+  // others take at most `limit` bytes, never `keep`. Returns how many it deleted.
+  static int BoundReplays(const std::filesystem::path& dir, std::uintmax_t limit, const std::filesystem::path& keep);
 
  private:
   bool Room();

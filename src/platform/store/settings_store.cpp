@@ -14,14 +14,20 @@
 #include <emscripten.h>
 #endif
 
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -91,6 +97,13 @@ std::string ErrorText(sqlite3* db, int rc) {
   return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
+// Why a write failed, in the player's words when the disk is full: SQLite says "database or
+// disk is full" or, for a failed read of a page it could not map, "disk I/O error".
+std::string WriteErrorText(sqlite3* db, int rc) {
+  if ((rc & 0xff) == SQLITE_FULL || (db && sqlite3_system_errno(db) == ENOSPC)) return "the disk is full";
+  return ErrorText(db, rc);
+}
+
 // Flushes the directory entry of a newly created database file; SQLite syncs the directory
 // for its journals but not for the main file.
 void SyncDirectory(const std::filesystem::path& dir) {
@@ -147,32 +160,96 @@ struct SchemaShape {
 
 bool IsSettingsName(const char* name) { return name && sqlite3_stricmp(name, "settings") == 0; }
 
+// Runs a pragma that lists rows and hands each to `row`; false when it cannot be read.
+bool ForEachRow(sqlite3* db, const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return false;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) row(stmt);
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  return t ? t : "";
+}
+
+bool SameName(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
+
+// Whether the table `name` is ours by its structure: two columns, a text key that is the
+// whole primary key, not null and compared byte for byte, a value of any type, both without
+// defaults; STRICT and WITHOUT ROWID. How the CREATE statement was written (letters, spaces,
+// quotes) does not matter. Returns what differs, or an empty text.
+std::string TableDiffers(sqlite3* db, const std::string& name) {
+  const std::string quoted = "\"" + name + "\"";  // the name came from the schema itself
+  bool strict = false, withoutRowid = false;
+  int listed = 0;
+  ForEachRow(db, "PRAGMA main.table_list(" + quoted + ")", [&](sqlite3_stmt* st) {
+    ++listed;
+    withoutRowid = sqlite3_column_int(st, 4) != 0;
+    strict = sqlite3_column_int(st, 5) != 0;
+  });
+  if (listed != 1) return "the settings table cannot be described";
+  if (!strict || !withoutRowid) return "the settings table is not STRICT and WITHOUT ROWID";
+  struct Column {
+    std::string name, type;
+    bool notNull, hasDefault;
+    int pk, hidden;
+  };
+  std::vector<Column> columns;
+  ForEachRow(db, "PRAGMA main.table_xinfo(" + quoted + ")", [&](sqlite3_stmt* st) {
+    columns.push_back({ColumnText(st, 1), ColumnText(st, 2), sqlite3_column_int(st, 3) != 0,
+                       sqlite3_column_type(st, 4) != SQLITE_NULL, sqlite3_column_int(st, 5), sqlite3_column_int(st, 6)});
+  });
+  const bool shape = columns.size() == 2 && SameName(columns[0].name, "key") && SameName(columns[0].type, "TEXT") &&
+                     columns[0].notNull && !columns[0].hasDefault && columns[0].pk == 1 && columns[0].hidden == 0 &&
+                     SameName(columns[1].name, "value") && SameName(columns[1].type, "ANY") && !columns[1].notNull &&
+                     !columns[1].hasDefault && columns[1].pk == 0 && columns[1].hidden == 0;
+  if (!shape) return "the settings table has other columns";
+  const char* collation = nullptr;
+  if (sqlite3_table_column_metadata(db, "main", name.c_str(), "key", nullptr, &collation, nullptr, nullptr, nullptr) !=
+          SQLITE_OK ||
+      !collation || sqlite3_stricmp(collation, "BINARY") != 0)
+    return "the settings table compares its keys in another way";
+  return "";
+}
+
 int InspectSchema(sqlite3* db, SchemaShape* shape) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) return rc;
   int others = 0;
+  std::string table;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    auto text = [&](int col) {
-      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      return t ? t : "";
+    const std::string type = ColumnText(stmt, 0), name = ColumnText(stmt, 1), sql = ColumnText(stmt, 3);
+    auto wrong = [&](const std::string& why) {
+      if (shape->wrong.empty()) shape->wrong = why + ": " + EscapeForLog(type + " " + sql);
     };
-    const std::string type = text(0), sql = text(3);
-    if (IsSettingsName(text(1))) {
-      if (type == "table" && sql == SCHEMA) {
-        shape->ours = true;
-      } else if (shape->wrong.empty()) {
-        shape->wrong = "unexpected schema: " + EscapeForLog(type + " " + sql);
-      }
-    } else if (IsSettingsName(text(2))) {
-      // A trigger or index on our table would change what our writes do.
-      if (shape->wrong.empty()) shape->wrong = "unexpected schema: " + EscapeForLog(type + " " + sql);
+    if (IsSettingsName(name.c_str())) {
+      if (type == "table") table = name;
+      else wrong("unexpected schema");
+    } else if (IsSettingsName(ColumnText(stmt, 2).c_str())) {
+      // A trigger on our table would change what our writes do; a plain index only how
+      // fast they are found.
+      if (type != "index") wrong("unexpected schema");
     } else {
       ++others;
     }
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return rc;
+  if (!table.empty() && shape->wrong.empty()) {
+    const std::string differs = TableDiffers(db, table);
+    bool uniqueIndex = false;
+    ForEachRow(db, "PRAGMA main.index_list(\"" + table + "\")", [&](sqlite3_stmt* st) {
+      // A unique index of our own would refuse writes the game makes; the key's own is "pk".
+      if (sqlite3_column_int(st, 2) != 0 && ColumnText(st, 3) != "pk") uniqueIndex = true;
+    });
+    if (!differs.empty()) shape->wrong = "unexpected schema: " + differs;
+    else if (uniqueIndex) shape->wrong = "unexpected schema: a unique index on the settings table";
+    else shape->ours = true;
+  }
   if (!shape->ours && shape->wrong.empty() && others > 0) {
     shape->wrong = "another program's database (" + std::to_string(others) + " objects, no settings table)";
   }
@@ -181,6 +258,68 @@ int InspectSchema(sqlite3* db, SchemaShape* shape) {
 
 // Outcome of opening the file once: usable, corrupt (move it aside and retry), or failed.
 enum class OpenResult { OK, CORRUPT, FAILED };
+
+// Reads what rows it can from the table of a damaged store, `moved`, into `rows`: a copy of
+// the file (and its WAL) is opened, so the damaged one stays exactly as it was found. A scan
+// stops at the first damaged page, so the keys are read from both ends. Each row is checked
+// as the getters check it: a text key; a 32-bit integer (a wider one as the nearest end of
+// the range), a finite float or a text. Returns how many rows could be read at all.
+int SalvageRows(const std::filesystem::path& moved, std::vector<StoredValue>* rows) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path copy = moved.string() + ".salvage";
+  auto removeCopy = [&] {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(copy.string() + suffix, ec);
+  };
+  removeCopy();
+  fs::copy_file(moved, copy, ec);
+  if (ec) return 0;
+  if (fs::exists(moved.string() + "-wal", ec)) fs::copy_file(moved.string() + "-wal", copy.string() + "-wal", ec);
+  std::map<std::string, StoredValue> found;
+  std::set<std::string> seen;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    for (const char* sql : {"SELECT key, value FROM settings ORDER BY key",
+                            "SELECT key, value FROM settings ORDER BY key DESC"}) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+        StoredValue row{k ? std::string(k, static_cast<size_t>(sqlite3_column_bytes(stmt, 0))) : std::string(), 0};
+        if (!seen.insert(row.key).second) continue;
+        switch (sqlite3_column_type(stmt, 1)) {
+          case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+            row.value = static_cast<int32_t>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
+                                                                        std::numeric_limits<int32_t>::max()));
+            break;
+          }
+          case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(stmt, 1);
+            if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) continue;
+            row.value = static_cast<float>(v);
+            break;
+          }
+          case SQLITE_TEXT: {
+            const auto* t = static_cast<const char*>(sqlite3_column_blob(stmt, 1));
+            row.value = t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, 1))) : std::string();
+            break;
+          }
+          default: continue;
+        }
+        found.emplace(row.key, row);
+      }
+      sqlite3_finalize(stmt);
+    }
+  }
+  sqlite3_close(db);
+  removeCopy();
+  for (auto& [key, row] : found) rows->push_back(std::move(row));
+  return static_cast<int>(seen.size());
+}
 
 }  // namespace
 
@@ -207,6 +346,9 @@ struct SettingsStore::Impl {
     if (db) sqlite3_close(db);
     db = nullptr;
   }
+
+  // Set by Setup when the file is damaged rather than not ours: its rows are worth reading.
+  bool damaged = false;
 
   // Opens `file` (or memory when empty), checks it and prepares the statements. On CORRUPT
   // `reason` says what is wrong with the file; on FAILED it says why the store cannot work.
@@ -235,14 +377,17 @@ struct SettingsStore::Impl {
     rc = QueryText(db, "PRAGMA integrity_check(1)", &check);
     if (IsCorruptionCode(rc)) {
       *reason = ErrorText(db, rc);
+      damaged = true;
       return OpenResult::CORRUPT;
     }
     if (rc != SQLITE_OK) {
-      *reason = "cannot read " + file.string() + ": " + ErrorText(db, rc);
+      // On a full disk the first read fails to make the WAL's index: "disk I/O error".
+      *reason = "cannot read " + file.string() + ": " + WriteErrorText(db, rc);
       return OpenResult::FAILED;
     }
     if (check != "ok") {
       *reason = "integrity check: " + EscapeForLog(check);
+      damaged = true;
       return OpenResult::CORRUPT;
     }
     if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
@@ -322,12 +467,21 @@ struct SettingsStore::Impl {
     if (txDepth > 0 && txBroken) return;
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
-      Log("settings store: %s '%s' failed: %s", what, EscapeForLog(key).c_str(), sqlite3_errmsg(db));
+      Failed(WriteErrorText(db, rc));
+      Log("settings store: %s '%s' failed: %s", what, EscapeForLog(key).c_str(), failure.c_str());
       if (txDepth > 0) txBroken = true;
     }
   }
 
-  bool Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The writes that failed since the store opened, and why the last one did.
+  int failedWrites = 0;
+  std::string failure;
+  void Failed(const std::string& why) {
+    ++failedWrites;
+    failure = why;
+  }
+
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
   void Begin() {
     if (txDepth++ > 0) return;
@@ -335,8 +489,9 @@ struct SettingsStore::Impl {
     syncAfterCommit = false;
     // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so the commit
     // cannot fail for a lock another connection took in between.
-    if (!Exec("BEGIN IMMEDIATE")) {
-      Log("settings store: cannot start a transaction: %s; its writes are dropped", sqlite3_errmsg(db));
+    if (const int rc = Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+      Failed(WriteErrorText(db, rc));
+      Log("settings store: cannot start a transaction: %s; its writes are dropped", failure.c_str());
       txBroken = true;
     }
   }
@@ -344,9 +499,12 @@ struct SettingsStore::Impl {
   void End() {
     FB_ASSERT(txDepth > 0, "settings store: a transaction ended that never began");
     if (--txDepth > 0) return;
-    if (!txBroken && !Exec("COMMIT")) {
-      Log("settings store: commit failed: %s", sqlite3_errmsg(db));
-      txBroken = true;
+    if (!txBroken) {
+      if (const int rc = Exec("COMMIT"); rc != SQLITE_OK) {
+        Failed(WriteErrorText(db, rc));
+        Log("settings store: commit failed: %s", failure.c_str());
+        txBroken = true;
+      }
     }
     if (txBroken) {
       if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
@@ -357,6 +515,14 @@ struct SettingsStore::Impl {
   }
 
   void Sync();
+
+  // A key read with the wrong type (a text or blob where the game keeps an integer) is
+  // logged the first time only: the game reads some keys every frame.
+  std::set<std::string> wrongTypeLogged;
+  void LogWrongTypeOnce(const std::string& key, const char* wanted) {
+    if (!wrongTypeLogged.insert(key).second) return;
+    Log("settings store: '%s' does not hold %s; using the default", EscapeForLog(key).c_str(), wanted);
+  }
 
   void Set(const std::string& key, const auto& bindValue) {
     BindKey(set, key);
@@ -421,18 +587,43 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
   }
 
   const fs::path file = dir / FILE_NAME;
+  // A link to an existing file is the player's choice; one to nothing would make SQLite
+  // create its target, wherever that is.
+  if (fs::is_symlink(fs::symlink_status(file, ec)) && !fs::is_regular_file(fs::status(file, ec))) {
+    *error = file.string() + " is a symbolic link to " + fs::read_symlink(file, ec).string() +
+             ", which is not an existing file; not creating it";
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
   std::string reason;
   OpenResult result = impl->Setup(file, &reason);
   if (result == OpenResult::CORRUPT) {
+    const bool damaged = impl->damaged;
     impl->Close();
     const fs::path moved = MoveAside(file, error);
     if (moved.empty()) return nullptr;
-    Log("settings store: %s is unusable (%s); moved it to %s and started a fresh store",
-        file.c_str(), reason.c_str(), moved.c_str());
     impl = std::make_unique<Impl>();
     result = impl->Setup(file, &reason);
     // A file that was just created cannot be corrupt; treat a repeat as a plain failure.
+    if (result != OpenResult::OK) {
+      *error = reason;
+      return nullptr;
+    }
+    auto store = std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+    // A damaged store often still reads most of its rows: the player keeps those.
+    std::vector<StoredValue> rows;
+    const int read = damaged ? SalvageRows(moved, &rows) : 0;
+    std::string kept = "started a fresh store";
+    std::string failed;
+    if (!rows.empty() && !store->ReplaceAll(rows, &failed)) rows.clear();
+    if (damaged) {
+      kept += " with the " + std::to_string(rows.size()) + " rows it could still read";
+      if (static_cast<int>(rows.size()) < read)
+        kept += " (" + std::to_string(read - static_cast<int>(rows.size())) + " more held values the game never writes)";
+    }
+    Log("settings store: %s is unusable (%s); moved it to %s and %s", file.c_str(), reason.c_str(), moved.c_str(),
+        kept.c_str());
+    return store;
   }
   if (result != OpenResult::OK) {
     *error = reason;
@@ -456,15 +647,27 @@ int SettingsStore::GetInt(const std::string& key, int def) const {
   sqlite3_stmt* stmt = impl_->get;
   StatementUse use(stmt);
   BindKey(stmt, key);
-  if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_INTEGER) {
-    return def;
+  if (sqlite3_step(stmt) != SQLITE_ROW) return def;
+  constexpr int LO = std::numeric_limits<int>::min(), HI = std::numeric_limits<int>::max();
+  switch (sqlite3_column_type(stmt, 0)) {
+    case SQLITE_INTEGER: {
+      // Only an edited file holds wider integers: they read as the nearest end of the range,
+      // as a counter that reached it would, so the next save does not write 0 over them.
+      const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
+      return value < LO ? LO : value > HI ? HI : static_cast<int>(value);
+    }
+    case SQLITE_FLOAT: {
+      // The same for a number too large for an integer (1e308, an infinity); any other
+      // float in an integer's key is a value of the wrong type.
+      const double value = sqlite3_column_double(stmt, 0);
+      if (value >= 2147483648.0) return HI;
+      if (value < -2147483648.0) return LO;
+      break;
+    }
+    default: break;
   }
-  const sqlite3_int64 value = sqlite3_column_int64(stmt, 0);
-  // Only an edited file holds wider integers; they are not ours to truncate.
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-    return def;
-  }
-  return static_cast<int>(value);
+  impl_->LogWrongTypeOnce(key, "an integer");
+  return def;
 }
 
 float SettingsStore::GetFloat(const std::string& key, float def) const {
@@ -652,5 +855,9 @@ SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) { 
 SettingsStore::Transaction::~Transaction() { store_.impl_->End(); }
 
 const std::filesystem::path& SettingsStore::Path() const { return impl_->path; }
+
+int SettingsStore::FailedWrites() const { return impl_->failedWrites; }
+
+const std::string& SettingsStore::LastWriteFailure() const { return impl_->failure; }
 
 }  // namespace fb

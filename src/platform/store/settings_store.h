@@ -15,12 +15,16 @@
 // follows it, a purchase) into one commit: a killed process leaves all of them or none.
 //
 // Opening a file that is not a database, that fails its integrity check, whose settings
-// table has another shape, that holds anything else named "settings" (a view) or attached to
-// the table (a trigger, an index), or that is another program's database (tables, but not
-// ours), renames it (and its -wal/-shm/-journal side files) to
-// `settings.db.corrupt-<unix seconds>` and starts a fresh store; one log line names both
-// files (stored text in it is escaped), nothing is deleted and nothing is written into such a
-// file. An empty database gets the table. An unwritable or unusable directory, or a locked
+// table has another structure (columns, their types, the key, STRICT and WITHOUT ROWID; not
+// the text it was created with), that holds anything else named "settings" (a view) or
+// attached to the table (a trigger, a unique index; a plain index is harmless), or that is
+// another program's database (tables, but not ours), renames it (and its -wal/-shm/-journal side files) to
+// `settings.db.corrupt-<unix seconds>` and starts a fresh store; nothing is deleted and
+// nothing is written into such a file. When the file is damaged (rather than not ours), the
+// fresh store gets every row that can still be read from a scratch copy of it, checked as
+// the getters check values. One log line names both files, says how many rows were kept
+// (stored text in it is escaped). An empty database gets the table. A symbolic link at settings.db is followed to an
+// existing file, and refused (Open fails) when it leads to nothing: SQLite would create it. An unwritable or unusable directory, or a locked
 // file, makes Open fail with a readable reason and leaves the file untouched.
 //
 // All() lists every row; ReplaceAll swaps the whole contents for others in one transaction
@@ -92,6 +96,12 @@ class SettingsStore {
   // Writes a consistent copy of the whole store to `file`, which must not exist yet. False
   // with `error` when it cannot (an in-memory store, an unwritable place).
   bool CopyTo(const std::filesystem::path& file, std::string* error) const;
+
+  // How many writes (setters, groups, their commits) have failed since the store opened, and
+  // why the last one did ("the disk is full" when it is): what the player must be told, since
+  // their progress is not saved.
+  int FailedWrites() const;
+  const std::string& LastWriteFailure() const;
 
   // The database file, or an empty path for an in-memory store.
   const std::filesystem::path& Path() const;

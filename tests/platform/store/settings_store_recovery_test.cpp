@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -148,7 +149,12 @@ TEST(SettingsStoreRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_NE(line.find(dir.Db().string() + " "), std::string::npos) << line;
     EXPECT_NE(line.find(copy.string()), std::string::npos) << line;
 
-    EXPECT_FALSE(store->HasKey("key0"));
+    // What was salvaged is the damaged store's own rows, nothing else.
+    for (const StoredValue& row : store->All()) {
+      const auto* text = std::get_if<std::string>(&row.value);
+      EXPECT_TRUE(row.key.starts_with("key") && text && (*text == std::string(200, 'v') || *text == "in the wal"))
+          << row.key;
+    }
     EXPECT_EQ(store->GetInt("fresh", 5), 5);
     store->SetInt("fresh", 6);
     store.reset();
@@ -157,6 +163,42 @@ TEST(SettingsStoreRecoveryTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(reopened->GetInt("fresh"), 6);
     EXPECT_EQ(log.Lines().size(), 1u) << "the fresh store must open quietly";
   }
+}
+
+// A store whose damage lies outside our table (here another table's pages) still reads every
+// row: all are kept in the fresh store, checked as the getters check them, and the log counts
+// them. The damaged file is kept aside as it was.
+TEST(SettingsStoreRecoveryTest, TheRowsOfADamagedStoreThatStillReadAreKept) {
+  StoreTestDir dir;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.Db().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID;"
+                         "INSERT INTO settings VALUES('Gold', 150), ('Name', 'Ada'), ('Volume', 0.5), "
+                         "('Wide', 1099511627776), ('Blob', x'00ff');"
+                         "CREATE TABLE notes(text);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                         "INSERT INTO notes SELECT printf('%.4000c', 'n') FROM n",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::string bytes = ReadBytes(dir.Db());
+  ASSERT_GT(bytes.size(), 4u * 4096);
+  for (size_t i = 3 * 4096; i < bytes.size(); i += 5) bytes[i] = static_cast<char>(0xA5);
+  WriteBytes(dir.Db(), bytes);
+
+  ScopedLogCapture log;
+  std::string error;
+  auto store = SettingsStore::Open(dir.Path(), &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_TRUE(ReadBytes(FindCorruptCopy(dir)) == bytes);
+  const std::vector<StoredValue> want = {
+      {"Gold", 150}, {"Name", std::string("Ada")}, {"Volume", 0.5f}, {"Wide", std::numeric_limits<int32_t>::max()}};
+  EXPECT_EQ(store->All(), want);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("with the 4 rows it could still read (1 more held"), std::string::npos) << log.Lines()[0];
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().string().find(".salvage"), std::string::npos) << "left behind: " << entry.path();
 }
 
 TEST(SettingsStoreRecoveryTest, UnusableDirectoryFailsWithAReason) {
@@ -175,6 +217,13 @@ TEST(SettingsStoreRecoveryTest, UnusableDirectoryFailsWithAReason) {
        [](const StoreTestDir& dir) {
          WriteBytes(dir.Path() / "file", "x");
          return dir.Path() / "file";
+       }},
+      {"a dangling symbolic link at settings.db", false,
+       [](const StoreTestDir& dir) {
+         fs::create_directories(dir.Path() / "data");
+         fs::create_directories(dir.Path() / "outside");
+         fs::create_symlink(dir.Path() / "outside" / "new.db", dir.Path() / "data" / "settings.db");
+         return dir.Path() / "data";
        }},
       {"read-only directory", true,
        [](const StoreTestDir& dir) {
@@ -198,9 +247,23 @@ TEST(SettingsStoreRecoveryTest, UnusableDirectoryFailsWithAReason) {
     EXPECT_EQ(SettingsStore::Open(target, &error), nullptr);
     EXPECT_NE(error.find(target.string()), std::string::npos) << "reason: " << error;
     EXPECT_TRUE(FindCorruptCopy(dir).empty()) << "nothing may be moved aside";
+    EXPECT_FALSE(fs::exists(dir.Path() / "outside" / "new.db")) << "nothing may be made outside the data folder";
     fs::permissions(dir.Path(), fs::perms::owner_all, fs::perm_options::add);
     if (fs::exists(dir.Path() / "ro")) fs::permissions(dir.Path() / "ro", fs::perms::owner_all);
   }
+}
+
+// A link to a store the player keeps elsewhere is their choice: it is used in place.
+TEST(SettingsStoreRecoveryTest, ASymbolicLinkToAnExistingStoreIsFollowed) {
+  StoreTestDir dir;
+  fs::create_directories(dir.Path() / "elsewhere");
+  SettingsStore::Open(dir.Path() / "elsewhere", nullptr)->SetInt("Gold", 12);
+  fs::create_directories(dir.Path() / "data");
+  fs::create_symlink(dir.Path() / "elsewhere" / "settings.db", dir.Path() / "data" / "settings.db");
+  std::string error;
+  auto store = SettingsStore::Open(dir.Path() / "data", &error);
+  ASSERT_NE(store, nullptr) << error;
+  EXPECT_EQ(store->GetInt("Gold"), 12);
 }
 
 // A file another process holds locked is healthy: Open must fail without moving it.

@@ -12,6 +12,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/store/store_test_dir.h"
 #include "support/fork_kill.h"
+#include "support/full_disk_vfs.h"
 
 namespace fb {
 namespace {
@@ -57,7 +58,11 @@ TEST(SettingsStoreShape, AFileThatIsNotOursIsMovedAsideUntouched) {
       {"a view in other letters", "CREATE TABLE t(a); CREATE VIEW SETTINGS AS SELECT a AS key, a AS value FROM t"},
       {"a trigger on our table",
        std::string(OUR_TABLE) + "; CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings; END"},
-      {"an index on our table", std::string(OUR_TABLE) + "; CREATE INDEX by_value ON settings(value)"},
+      {"a unique index on our table", std::string(OUR_TABLE) + "; CREATE UNIQUE INDEX by_value ON settings(value)"},
+      {"our columns without STRICT", "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY) WITHOUT ROWID"},
+      {"keys compared without case",
+       "CREATE TABLE settings(key TEXT COLLATE NOCASE PRIMARY KEY NOT NULL, value ANY) STRICT, WITHOUT ROWID"},
+      {"a third column", "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value ANY, note TEXT) STRICT, WITHOUT ROWID"},
       {"another program's database", "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)"},
       {"schema text with control characters",
        "CREATE VIEW settings AS SELECT 'line\nbreak \x1b[31mred' AS key, 1 AS value"},
@@ -85,6 +90,7 @@ TEST(SettingsStoreShape, AFileThatIsNotOursIsMovedAsideUntouched) {
   }
 }
 
+// Our table is recognised by its structure, however its CREATE statement was written.
 TEST(SettingsStoreShape, AnEmptyDatabaseOrOneWithExtraTablesIsKept) {
   const struct {
     const char* what;
@@ -93,6 +99,10 @@ TEST(SettingsStoreShape, AnEmptyDatabaseOrOneWithExtraTablesIsKept) {
   } cases[] = {
       {"an empty database", "PRAGMA user_version=3", 1},
       {"our table and another", std::string(OUR_TABLE) + "; CREATE TABLE notes(text); INSERT INTO settings VALUES('Gold', 9)", 2},
+      {"our table in other letters",
+       "create table Settings ( Key text not null primary key , VALUE any ) strict , without rowid;"
+       "INSERT INTO settings VALUES('Gold', 9)", 1},
+      {"our table with a plain index", std::string(OUR_TABLE) + "; CREATE INDEX by_value ON settings(value)", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,6 +187,36 @@ TEST(SettingsStoreTransaction, AGroupThatCannotBeginWritesNothingAndSaysSo) {
   EXPECT_EQ(RawQuery(dir.Db(), "SELECT key, value FROM settings ORDER BY key"), std::vector<std::string>{"a|1"});
   store->SetInt("b", 3);
   EXPECT_EQ(store->GetInt("b"), 3) << "the store works again once the lock is gone";
+}
+
+// A full disk: every failed write is counted and says the disk is full, in the log and to
+// whoever tells the player; nothing of a failed group is kept.
+TEST(SettingsStoreTransaction, WritesOnAFullDiskAreCountedAndSaySo) {
+  test::FullDisk::Install();
+  StoreTestDir dir;
+  auto store = SettingsStore::Open(dir.Path(), nullptr);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Gold", 5);
+  EXPECT_EQ(store->FailedWrites(), 0);
+  ScopedLogCapture log;
+  test::FullDisk::full = true;
+  store->SetInt("Gold", 6);
+  {
+    SettingsStore::Transaction group(*store);
+    store->SetInt("Gold", 7);
+    store->SetInt("Energy", 1);
+  }
+  test::FullDisk::full = false;
+  EXPECT_GE(store->FailedWrites(), 2);
+  EXPECT_EQ(store->LastWriteFailure(), "the disk is full");
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_NE(log.Lines()[0].find("the disk is full"), std::string::npos) << log.Lines()[0];
+  store.reset();
+  auto reopened = SettingsStore::Open(dir.Path(), nullptr);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetInt("Gold"), 5);
+  EXPECT_FALSE(reopened->HasKey("Energy"));
+  EXPECT_EQ(reopened->FailedWrites(), 0);
 }
 
 }  // namespace

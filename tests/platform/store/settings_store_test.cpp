@@ -181,9 +181,12 @@ TEST(SettingsStoreTest, HasDeleteAndDeleteAllPersist) {
   EXPECT_EQ(store->GetInt("after"), 4);
 }
 
-// Values another tool wrote into the file that no setter can produce: the getters must fall
-// back to their defaults rather than truncate or misread them.
+// Values another tool wrote into the file that no setter can produce: an integer beyond the
+// range reads as its nearest end (a counter stops there, and the next save must not write a
+// default over it); what has no integer or float to become reads as the default.
 TEST(SettingsStoreTest, ForeignValuesInTheFileReadSafely) {
+  constexpr int MAX = std::numeric_limits<int>::max(), MIN = std::numeric_limits<int>::min();
+  constexpr float INF = std::numeric_limits<float>::infinity();
   struct Case {
     const char* literal;
     int wantInt;
@@ -191,11 +194,17 @@ TEST(SettingsStoreTest, ForeignValuesInTheFileReadSafely) {
     std::string wantString;
   };
   const Case cases[] = {
-      {"1099511627776", DEF_INT, DEF_FLOAT, DEF_STRING},  // 2^40: wider than 32 bits
-      {"-2147483649", DEF_INT, DEF_FLOAT, DEF_STRING},
-      {"1e300", DEF_INT, DEF_FLOAT, DEF_STRING},  // beyond the float range
-      {"0.1", DEF_INT, 0.1f, DEF_STRING},         // a double rounds to the nearest float
+      {"2147483648", MAX, DEF_FLOAT, DEF_STRING},
+      {"1099511627776", MAX, DEF_FLOAT, DEF_STRING},  // 2^40: wider than 32 bits
+      {"9223372036854775807", MAX, DEF_FLOAT, DEF_STRING},
+      {"-9223372036854775808", MIN, DEF_FLOAT, DEF_STRING},
+      {"-2147483649", MIN, DEF_FLOAT, DEF_STRING},
+      {"1e300", MAX, DEF_FLOAT, DEF_STRING},  // beyond the float range too
+      {"9e999", MAX, INF, DEF_STRING},
+      {"-9e999", MIN, -INF, DEF_STRING},
+      {"0.1", DEF_INT, 0.1f, DEF_STRING},  // a double rounds to the nearest float
       {"x'00ff'", DEF_INT, DEF_FLOAT, DEF_STRING},
+      {"'12'", DEF_INT, DEF_FLOAT, "12"},
       {"NULL", DEF_INT, DEF_FLOAT, DEF_STRING},
   };
   StoreTestDir dir;
@@ -209,6 +218,12 @@ TEST(SettingsStoreTest, ForeignValuesInTheFileReadSafely) {
     EXPECT_EQ(store->GetFloat("k", DEF_FLOAT), c.wantFloat);
     EXPECT_EQ(store->GetString("k", DEF_STRING), c.wantString);
   }
+  // A text where an integer belongs is logged once, however often it is read.
+  RawQuery(dir.Db(), "INSERT OR REPLACE INTO settings VALUES('Gold', 'lots')");
+  ScopedLogCapture log;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store->GetInt("Gold", 7), 7);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("'Gold'"), std::string::npos) << log.Lines()[0];
 }
 
 TEST(SettingsStoreTest, FileHasTheStrictSchemaAndWalJournal) {
