@@ -769,6 +769,16 @@ void PhysicsWorld::WriteBackPoses() {
   }
 }
 
+void PhysicsWorld::VisitBulletBodies(const std::function<void(const btRigidBody&, const RigidBody&, int)>& fn) const {
+  for (const auto& b : bodies_)
+    if (b->component && b->inWorld) fn(*b->body, *b->component, b->object.layer);
+}
+
+void PhysicsWorld::VisitBulletStatics(const std::function<void(const btCollisionObject&, int)>& fn) const {
+  for (const auto& c : colliders_)
+    if (c->component && c->inWorld && c->standalone && !c->trigger && !c->owner) fn(*c->standalone, c->object.layer);
+}
+
 void PhysicsWorld::OnPhysicsStep(float h) {
   if (h <= 0) return;
   PurgeAndRebuild();
