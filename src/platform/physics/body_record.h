@@ -1,6 +1,7 @@
 #pragma once
 // The world's side of one RigidBody (internal to the physics module): the Bullet body, its
 // compound shape and the solid colliders in it.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct BodyRecord {
   // The entity pose the world last wrote or read; a different pose means a script moved it.
   glm::vec3 knownPosition{0};
   glm::quat knownRotation{1, 0, 0, 0};
+  // The entity's Transform::ChainStamp() when the known pose was taken; 0: read it afresh.
+  uint64_t knownStamp = 0;
   // Velocity going into the step, for the relative velocity of contacts.
   glm::vec3 stepVelocity{0};
   glm::vec3 stepAngularVelocity{0};
