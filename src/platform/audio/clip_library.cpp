@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <string_view>
 
 #include "platform/audio/menu_music.h"
 #include "platform/audio/sound_synth.h"
@@ -276,6 +277,8 @@ constexpr Recipe RECIPES[] = {
     {"lose", 1, 1, OneShot<TheLose>},
     {"menu_music", 1, 2, TheMenuMusic},
 };
+// BuildInBackground finds the music at the end.
+static_assert(std::string_view(RECIPES[std::size(RECIPES) - 1].name) == "menu_music");
 
 }  // namespace
 
@@ -334,10 +337,17 @@ void ClipLibrary::Build(uint32_t seed) {
   for (Entry* e : entries_) Make(*e);
 }
 
-void ClipLibrary::BuildInBackground(uint32_t seed, bool musicFirst) {
+void ClipLibrary::BuildInBackground(uint32_t seed, Music music) {
   Declare(seed);
   std::vector<Entry*> order = entries_;
-  if (musicFirst) std::rotate(order.begin(), order.end() - 1, order.end());
+  // The music is the last recipe.
+  if (music == Music::FIRST) std::rotate(order.begin(), order.end() - 1, order.end());
+  if (music == Music::NONE) {
+    Entry& e = *order.back();
+    std::call_once(e.once, [] {});
+    e.ready.store(true, std::memory_order_release);
+    order.pop_back();
+  }
   worker_ = std::thread([this, order = std::move(order)] {
     for (Entry* e : order) {
       if (stop_) return;

@@ -39,9 +39,12 @@ class ClipLibrary {
 
   // Synthesizes every clip now, on this thread, replacing any built before.
   void Build(uint32_t seed = 1);
-  // Lists every clip now and leaves the samples to a worker thread; the menu music first when
-  // `musicFirst` (it is heard before anything else), otherwise last.
-  void BuildInBackground(uint32_t seed = 1, bool musicFirst = false);
+  // When the worker makes the menu music: first (it is heard before anything else), last, or
+  // never: for a device that plays nothing, where a looping clip's samples are never read,
+  // the music is listed and counts as made, without samples.
+  enum class Music { FIRST, LAST, NONE };
+  // Lists every clip now and leaves the samples to a worker thread.
+  void BuildInBackground(uint32_t seed = 1, Music music = Music::LAST);
   bool IsBuilt() const { return !lists_.empty(); }
   // Every clip has its samples.
   bool IsComplete() const;
