@@ -14,6 +14,7 @@
 namespace fb {
 
 class RigidBody;
+struct JointRecord;
 
 struct BodyRecord {
   RigidBody* component = nullptr;  // null once the body has left the world
@@ -36,6 +37,7 @@ struct BodyRecord {
   glm::vec3 stepVelocity{0};
   glm::vec3 stepAngularVelocity{0};
   bool writeBack = false;  // a kinematic body moved by MovePosition this step
+  std::vector<JointRecord*> joints;  // the built constraints it takes part in
 };
 
 }  // namespace fb

@@ -104,12 +104,13 @@ void PhysicsWorld::Detach(JointRecord& j) {
   j.child->body->activate(true);
   world_->removeConstraint(j.constraint.get());
   j.constraint.reset();
+  std::erase(j.connected->joints, &j);
+  std::erase(j.child->joints, &j);
   j.connected = j.child = nullptr;
 }
 
 void PhysicsWorld::DetachJoints(BodyRecord& b) {
-  for (auto& j : joints_)
-    if (j->connected == &b || j->child == &b) Detach(*j);
+  while (!b.joints.empty()) Detach(*b.joints.back());
 }
 
 void PhysicsWorld::BuildJoints() {
@@ -166,6 +167,8 @@ void PhysicsWorld::BuildJoints() {
     b.activate(true);
     j.connected = connected;
     j.child = child;
+    connected->joints.push_back(&j);
+    child->joints.push_back(&j);
   }
 }
 

@@ -419,7 +419,8 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
   rec->id = nextColliderId_++;
   c.record_ = rec;
   // The collider may belong to any body above it.
-  structureDirty_ = ownersDirty_ = true;
+  structureDirty_ = true;
+  newColliders_.push_back(rec);
 }
 
 void PhysicsWorld::UnregisterCollider(Collider& c, bool keep) {
@@ -492,21 +493,25 @@ void PhysicsWorld::RemoveFromWorld(ColliderRecord& c) {
 }
 
 void PhysicsWorld::AssignOwners() {
-  for (auto& c : colliders_) {
-    if (!c->component) continue;
-    BodyRecord* owner = nullptr;
-    for (Entity* e = &c->component->GetEntity(); e && !owner; e = e->Parent())
-      for (auto& comp : e->Components())
-        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->IsAlive() && rb->record_) {
-          owner = rb->record_;
-          break;
-        }
-    if (owner == c->owner) continue;
-    if (c->owner) c->owner->dirty = true;
+  for (auto& c : colliders_) AssignOwner(*c);
+}
+
+void PhysicsWorld::AssignOwner(ColliderRecord& c) {
+  if (!c.component) return;
+  BodyRecord* owner = nullptr;
+  for (Entity* e = &c.component->GetEntity(); e && !owner; e = e->Parent())
+    for (auto& comp : e->Components())
+      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->IsAlive() && rb->record_) {
+        owner = rb->record_;
+        break;
+      }
+  if (owner == c.owner) return;
+  if (!c.component->IsTrigger() || !c.trigger) {
+    if (c.owner) c.owner->dirty = true;
     if (owner) owner->dirty = true;
-    c->owner = owner;
-    c->shapeDirty = true;  // its standalone object (if any) changes kind
   }
+  c.owner = owner;
+  c.shapeDirty = true;  // its standalone object (if any) changes kind
 }
 
 void PhysicsWorld::PurgeAndRebuild() {
@@ -536,14 +541,22 @@ void PhysicsWorld::RebuildStructure() {
 
   for (auto& b : bodies_)
     if (!b->component) RemoveFromWorld(*b);
+  // A body coming or going may change the owner of any collider; a collider coming (a slash
+  // switching its band on) only its own.
   if (ownersDirty_) {
     ownersDirty_ = false;
     AssignOwners();
+  } else {
+    for (ColliderRecord* c : newColliders_) AssignOwner(*c);
   }
+  newColliders_.clear();
   // Solid colliders that left or changed dirty their bodies; take those bodies out while
   // their compounds still point at the old shapes.
   for (auto& c : colliders_) {
-    if (c->owner && (!c->component || c->shapeDirty)) c->owner->dirty = true;
+    // A trigger is an object of its own, not part of its body's compound: its coming, going
+    // or changing leaves the body as it is (a slash switching its band on costs no rebuild).
+    const bool solid = !c->trigger || (c->component && !c->component->IsTrigger());
+    if (c->owner && solid && (!c->component || c->shapeDirty)) c->owner->dirty = true;
     if (!c->component) RemoveFromWorld(*c);
   }
   for (auto& b : bodies_)

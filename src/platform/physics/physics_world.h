@@ -145,6 +145,7 @@ class PhysicsWorld : public EngineModule {
   int LayerGroup(int layer) const;
   int LayerMask(int layer) const;
   void AssignOwners();
+  void AssignOwner(ColliderRecord& c);
   void RebuildBody(BodyRecord& b);
   void RebuildStandalone(ColliderRecord& c);
   void RemoveFromWorld(BodyRecord& b);
@@ -184,6 +185,7 @@ class PhysicsWorld : public EngineModule {
   uint32_t nextColliderId_ = 1;
   bool structureDirty_ = false;  // something registered, left or changed since the last build
   bool ownersDirty_ = false;     // a body came or went: colliders may belong elsewhere now
+  std::vector<ColliderRecord*> newColliders_;  // registered since the last build, owner unknown
   bool refilterAll_ = false;
   bool jointsDirty_ = false;     // a joint or a body it may join came, went or changed kind
   int64_t stepCount_ = 0;
