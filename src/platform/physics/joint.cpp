@@ -123,7 +123,8 @@ void PhysicsWorld::BuildJoints() {
     JointRecord& j = *rec;
     if (j.constraint) continue;
     Joint& joint = *j.component;
-    RigidBody* childBody = joint.GetEntity().GetComponent<RigidBody>();
+    if (!j.childBody) j.childBody = Ref<RigidBody>(joint.GetEntity().GetComponent<RigidBody>());
+    RigidBody* childBody = j.childBody.Get();
     RigidBody* connectedBody = joint.connectedBody.Get();
     if (!childBody || !connectedBody || childBody == connectedBody) continue;
     BodyRecord* child = childBody->record_;
