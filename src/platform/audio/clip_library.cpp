@@ -234,12 +234,13 @@ struct Recipe {
   const char* name;
   int variants;
   int channels;
-  AudioClip (*make)(const std::string& clipName, uint32_t clipSeed, int variant);
+  // `stop` is the library's request to its worker to stop (makers that take long look at it).
+  AudioClip (*make)(const std::string& clipName, uint32_t clipSeed, int variant, const std::atomic<bool>* stop);
 };
 
 // A one-shot's maker from a buffer maker; each variant gets a synthesizer of its own seed.
 template <Buffer (*Fn)(SoundSynth&, int)>
-AudioClip OneShot(const std::string& clipName, uint32_t clipSeed, int variant) {
+AudioClip OneShot(const std::string& clipName, uint32_t clipSeed, int variant, const std::atomic<bool>*) {
   SoundSynth synth(clipSeed);
   return SoundSynth::ToClip(clipName, Fn(synth, variant));
 }
@@ -257,7 +258,9 @@ Buffer CoinsVariant(SoundSynth& s, int v) { return v == 0 ? Coins(s, 95, 100) : 
 Buffer TheFailedAction(SoundSynth&, int) { return FailedAction(); }
 Buffer TheWin(SoundSynth&, int) { return Win(); }
 Buffer TheLose(SoundSynth&, int) { return Lose(); }
-AudioClip TheMenuMusic(const std::string& clipName, uint32_t clipSeed, int) { return ComposeMenuMusic(clipName, clipSeed); }
+AudioClip TheMenuMusic(const std::string& clipName, uint32_t clipSeed, int, const std::atomic<bool>* stop) {
+  return ComposeMenuMusic(clipName, clipSeed, stop);
+}
 
 // In the order the worker makes them when the music is not wanted first.
 constexpr Recipe RECIPES[] = {
@@ -320,11 +323,13 @@ void ClipLibrary::Declare(uint32_t seed) {
 }
 
 void ClipLibrary::Make(Entry& e) const {
-  std::call_once(e.once, [&e] {
+  std::call_once(e.once, [this, &e] {
     for (size_t v = 0; v < e.clips.size(); ++v) {
       AudioClip& clip = e.clips[v];
       const int variant = static_cast<int>(v);
-      AudioClip made = e.recipe->make(clip.name, ClipSeed(e.seed, e.recipe->name, variant), variant);
+      // Only the worker is ever asked to stop, and only by a rebuild or the destructor,
+      // which throw the entries away: a clip given up on is never read.
+      AudioClip made = e.recipe->make(clip.name, ClipSeed(e.seed, e.recipe->name, variant), variant, &stop_);
       FB_ASSERT(made.channels == clip.channels, "a clip came out with other channels than its recipe says");
       clip.samples = std::move(made.samples);
     }

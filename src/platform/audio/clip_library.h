@@ -15,8 +15,8 @@
 // same bit for bit whichever thread makes it, in whatever order.
 //
 // The library owns its clips; references stay valid until the next build or destruction,
-// which first stops the worker (after the name it is making) and waits for it. Apart from its
-// worker, the library is used from one thread.
+// which first stops the worker (within the music, or after the other name it is making) and
+// waits for it. Apart from its worker, the library is used from one thread.
 #include <atomic>
 #include <cstdint>
 #include <map>

@@ -1,8 +1,10 @@
 #include "platform/audio/clip_library.h"
+#include "platform/audio/menu_music.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -150,6 +152,19 @@ TEST(ClipLibraryTest, BuiltInTheBackgroundEveryClipComesOutBitForBitTheSame) {
           EXPECT_EQ(background.List(name)[i].samples, plain.List(name)[i].samples) << plain.List(name)[i].name;
       }
   }
+}
+
+TEST(ClipLibraryTest, TheMusicGivesUpWhenAskedToStop) {
+  // A library torn down while its worker makes the music must not wait for the whole piece:
+  // asked to stop, the composer leaves at once with a clip of the right kind and no samples.
+  const std::atomic<bool> stop{true};
+  const AudioClip abandoned = ComposeMenuMusic("menu_music_1", 7, &stop);
+  EXPECT_EQ(abandoned.name, "menu_music_1");
+  EXPECT_EQ(abandoned.channels, 2);
+  EXPECT_TRUE(abandoned.IsEmpty());
+  // A library made and dropped at once, its worker on the music, comes apart cleanly.
+  ClipLibrary dropped;
+  dropped.BuildInBackground(1, ClipLibrary::Music::FIRST);
 }
 
 TEST(ClipLibraryTest, SwooshPitchesRiseFromLowToHigh) {
