@@ -2,12 +2,17 @@
 // pressed; timed from the claim to the end of the fresh scene's first frame, headless and
 // rendered offscreen at the phone's size (the GL finished inside every frame, so the software
 // renderer's work counts). The slowest frame of the second after the reload is a counter too.
-// Playing each round to its panel stays outside the timing.
+// The reload's time is split into what the game's thread spent on the CPU (reload_cpu_ms) and
+// what it spent waiting (reload_wait_ms: headless, the disk making each save durable, and
+// the machine's other work; rendered, the software renderer's threads too). Playing each
+// round to its panel stays outside the timing.
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +34,13 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 using bench::Median;
+
+// CPU time of the calling thread (ms).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 AppOptions LevelOne() {
   AppOptions opt;
@@ -84,18 +96,21 @@ void RunReloads(benchmark::State& state, bool rendered) {
   test::SceneGame g(LevelOne());
   const FontCache& fonts = UiModule::Install(g.engine)->Gui().Fonts();
   const int buildsAtStart = fonts.BuildCount();
-  std::vector<double> reloads, worstAfter, worstPanel;
+  std::vector<double> reloads, cpu, worstAfter, worstPanel;
   for (auto _ : state) {
     state.PauseTiming();
     worstPanel.push_back(PlayToThePanel(g));
     state.ResumeTiming();
     const auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     g.Gc().OnClaimButtonClicked();
     Frame(g);  // the claim's frame, which ends with the reload
     Frame(g);  // the fresh scene's first frame
+    const double c1 = ThreadCpuMs();
     const auto t1 = Clock::now();
     state.PauseTiming();
     reloads.push_back(Ms(t0, t1));
+    cpu.push_back(c1 - c0);
     double worst = 0;
     for (int i = 0; i < 120; ++i) {  // one second
       const auto f0 = Clock::now();
@@ -108,6 +123,10 @@ void RunReloads(benchmark::State& state, bool rendered) {
     state.ResumeTiming();
   }
   state.counters["reload_ms"] = Median(reloads);
+  state.counters["reload_cpu_ms"] = Median(cpu);
+  std::vector<double> waits;
+  for (size_t i = 0; i < reloads.size(); ++i) waits.push_back(std::max(0.0, reloads[i] - cpu[i]));
+  state.counters["reload_wait_ms"] = Median(waits);
   state.counters["worst_frame_after_ms"] = Median(worstAfter);
   state.counters["worst_panel_frame_ms"] = Median(worstPanel);
   // Font atlas builds after the first frame of the first scene: each one is a frame's hitch.

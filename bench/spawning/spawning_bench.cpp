@@ -3,6 +3,8 @@
 // enemies fighting a player who cannot die once the arrival interval is down to a second.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "fighter/stickman_general_controller.h"
@@ -12,6 +14,7 @@
 #include "spawning/idle_spawner.h"
 #include "spawning/snowball_controller.h"
 #include "spawning/spawn_grid.h"
+#include "support/bench_median.h"
 #include "support/scene_fixture.h"
 
 namespace fb {
@@ -131,6 +134,48 @@ void BM_ArenaFrame30Enemies(benchmark::State& state) {
   state.counters["interval"] = spawner.SpawnInterval();
 }
 BENCHMARK(BM_ArenaFrame30Enemies)->Unit(benchmark::kMicrosecond);
+
+// A crowd: the arena round with `enemies` enemies standing on a grid over the snowfield
+// around the lane (1.5 m apart, far more than any round brings in), all heading for the
+// player, who cannot be hurt. The per-enemy cost (per_enemy_us, of the mean frame, which
+// counts the rare dear frames too) stays flat while the frame is linear in the crowd.
+void BM_ArenaCrowd(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  test::SceneGame g(Mode(false));
+  g.Swipe({270, 400}, {320, 700});
+  ArenaSpawner& spawner = *g.Gc().LevelObject()->GetComponentInChildren<ArenaSpawner>();
+  spawner.SetEnabled(false);
+  SGC* player = g.Gc().Player();
+  for (const auto& e : g.engine.Entities())
+    if (e->CompareTag(SGC::PLAYER_RAGDOLL_BONE_TAG)) e->SetTag("Untouchable");
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(enemies))));
+  for (int i = 0; i < enemies; ++i) {
+    const glm::vec3 at(-0.75f * static_cast<float>(side) + 1.5f * static_cast<float>(i % side), -1.9f,
+                       12.0f + 1.5f * static_cast<float>(i / side));
+    Entity* e = g.engine.Instantiate(spawner.characterPrefabs[static_cast<size_t>(i) % spawner.characterPrefabs.size()], at,
+                                     glm::quat(1, 0, 0, 0));
+    auto* s = e->GetComponent<SGC>();
+    s->Player = player;
+    s->IsPlayer = false;
+  }
+  g.Frames(10);
+  std::vector<double> us;
+  us.reserve(1 << 14);
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    g.engine.Tick(test::SceneGame::FRAME);
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  const double frame = bench::Median(us);
+  double sum = 0;
+  for (double u : us) sum += u;
+  const double mean = us.empty() ? 0 : sum / static_cast<double>(us.size());
+  state.counters["frame_us"] = frame;
+  state.counters["p95_us"] = bench::Percentile(us, 0.95);
+  state.counters["mean_us"] = mean;
+  state.counters["per_enemy_us"] = mean / enemies;
+}
+BENCHMARK(BM_ArenaCrowd)->Arg(10)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fb

@@ -61,6 +61,11 @@ void CameraController::PlayerLeftCameraTrigger(CameraTrigger* trigger) {
   for (size_t i = 0; i < cameraTriggers.size(); ++i)
     if (cameraTriggers[i].Get() == trigger) index = static_cast<int>(i);
   float vz = playerRigidbody ? playerRigidbody->Velocity().z : 0.0f;
+  // A player that has all but stopped as it leaves (let go against a wall) heads to the side
+  // it left by, not where the round-off in its speed points.
+  constexpr float STILL_SPEED = 0.05f;
+  if (playerRigidbody && std::abs(vz) < STILL_SPEED)
+    vz = playerRigidbody->GetTransform().Position().z - trigger->GetTransform().Position().z;
   int selected = CameraPositionIndexOnExit(index, static_cast<int>(cameraTriggers.size()), vz);
   if (selected < 0) return;
   CameraTrigger* t = cameraTriggers[static_cast<size_t>(selected)].Get();

@@ -63,7 +63,7 @@ AudioOutput::AudioOutput(Engine& engine, std::unique_ptr<AudioDevice> device, ui
     : engine_(engine), device_(std::move(device)) {
   FB_ASSERT(device_ != nullptr, "AudioOutput needs a device");
   waiting_.reserve(4);
-  clips_.BuildInBackground(clipSeed, !device_->IsSilent());
+  clips_.BuildInBackground(clipSeed, device_->IsSilent() ? ClipLibrary::Music::NONE : ClipLibrary::Music::FIRST);
 }
 
 AudioOutput::~AudioOutput() {

@@ -65,13 +65,15 @@ TEST(CameraControllerTest, TriggerExitsSelectPositionsAndTheGlideStopsWithinOneU
     float vz;
     bool moves;
     glm::vec3 target;
+    float playerZ = 0;  // a player at a standstill heads to the side of the trigger it is on
   } cases[] = {
-      {2, 3, true, {0, 6, 12}}, {2, -3, true, {0, 6, 2}}, {2, 0, true, {0, 6, 2}},
-      {3, 3, false, {0, 6, -8}}, {0, -3, false, {0, 6, -8}},
+      {2, 3, true, {0, 6, 12}}, {2, -3, true, {0, 6, 2}}, {2, 0, true, {0, 6, 2}}, {2, 0, true, {0, 6, 12}, 25},
+      {2, 0.01f, true, {0, 6, 2}}, {3, 3, false, {0, 6, -8}}, {0, -3, false, {0, 6, -8}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.trigger << " vz " << c.vz);
+    SCOPED_TRACE(testing::Message() << c.trigger << " vz " << c.vz << " z " << c.playerZ);
     Rig r;
+    r.player->GetTransform().SetPosition({0, 0, c.playerZ});
     r.rig->InitializeCamera(r.player, r.triggers, 0);
     r.body->SetVelocity({0, 0, c.vz});
     r.rig->PlayerLeftCameraTrigger(r.triggers[static_cast<size_t>(c.trigger)].Get());

@@ -14,13 +14,20 @@
 namespace fb {
 namespace {
 
+// Records like the silent device but counts as one that plays, so its clips are made as for
+// a window: the music first, with its samples.
+class ListeningDevice : public SilentAudioDevice {
+ public:
+  bool IsSilent() const override { return false; }
+};
+
 class AudioPlayerTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Install(std::make_unique<SilentAudioDevice>()); }
+  void Install(std::unique_ptr<SilentAudioDevice> dev) {
     EngineConfig cfg;
     cfg.seed = 11;
     engine = std::make_unique<Engine>(cfg);
-    auto dev = std::make_unique<SilentAudioDevice>();
     device = dev.get();
     engine->AddModule<AudioOutput>(*engine, std::move(dev));
   }
@@ -172,16 +179,16 @@ TEST_F(AudioPlayerTest, MusicFadesOutLinearlyOverOneSecond) {
 }
 
 TEST_F(AudioPlayerTest, MusicAskedForBeforeItIsMadeStartsOnceItIsThere) {
-  // The clips are still being made when the player wakes (the silent device gets the music
-  // last). Asked to play, the music source counts as playing at once and the device starts it
-  // at the first frame after the clip is ready; stopped before then, it never starts.
+  // The music is still being made when the player wakes. Asked to play, the music source
+  // counts as playing at once and the device starts it at the first frame after the clip is
+  // ready; stopped before then, it never starts.
   struct Case {
     const char* name;
     bool stopFirst;
   } cases[] = {{"left playing", false}, {"stopped before the clip was made", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    Install(std::make_unique<ListeningDevice>());
     AudioPlayer& p = MakePlayer();
     const ClipLibrary& clips = AudioOutput::Of(*engine).Clips();
     ASSERT_NE(p.musicClip, nullptr);
@@ -203,6 +210,22 @@ TEST_F(AudioPlayerTest, MusicAskedForBeforeItIsMadeStartsOnceItIsThere) {
       EXPECT_TRUE(p.musicSource->IsPlaying());
     }
   }
+}
+
+TEST_F(AudioPlayerTest, TheSilentDevicePlaysTheMusicWithoutItsSamples) {
+  // Nothing is heard there, so the music is never made: it is there at once, empty, and plays
+  // as a loop that the device records.
+  AudioPlayer& p = MakePlayer();
+  ASSERT_NE(p.musicClip, nullptr);
+  EXPECT_TRUE(AudioOutput::Of(*engine).Clips().Ready(*p.musicClip));
+  EXPECT_TRUE(p.musicClip->IsEmpty());
+  p.SetMusic(true);
+  engine->Tick(0.02f);
+  EXPECT_TRUE(p.musicSource->IsPlaying());
+  const auto records = device->Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].clip, "menu_music_1");
+  EXPECT_TRUE(records[0].loop);
 }
 
 }  // namespace

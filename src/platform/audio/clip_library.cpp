@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <string_view>
 
 #include "platform/audio/menu_music.h"
 #include "platform/audio/sound_synth.h"
@@ -234,12 +235,13 @@ struct Recipe {
   const char* name;
   int variants;
   int channels;
-  AudioClip (*make)(const std::string& clipName, uint32_t clipSeed, int variant);
+  // `stop` is the library's request to its worker to stop (makers that take long look at it).
+  AudioClip (*make)(const std::string& clipName, uint32_t clipSeed, int variant, const std::atomic<bool>* stop);
 };
 
 // A one-shot's maker from a buffer maker; each variant gets a synthesizer of its own seed.
 template <Buffer (*Fn)(SoundSynth&, int)>
-AudioClip OneShot(const std::string& clipName, uint32_t clipSeed, int variant) {
+AudioClip OneShot(const std::string& clipName, uint32_t clipSeed, int variant, const std::atomic<bool>*) {
   SoundSynth synth(clipSeed);
   return SoundSynth::ToClip(clipName, Fn(synth, variant));
 }
@@ -257,7 +259,9 @@ Buffer CoinsVariant(SoundSynth& s, int v) { return v == 0 ? Coins(s, 95, 100) : 
 Buffer TheFailedAction(SoundSynth&, int) { return FailedAction(); }
 Buffer TheWin(SoundSynth&, int) { return Win(); }
 Buffer TheLose(SoundSynth&, int) { return Lose(); }
-AudioClip TheMenuMusic(const std::string& clipName, uint32_t clipSeed, int) { return ComposeMenuMusic(clipName, clipSeed); }
+AudioClip TheMenuMusic(const std::string& clipName, uint32_t clipSeed, int, const std::atomic<bool>* stop) {
+  return ComposeMenuMusic(clipName, clipSeed, stop);
+}
 
 // In the order the worker makes them when the music is not wanted first.
 constexpr Recipe RECIPES[] = {
@@ -277,6 +281,8 @@ constexpr Recipe RECIPES[] = {
     {"lose", 1, 1, OneShot<TheLose>},
     {"menu_music", 1, 2, TheMenuMusic},
 };
+// BuildInBackground finds the music at the end.
+static_assert(std::string_view(RECIPES[std::size(RECIPES) - 1].name) == "menu_music");
 
 }  // namespace
 
@@ -319,11 +325,13 @@ void ClipLibrary::Declare(uint32_t seed) {
 }
 
 void ClipLibrary::Make(Entry& e) const {
-  std::call_once(e.once, [&e] {
+  std::call_once(e.once, [this, &e] {
     for (size_t v = 0; v < e.clips.size(); ++v) {
       AudioClip& clip = e.clips[v];
       const int variant = static_cast<int>(v);
-      AudioClip made = e.recipe->make(clip.name, ClipSeed(e.seed, e.recipe->name, variant), variant);
+      // Only the worker is ever asked to stop, and only by a rebuild or the destructor,
+      // which throw the entries away: a clip given up on is never read.
+      AudioClip made = e.recipe->make(clip.name, ClipSeed(e.seed, e.recipe->name, variant), variant, &stop_);
       FB_ASSERT(made.channels == clip.channels, "a clip came out with other channels than its recipe says");
       clip.samples = std::move(made.samples);
     }
@@ -336,10 +344,17 @@ void ClipLibrary::Build(uint32_t seed) {
   for (Entry* e : entries_) Make(*e);
 }
 
-void ClipLibrary::BuildInBackground(uint32_t seed, bool musicFirst) {
+void ClipLibrary::BuildInBackground(uint32_t seed, Music music) {
   Declare(seed);
   std::vector<Entry*> order = entries_;
-  if (musicFirst) std::rotate(order.begin(), order.end() - 1, order.end());
+  // The music is the last recipe.
+  if (music == Music::FIRST) std::rotate(order.begin(), order.end() - 1, order.end());
+  if (music == Music::NONE) {
+    Entry& e = *order.back();
+    std::call_once(e.once, [] {});
+    e.ready.store(true, std::memory_order_release);
+    order.pop_back();
+  }
   if constexpr (!HAS_THREADS) {
     pending_ = std::move(order);
     std::reverse(pending_.begin(), pending_.end());

@@ -16,8 +16,8 @@
 // same bit for bit whichever thread makes it, in whatever order.
 //
 // The library owns its clips; references stay valid until the next build or destruction,
-// which first stops the worker (after the name it is making) and waits for it. Apart from its
-// worker, the library is used from one thread.
+// which first stops the worker (within the music, or after the other name it is making) and
+// waits for it. Apart from its worker, the library is used from one thread.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -40,9 +40,12 @@ class ClipLibrary {
 
   // Synthesizes every clip now, on this thread, replacing any built before.
   void Build(uint32_t seed = 1);
-  // Lists every clip now and leaves the samples to a worker thread; the menu music first when
-  // `musicFirst` (it is heard before anything else), otherwise last.
-  void BuildInBackground(uint32_t seed = 1, bool musicFirst = false);
+  // When the worker makes the menu music: first (it is heard before anything else), last, or
+  // never: for a device that plays nothing, where a looping clip's samples are never read,
+  // the music is listed and counts as made, without samples.
+  enum class Music { FIRST, LAST, NONE };
+  // Lists every clip now and leaves the samples to a worker thread.
+  void BuildInBackground(uint32_t seed = 1, Music music = Music::LAST);
   // Where there is no worker (the web build), makes the samples of the next name still
   // missing, in the background order; nothing where a worker does that.
   void Pump();

@@ -170,12 +170,18 @@ std::vector<Note> VariedTheme(SoundSynth& synth) {
 
 }  // namespace
 
-AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed) {
+AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed, const std::atomic<bool>* stop) {
   SoundSynth synth(seed);
   const size_t frames = At(BEATS);
   Mix mix{Buffer(frames, 0.0f), Buffer(frames, 0.0f), {}};
 
   for (int si = 0; si < SECTIONS; ++si) {
+    if (stop && stop->load(std::memory_order_relaxed)) {
+      AudioClip abandoned;
+      abandoned.name = name;
+      abandoned.channels = 2;
+      return abandoned;
+    }
     const Section& s = FORM[si];
     const double start = si * 4.0 * BAR;
     for (int bar = 0; bar < 4; ++bar) {

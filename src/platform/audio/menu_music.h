@@ -4,6 +4,7 @@
 // over other chords whose tunes are drawn from the seed, the theme with bells and rippling
 // chords back to the opening. Notes that ring past the end are wrapped to the start, so the
 // clip loops without a seam.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,9 @@
 
 namespace fb {
 
-AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed);
+// `stop`, when given, is looked at before each part: once it is set the composer gives up and
+// returns the clip without samples (a library being torn down stops its worker within the
+// music rather than after its seventy seconds are made).
+AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace fb

@@ -48,7 +48,8 @@ class SilentSource : public AudioSource {
     clipName_ = clip.name;
     looping_ = loop;
     auto s = state_.lock();
-    if (!s || clip.IsEmpty()) {
+    // A loop plays whatever its length: the silent device is given the music without samples.
+    if (!s || (clip.IsEmpty() && !loop)) {
       playing_ = false;
       return;
     }

@@ -6,7 +6,8 @@
 // Records are kept in a ring of the most recent HISTORY plays (so a long headless session
 // does not grow without bound); sequence numbers keep counting. Time is whatever the owner
 // last passed to SetTime (seconds, 0 until then); a non-looping source counts as playing until
-// the time has moved past its clip's length.
+// the time has moved past its clip's length, a looping one (even of a clip without samples,
+// as the music is here) until it is stopped.
 #include <cstdint>
 #include <memory>
 #include <string>

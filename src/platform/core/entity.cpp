@@ -52,6 +52,7 @@ void Entity::SetParent(Entity* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.MarkChanged();
   if (keepWorldPose) transform_.SetPositionAndRotation(pos, rot);
   bool now = ActiveInHierarchy();
   if (!was && now) PropagateActivation();

@@ -1,5 +1,7 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/entity.h"
@@ -10,6 +12,12 @@ namespace fb {
 Transform* Transform::Parent() const {
   Entity* p = owner_.Parent();
   return p ? &p->GetTransform() : nullptr;
+}
+
+uint64_t Transform::ChainStamp() const {
+  uint64_t s = stamp_;
+  for (const Transform* t = Parent(); t; t = t->Parent()) s = std::max(s, t->stamp_);
+  return s;
 }
 
 glm::vec3 Transform::Position() const {
@@ -57,11 +65,13 @@ glm::vec3 Transform::LossyScale() const {
 void Transform::SetPosition(glm::vec3 pos) {
   const Transform* p = Parent();
   localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+  MarkChanged();
 }
 
 void Transform::SetRotation(glm::quat q) {
   const Transform* p = Parent();
   localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * q : q);
+  MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
@@ -72,7 +82,10 @@ void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetEulerAngles(glm::vec3 d) { SetRotation(EulerToQuat(d)); }
-void Transform::SetLocalEulerAngles(glm::vec3 d) { localRotation_ = EulerToQuat(d); }
+void Transform::SetLocalEulerAngles(glm::vec3 d) {
+  localRotation_ = EulerToQuat(d);
+  MarkChanged();
+}
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
   glm::vec3 d = target - Position();

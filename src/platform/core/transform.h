@@ -2,8 +2,12 @@
 // An entity's place in the world: local position, rotation and scale relative to its parent,
 // and the world pose derived from the parent chain. Units are metres and degrees at the API
 // (quaternions internally). World values are computed from the chain on demand; the
-// hierarchy is shallow, so nothing is cached and nothing can go stale.
+// hierarchy is shallow, so nothing is cached and nothing can go stale. Every change of a
+// local value (or of the parent) takes a fresh stamp from one counter that only grows, so a
+// reader that kept ChainStamp() knows without reading the pose whether it can have moved.
 // Physics owns the pose of dynamic bodies and writes it back here after each step.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,9 +25,23 @@ class Transform {
   glm::vec3 LocalPosition() const { return localPosition_; }
   glm::quat LocalRotation() const { return localRotation_; }
   glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    MarkChanged();
+  }
+  void SetLocalRotation(glm::quat q) {
+    localRotation_ = glm::normalize(q);
+    MarkChanged();
+  }
+  void SetLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    MarkChanged();
+  }
+  // The newest stamp along the chain from here to the root: unchanged while neither this
+  // transform nor any above it changed (nor the chain itself).
+  uint64_t ChainStamp() const;
+  // Takes a fresh stamp; the entity calls it when its parent changes.
+  void MarkChanged() { stamp_ = ++lastStamp_; }
 
   glm::vec3 Position() const;
   glm::quat Rotation() const;
@@ -66,6 +84,8 @@ class Transform {
   glm::vec3 localPosition_{0};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
+  static inline uint64_t lastStamp_ = 0;
+  uint64_t stamp_ = ++lastStamp_;
 };
 
 }  // namespace fb

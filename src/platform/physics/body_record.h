@@ -1,6 +1,7 @@
 #pragma once
 // The world's side of one RigidBody (internal to the physics module): the Bullet body, its
 // compound shape and the solid colliders in it.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace fb {
 
 class RigidBody;
+struct JointRecord;
 
 struct BodyRecord {
   RigidBody* component = nullptr;  // null once the body has left the world
@@ -29,10 +31,13 @@ struct BodyRecord {
   // The entity pose the world last wrote or read; a different pose means a script moved it.
   glm::vec3 knownPosition{0};
   glm::quat knownRotation{1, 0, 0, 0};
+  // The entity's Transform::ChainStamp() when the known pose was taken; 0: read it afresh.
+  uint64_t knownStamp = 0;
   // Velocity going into the step, for the relative velocity of contacts.
   glm::vec3 stepVelocity{0};
   glm::vec3 stepAngularVelocity{0};
   bool writeBack = false;  // a kinematic body moved by MovePosition this step
+  std::vector<JointRecord*> joints;  // the built constraints it takes part in
 };
 
 }  // namespace fb

@@ -33,6 +33,7 @@ struct ColliderRecord {
   glm::vec3 builtScale{0};  // the entity's |lossy scale| the shape was built for
   glm::vec3 pushedPosition{0};  // last world pose given to the standalone object
   glm::quat pushedRotation{1, 0, 0, 0};
+  uint64_t pushedStamp = 0;  // the entity's Transform::ChainStamp() then; 0: read it afresh
 };
 
 }  // namespace fb

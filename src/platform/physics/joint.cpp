@@ -104,12 +104,13 @@ void PhysicsWorld::Detach(JointRecord& j) {
   j.child->body->activate(true);
   world_->removeConstraint(j.constraint.get());
   j.constraint.reset();
+  std::erase(j.connected->joints, &j);
+  std::erase(j.child->joints, &j);
   j.connected = j.child = nullptr;
 }
 
 void PhysicsWorld::DetachJoints(BodyRecord& b) {
-  for (auto& j : joints_)
-    if (j->connected == &b || j->child == &b) Detach(*j);
+  while (!b.joints.empty()) Detach(*b.joints.back());
 }
 
 void PhysicsWorld::BuildJoints() {
@@ -122,7 +123,8 @@ void PhysicsWorld::BuildJoints() {
     JointRecord& j = *rec;
     if (j.constraint) continue;
     Joint& joint = *j.component;
-    RigidBody* childBody = joint.GetEntity().GetComponent<RigidBody>();
+    if (!j.childBody) j.childBody = Ref<RigidBody>(joint.GetEntity().GetComponent<RigidBody>());
+    RigidBody* childBody = j.childBody.Get();
     RigidBody* connectedBody = joint.connectedBody.Get();
     if (!childBody || !connectedBody || childBody == connectedBody) continue;
     BodyRecord* child = childBody->record_;
@@ -166,6 +168,8 @@ void PhysicsWorld::BuildJoints() {
     b.activate(true);
     j.connected = connected;
     j.child = child;
+    connected->joints.push_back(&j);
+    child->joints.push_back(&j);
   }
 }
 

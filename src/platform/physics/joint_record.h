@@ -7,13 +7,19 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/ref.h"
+
 namespace fb {
 
 class Joint;
+class RigidBody;
 struct BodyRecord;
 
 struct JointRecord {
   Joint* component = nullptr;  // null once the joint has left the world
+  // The body on the joint's entity, found once (a joint waits unbuilt while both its bodies
+  // are kinematic, and is looked at again whenever a body changes).
+  Ref<RigidBody> childBody;
   std::unique_ptr<btTypedConstraint> constraint;
   // The bodies the constraint joins while it exists: the connected body and the child.
   BodyRecord* connected = nullptr;

@@ -125,7 +125,11 @@ btScalar CombineSpinningFriction(const btCollisionObject* a, const btCollisionOb
 // A trigger only asks whether it overlaps something, and a body deep inside a trigger box
 // (the player in a camera trigger) costs Bullet a penetration search at every step. When the
 // other object's bounds lie wholly inside the box the answer is known: the pair is noted as
-// touching and Bullet's search is skipped. Anything else goes through Bullet as usual.
+// touching and Bullet's search is skipped. An upright capsule or a sphere against a box that
+// is not turned (the player's root crossing a camera trigger's edge) is answered exactly
+// instead, as Bullet would: the distance between their cores less both margins, touching up
+// to CONTACT_SLOP (a trigger's points never outlive the step, see GatherTouches). Anything
+// else goes through Bullet as usual.
 class TriggerAwareDispatcher : public btCollisionDispatcher {
  public:
   using Pairs = std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>>;
@@ -152,6 +156,46 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
     return true;
   }
 
+  // Whether `other` touches the trigger box `box`, or -1 when the shapes are of a kind this
+  // does not answer.
+  static int TouchesBox(const btCollisionObject& box, const btCollisionObject& other) {
+    const btCollisionShape* boxShape = box.getCollisionShape();
+    if (boxShape->getShapeType() != BOX_SHAPE_PROXYTYPE) return -1;
+    const btMatrix3x3& r = box.getWorldTransform().getBasis();
+    constexpr btScalar STRAIGHT = 1e-6f;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (std::abs(r[i][j] - (i == j ? 1 : 0)) > STRAIGHT) return -1;
+    const btCollisionShape* shape = other.getCollisionShape();
+    btScalar radius = 0, halfShaft = 0;
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+      const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+      if (capsule->getUpAxis() != 1 || std::abs(std::abs(other.getWorldTransform().getBasis()[1][1]) - 1) > STRAIGHT) return -1;
+      radius = capsule->getRadius();
+      halfShaft = capsule->getHalfHeight();
+    } else {
+      return -1;
+    }
+    const auto* b = static_cast<const btBoxShape*>(boxShape);
+    const btScalar margin = b->getMargin();
+    const btVector3 core = b->getHalfExtentsWithMargin() - btVector3(margin, margin, margin);
+    const btVector3 p = other.getWorldTransform().getOrigin() - box.getWorldTransform().getOrigin();
+    const btScalar dx = std::max<btScalar>(0, std::abs(p.x()) - core.x());
+    const btScalar dz = std::max<btScalar>(0, std::abs(p.z()) - core.z());
+    const btScalar dy = std::max<btScalar>({0, p.y() - halfShaft - core.y(), -core.y() - (p.y() + halfShaft)});
+    return std::sqrt(dx * dx + dy * dy + dz * dz) - radius - margin <= PhysicsWorld::CONTACT_SLOP ? 1 : 0;
+  }
+
+  // Bullet looks at a pair only while one of its objects is awake. A static trigger sleeps
+  // (see RebuildStandalone) but must still see a static collider moved into it or one it was
+  // built around, so a pair with a trigger is looked at whatever sleeps.
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (a->hasContactResponse() && b->hasContactResponse()) return btCollisionDispatcher::needsCollision(a, b);
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto& self = static_cast<TriggerAwareDispatcher&>(dispatcher);
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -161,6 +205,14 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
     if (w0 && w1 && ((w0->trigger && Encloses(*o0, *pair.m_pProxy1)) || (w1->trigger && Encloses(*o1, *pair.m_pProxy0)))) {
       self.contained_.emplace_back(o0, o1);
       return;
+    }
+    // A pair Bullet has already taken on stays with it (its points are cleared after each step).
+    if (w0 && w1 && !pair.m_algorithm && (w0->trigger != w1->trigger) && dispatcher.needsCollision(o0, o1)) {
+      const int touches = w0->trigger ? TouchesBox(*o0, *o1) : TouchesBox(*o1, *o0);
+      if (touches >= 0) {
+        if (touches) self.contained_.emplace_back(o0, o1);
+        return;
+      }
     }
     defaultNearCallback(pair, dispatcher, info);
   }
@@ -240,6 +292,9 @@ PhysicsWorld::PhysicsWorld(const LayerMatrix& layers) : layers_(layers) {
   // overlapping a pile of snowballs changed how the pile settled). Ordered by the objects' ids
   // instead, the same bodies in the same contacts always come out the same.
   world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  // Only what is awake has moved by itself; the world refreshes the bounds of a static
+  // collider it moves (PushPosesAndForces), so Bullet need not refresh every object's.
+  world_->setForceUpdateAllAabbs(false);
   current_.reserve(256);
   previous_.reserve(256);
   contained_.reserve(64);
@@ -364,7 +419,8 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
   rec->id = nextColliderId_++;
   c.record_ = rec;
   // The collider may belong to any body above it.
-  structureDirty_ = ownersDirty_ = true;
+  structureDirty_ = true;
+  newColliders_.push_back(rec);
 }
 
 void PhysicsWorld::UnregisterCollider(Collider& c, bool keep) {
@@ -437,21 +493,25 @@ void PhysicsWorld::RemoveFromWorld(ColliderRecord& c) {
 }
 
 void PhysicsWorld::AssignOwners() {
-  for (auto& c : colliders_) {
-    if (!c->component) continue;
-    BodyRecord* owner = nullptr;
-    for (Entity* e = &c->component->GetEntity(); e && !owner; e = e->Parent())
-      for (auto& comp : e->Components())
-        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->IsAlive() && rb->record_) {
-          owner = rb->record_;
-          break;
-        }
-    if (owner == c->owner) continue;
-    if (c->owner) c->owner->dirty = true;
+  for (auto& c : colliders_) AssignOwner(*c);
+}
+
+void PhysicsWorld::AssignOwner(ColliderRecord& c) {
+  if (!c.component) return;
+  BodyRecord* owner = nullptr;
+  for (Entity* e = &c.component->GetEntity(); e && !owner; e = e->Parent())
+    for (auto& comp : e->Components())
+      if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->IsAlive() && rb->record_) {
+        owner = rb->record_;
+        break;
+      }
+  if (owner == c.owner) return;
+  if (!c.component->IsTrigger() || !c.trigger) {
+    if (c.owner) c.owner->dirty = true;
     if (owner) owner->dirty = true;
-    c->owner = owner;
-    c->shapeDirty = true;  // its standalone object (if any) changes kind
   }
+  c.owner = owner;
+  c.shapeDirty = true;  // its standalone object (if any) changes kind
 }
 
 void PhysicsWorld::PurgeAndRebuild() {
@@ -481,14 +541,22 @@ void PhysicsWorld::RebuildStructure() {
 
   for (auto& b : bodies_)
     if (!b->component) RemoveFromWorld(*b);
+  // A body coming or going may change the owner of any collider; a collider coming (a slash
+  // switching its band on) only its own.
   if (ownersDirty_) {
     ownersDirty_ = false;
     AssignOwners();
+  } else {
+    for (ColliderRecord* c : newColliders_) AssignOwner(*c);
   }
+  newColliders_.clear();
   // Solid colliders that left or changed dirty their bodies; take those bodies out while
   // their compounds still point at the old shapes.
   for (auto& c : colliders_) {
-    if (c->owner && (!c->component || c->shapeDirty)) c->owner->dirty = true;
+    // A trigger is an object of its own, not part of its body's compound: its coming, going
+    // or changing leaves the body as it is (a slash switching its band on costs no rebuild).
+    const bool solid = !c->trigger || (c->component && !c->component->IsTrigger());
+    if (c->owner && solid && (!c->component || c->shapeDirty)) c->owner->dirty = true;
     if (!c->component) RemoveFromWorld(*c);
   }
   for (auto& b : bodies_)
@@ -509,6 +577,7 @@ void PhysicsWorld::RebuildStructure() {
     } else if (c->standalone && !c->inWorld) {
       // A kept object coming back: only its pose and layer may have changed.
       ShapePose(*c->component, c->pushedPosition, c->pushedRotation);
+      c->pushedStamp = 0;
       c->standalone->setWorldTransform(ToBt(c->pushedPosition, c->pushedRotation));
       c->object.layer = c->component->GetEntity().Layer();
       AddToWorld(*c);
@@ -545,11 +614,14 @@ void PhysicsWorld::RebuildStandalone(ColliderRecord& c) {
   obj->setCollisionFlags(flags);
   obj->setFriction(col.Friction());
   obj->setRestitution(col.Bounciness());
-  // Triggers must count as active, or Bullet skips their pairs with static colliders. A solid
-  // static collider counts as asleep, so Bullet leaves its pairs with sleeping bodies alone
-  // (a ragdoll lying on the floor then costs nothing); anything awake still meets it.
-  obj->forceActivationState(c.trigger || c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // A collider that moves with a body counts as awake. A static one, solid or trigger, counts
+  // as asleep, so Bullet leaves its bounds alone (the world refreshes them when it moves it)
+  // and its broadphase files it with the things that do not move. A solid one's pairs with
+  // sleeping bodies are then skipped too (a ragdoll lying on the floor costs nothing); a
+  // trigger still hears of everything that enters it (TriggerAwareDispatcher::needsCollision).
+  obj->forceActivationState(c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   ShapePose(col, c.pushedPosition, c.pushedRotation);
+  c.pushedStamp = 0;
   obj->setWorldTransform(ToBt(c.pushedPosition, c.pushedRotation));
   c.object.body = c.owner;
   c.object.trigger = c.trigger;
@@ -651,6 +723,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
   body.clearForces();
   b.knownPosition = bodyPos;
   b.knownRotation = bodyRot;
+  b.knownStamp = 0;
 
   AddToWorld(b);
   body.setGravity(rb.UseGravity() && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
@@ -700,14 +773,21 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     const Transform& t = rb.GetTransform();
-    glm::vec3 p;
-    glm::quat q;
-    t.GetPositionAndRotation(&p, &q);
     const bool move = rb.hasMovePosition_ || rb.hasMoveRotation_;
-    if (rb.hasMovePosition_) p = rb.movePosition_;
-    if (rb.hasMoveRotation_) q = rb.moveRotation_;
+    // An entity whose chain has not changed since its pose was last taken is where it was.
+    const uint64_t stamp = t.ChainStamp();
+    bool changed = move;
+    glm::vec3 p = b.knownPosition;
+    glm::quat q = b.knownRotation;
+    if (move || stamp != b.knownStamp) {
+      t.GetPositionAndRotation(&p, &q);
+      if (rb.hasMovePosition_) p = rb.movePosition_;
+      if (rb.hasMoveRotation_) q = rb.moveRotation_;
+      changed = move || !SamePose(p, q, b.knownPosition, b.knownRotation);
+      // Until the stamp moves on, a read would give this very pose and the same answer.
+      b.knownStamp = move ? 0 : stamp;
+    }
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
-    const bool changed = move || !SamePose(p, q, b.knownPosition, b.knownRotation);
     b.writeBack = false;
     if (changed) {
       body.activate(true);
@@ -740,6 +820,9 @@ void PhysicsWorld::PushPosesAndForces(float h) {
   for (auto& rec : colliders_) {
     ColliderRecord& c = *rec;
     if (!c.standalone) continue;
+    const uint64_t stamp = c.component->GetTransform().ChainStamp();
+    if (stamp == c.pushedStamp) continue;
+    c.pushedStamp = stamp;
     glm::vec3 p;
     glm::quat q;
     ShapePose(*c.component, p, q);
@@ -747,6 +830,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     c.pushedPosition = p;
     c.pushedRotation = q;
     c.standalone->setWorldTransform(ToBt(p, q));
+    if (!c.owner) world_->updateSingleAabb(c.standalone.get());
     if (!c.trigger && !c.owner) WakeTouching(*dispatcher_, c.standalone.get());
   }
 }
@@ -764,9 +848,19 @@ void PhysicsWorld::WriteBackPoses() {
     Transform& t = b->component->GetTransform();
     t.SetPosition(p);
     t.SetRotation(q);
-    b->knownPosition = t.Position();
-    b->knownRotation = t.Rotation();
+    t.GetPositionAndRotation(&b->knownPosition, &b->knownRotation);
+    b->knownStamp = t.ChainStamp();
   }
+}
+
+void PhysicsWorld::VisitBulletBodies(const std::function<void(const btRigidBody&, const RigidBody&, int)>& fn) const {
+  for (const auto& b : bodies_)
+    if (b->component && b->inWorld) fn(*b->body, *b->component, b->object.layer);
+}
+
+void PhysicsWorld::VisitBulletStatics(const std::function<void(const btCollisionObject&, int)>& fn) const {
+  for (const auto& c : colliders_)
+    if (c->component && c->inWorld && c->standalone && !c->trigger && !c->owner) fn(*c->standalone, c->object.layer);
 }
 
 void PhysicsWorld::OnPhysicsStep(float h) {

@@ -31,6 +31,7 @@
 // just before either of its bodies does, and is built again, after the rebuild, once both are
 // back.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,7 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btRigidBody;
 struct btOverlapFilterCallback;
 
 namespace fb {
@@ -94,12 +96,17 @@ class PhysicsWorld : public EngineModule {
   // Number of dynamic bodies not asleep.
   int AwakeBodyCount() const;
 
+  // Read-only walks over the Bullet objects behind the components, for benchmarks that copy
+  // them into a plain Bullet world of their own: every body in the world with its component
+  // and layer, and every solid static collider in the world with its layer.
+  void VisitBulletBodies(const std::function<void(const btRigidBody&, const RigidBody&, int layer)>& fn) const;
+  void VisitBulletStatics(const std::function<void(const btCollisionObject&, int layer)>& fn) const;
+
  private:
   friend class RigidBody;
   friend class Collider;
   friend class Joint;
   friend struct PairFilter;
-  friend class BareBulletMirror;
 
   // A collider pair touching after a step; `a` has the lower id, normals point towards a.
   struct Touch {
@@ -138,6 +145,7 @@ class PhysicsWorld : public EngineModule {
   int LayerGroup(int layer) const;
   int LayerMask(int layer) const;
   void AssignOwners();
+  void AssignOwner(ColliderRecord& c);
   void RebuildBody(BodyRecord& b);
   void RebuildStandalone(ColliderRecord& c);
   void RemoveFromWorld(BodyRecord& b);
@@ -177,6 +185,7 @@ class PhysicsWorld : public EngineModule {
   uint32_t nextColliderId_ = 1;
   bool structureDirty_ = false;  // something registered, left or changed since the last build
   bool ownersDirty_ = false;     // a body came or went: colliders may belong elsewhere now
+  std::vector<ColliderRecord*> newColliders_;  // registered since the last build, owner unknown
   bool refilterAll_ = false;
   bool jointsDirty_ = false;     // a joint or a body it may join came, went or changed kind
   int64_t stepCount_ = 0;

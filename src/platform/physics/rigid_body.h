@@ -95,7 +95,6 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class BareBulletMirror;
   void SettingsChanged();
 
   BodyRecord* record_ = nullptr;

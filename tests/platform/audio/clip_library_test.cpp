@@ -1,8 +1,10 @@
 #include "platform/audio/clip_library.h"
+#include "platform/audio/menu_music.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -111,16 +113,18 @@ TEST(ClipLibraryTest, VariantsDifferAndBuildsRepeat) {
 TEST(ClipLibraryTest, BuiltInTheBackgroundEveryClipComesOutBitForBitTheSame) {
   // While the worker runs, this thread asks for the clips from the last name to the first, so
   // some are made here, some there, some waited for, in another order than a plain build's.
+  // Without the music, the music is listed, ready and empty, and every other clip the same.
+  using Music = ClipLibrary::Music;
   struct Case {
     uint32_t seed;
-    bool musicFirst;
-  } cases[] = {{1, false}, {1, true}, {2, false}};
+    Music music;
+  } cases[] = {{1, Music::LAST}, {1, Music::FIRST}, {2, Music::LAST}, {1, Music::NONE}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "seed " << c.seed << (c.musicFirst ? ", music first" : ""));
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", music " << static_cast<int>(c.music));
     ClipLibrary plain;
     plain.Build(c.seed);
     ClipLibrary background;
-    background.BuildInBackground(c.seed, c.musicFirst);
+    background.BuildInBackground(c.seed, c.music);
     const std::vector<std::string> names = background.Names();
     ASSERT_EQ(names, plain.Names());
     // Listed at once, samples or not.
@@ -141,9 +145,26 @@ TEST(ClipLibraryTest, BuiltInTheBackgroundEveryClipComesOutBitForBitTheSame) {
     background.WaitUntilComplete();
     EXPECT_TRUE(background.IsComplete());
     for (const std::string& name : names)
-      for (size_t i = 0; i < plain.List(name).size(); ++i)
-        EXPECT_EQ(background.List(name)[i].samples, plain.List(name)[i].samples) << plain.List(name)[i].name;
+      for (size_t i = 0; i < plain.List(name).size(); ++i) {
+        if (c.music == Music::NONE && name == "menu_music")
+          EXPECT_TRUE(background.List(name)[i].IsEmpty());
+        else
+          EXPECT_EQ(background.List(name)[i].samples, plain.List(name)[i].samples) << plain.List(name)[i].name;
+      }
   }
+}
+
+TEST(ClipLibraryTest, TheMusicGivesUpWhenAskedToStop) {
+  // A library torn down while its worker makes the music must not wait for the whole piece:
+  // asked to stop, the composer leaves at once with a clip of the right kind and no samples.
+  const std::atomic<bool> stop{true};
+  const AudioClip abandoned = ComposeMenuMusic("menu_music_1", 7, &stop);
+  EXPECT_EQ(abandoned.name, "menu_music_1");
+  EXPECT_EQ(abandoned.channels, 2);
+  EXPECT_TRUE(abandoned.IsEmpty());
+  // A library made and dropped at once, its worker on the music, comes apart cleanly.
+  ClipLibrary dropped;
+  dropped.BuildInBackground(1, ClipLibrary::Music::FIRST);
 }
 
 TEST(ClipLibraryTest, SwooshPitchesRiseFromLowToHigh) {

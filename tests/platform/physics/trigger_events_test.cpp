@@ -83,6 +83,65 @@ TEST_F(TriggerTest, PassingThroughSendsOneEnterAndOneExitToBothSides) {
   }
 }
 
+// A box trigger that is not turned answers an upright capsule or a sphere without Bullet; a
+// cube turned a quarter about y is the same volume and goes through Bullet. Each shape is
+// teleported across both, and both must see it enter and leave at the same steps.
+enum class Mover { UPRIGHT_CAPSULE, SPHERE };
+
+struct CrossCase {
+  const char* name;
+  Mover mover;
+  glm::vec3 from;  // the path runs along x from here, 0.037 m a step
+  bool touches;
+};
+
+const CrossCase CROSS_CASES[] = {
+    {"capsule through the middle", Mover::UPRIGHT_CAPSULE, {-3, 0, 0}, true},
+    {"capsule across a vertical edge", Mover::UPRIGHT_CAPSULE, {-3, 0, 0.72f}, true},
+    {"capsule grazing the top", Mover::UPRIGHT_CAPSULE, {-3, 1.39f, 0.2f}, true},
+    {"capsule clearing the top", Mover::UPRIGHT_CAPSULE, {-3, 1.42f, 0.2f}, false},
+    {"sphere past a corner", Mover::SPHERE, {-3, 0.62f, 0.62f}, true},
+    {"sphere clearing a corner", Mover::SPHERE, {-3, 0.68f, 0.68f}, false},
+};
+
+// The steps at which the mover entered and left the zone (-1: never).
+std::pair<int, int> CrossingSteps(const CrossCase& c, glm::quat zoneTurn) {
+  Engine local;
+  PhysicsWorld::Install(local);
+  Entity* zone = local.CreateEntity("zone");
+  zone->GetTransform().SetRotation(zoneTurn);
+  zone->AddComponent<BoxCollider>(glm::vec3(1))->SetTrigger(true);
+  Probe* probe = zone->AddComponent<Probe>();
+  Entity* mover = local.CreateEntity("mover");
+  mover->GetTransform().SetPosition(c.from);
+  mover->AddComponent<RigidBody>()->SetKinematic(true);
+  if (c.mover == Mover::UPRIGHT_CAPSULE)
+    mover->AddComponent<CapsuleCollider>(0.3f, 1.8f);
+  else
+    mover->AddComponent<SphereCollider>(0.25f);
+  const float h = local.GetTime().fixedDeltaTime;
+  int entered = -1, left = -1;
+  for (int i = 1; i <= 160; ++i) {
+    mover->GetTransform().SetPosition(c.from + glm::vec3(0.037f * static_cast<float>(i), 0, 0));
+    local.Tick(h);
+    if (!probe->enters.empty() && entered < 0) entered = i;
+    if (!probe->exits.empty() && left < 0) left = i;
+  }
+  return {entered, left};
+}
+
+TEST_F(TriggerTest, AnUnturnedBoxSeesWhatTheSameBoxTurnedSees) {
+  const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  for (const CrossCase& c : CROSS_CASES) {
+    SCOPED_TRACE(c.name);
+    const auto straight = CrossingSteps(c, glm::quat(1, 0, 0, 0));
+    const auto turned = CrossingSteps(c, quarter);
+    EXPECT_EQ(straight, turned);
+    EXPECT_EQ(straight.first >= 0, c.touches);
+    EXPECT_EQ(straight.second >= 0, c.touches);
+  }
+}
+
 enum class Leave { DISABLE_COLLIDER, DEACTIVATE_ENTITY, DESTROY_ENTITY, DISABLE_TRIGGER };
 
 struct LeaveCase {

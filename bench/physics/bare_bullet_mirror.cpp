@@ -1,8 +1,8 @@
-#include "platform/physics/bare_bullet_mirror.h"
+#include "physics/bare_bullet_mirror.h"
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/entity.h"
-#include "platform/physics/body_record.h"
-#include "platform/physics/collider_record.h"
 #include "platform/physics/layer_matrix.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -43,10 +43,7 @@ BareBulletMirror::BareBulletMirror(const PhysicsWorld& world) {
   filter_ = std::make_unique<LayerFilter>(world.Layers());
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 
-  std::unordered_map<const BodyRecord*, btRigidBody*> copies;
-  for (const auto& rec : world.bodies_) {
-    if (!rec->component || !rec->inWorld) continue;
-    const btRigidBody& src = *rec->body;
+  world.VisitBulletBodies([&](const btRigidBody& src, const RigidBody& component, int layer) {
     const btScalar invMass = src.getInvMass();
     btRigidBody::btRigidBodyConstructionInfo info(invMass > 0 ? 1 / invMass : 0, nullptr,
                                                   const_cast<btCollisionShape*>(src.getCollisionShape()),
@@ -64,29 +61,26 @@ BareBulletMirror::BareBulletMirror(const PhysicsWorld& world) {
     copy->setLinearVelocity(src.getLinearVelocity());
     copy->setAngularVelocity(src.getAngularVelocity());
     copy->setSleepingThresholds(src.getLinearSleepingThreshold(), src.getAngularSleepingThreshold());
-    copy->setUserIndex(rec->object.layer);
+    copy->setUserIndex(layer);
     world_->addRigidBody(copy.get());
     copy->setGravity(src.getGravity());
     copy->forceActivationState(src.getActivationState());
-    copies[rec.get()] = copy.get();
-    copyOf_[rec->component] = copy.get();
+    copyOf_[&component] = copy.get();
     bodies_.push_back(std::move(copy));
-  }
+  });
   // A kinematic body rides on the nearest dynamic body above it, if any.
-  for (const auto& rec : world.bodies_) {
-    if (!rec->component || !rec->inWorld || !rec->kinematic) continue;
-    for (const Entity* e = rec->component->GetEntity().Parent(); e; e = e->Parent()) {
+  for (const auto& [component, body] : copyOf_) {
+    if (!body->isKinematicObject()) continue;
+    for (const Entity* e = component->GetEntity().Parent(); e; e = e->Parent()) {
       const RigidBody* rb = e->GetComponent<RigidBody>();
-      if (!rb || !rb->record_ || !rb->record_->inWorld || rb->record_->kinematic) continue;
-      btRigidBody* leader = copies.at(rb->record_);
-      btRigidBody* body = copies.at(rec.get());
+      auto it = rb ? copyOf_.find(rb) : copyOf_.end();
+      if (it == copyOf_.end() || it->second->isKinematicObject()) continue;
+      btRigidBody* leader = it->second;
       followers_.push_back({body, leader, leader->getWorldTransform().inverse() * body->getWorldTransform()});
       break;
     }
   }
-  for (const auto& c : world.colliders_) {
-    if (!c->component || !c->inWorld || !c->standalone || c->trigger || c->owner) continue;
-    const btCollisionObject& src = *c->standalone;
+  world.VisitBulletStatics([&](const btCollisionObject& src, int layer) {
     auto copy = std::make_unique<btCollisionObject>();
     copy->setCollisionShape(const_cast<btCollisionShape*>(src.getCollisionShape()));
     copy->setCollisionFlags(src.getCollisionFlags());
@@ -94,10 +88,10 @@ BareBulletMirror::BareBulletMirror(const PhysicsWorld& world) {
     copy->setFriction(src.getFriction());
     copy->setRestitution(src.getRestitution());
     copy->forceActivationState(src.getActivationState());
-    copy->setUserIndex(c->object.layer);
+    copy->setUserIndex(layer);
     world_->addCollisionObject(copy.get());
     statics_.push_back(std::move(copy));
-  }
+  });
 }
 
 BareBulletMirror::~BareBulletMirror() {

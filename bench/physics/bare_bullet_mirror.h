@@ -10,7 +10,8 @@
 // originals follow their entities (a living fighter's bones ride on its root). Joints are not
 // copied: a world of living fighters has none in it (joints between two kinematic bodies stay
 // out of Bullet). The mirror shares the world's collision shapes, so it must not outlive the
-// world, nor a step of the world that rebuilds shapes.
+// world, nor a step of the world that rebuilds shapes. It reads the world only through its
+// public walks over the Bullet objects; it is a benchmark's tool, not part of the game.
 #include <memory>
 #include <unordered_map>
 #include <vector>
