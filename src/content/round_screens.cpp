@@ -100,11 +100,13 @@ void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) 
                           {"TotalGoldCaption", "TOTAL", -5, 36}});
   Ref<GameController> gcRef = &gc;
   Button* claim = WideButton(ui, panel, "ClaimButton", "CLAIM", -300);
+  claim->isDefault = true;
   claim->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
   gc.claimButton = &claim->GetEntity();
   Button* accept = WideButton(ui, panel, "AcceptButton", "CONTINUE", -300);
+  accept->isDefault = true;
   accept->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnAcceptButtonClicked();
   });
@@ -125,7 +127,9 @@ void BuildIdleAndArenaResultPanel(MenuBuilder& ui, Entity* canvas, GameControlle
   PanelLine(ui, panel, "IdleAndArenaTitle", "ROUND OVER", 330, 160, 100, palette::GOLD);
   // The round's gold is paid by the same handler as a won level's reward.
   Ref<GameController> gcRef = &gc;
-  WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300)->onClick.AddListener([gcRef] {
+  Button* claim = WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300);
+  claim->isDefault = true;
+  claim->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
   AddBestsAndReplay(ui, panel, "IdleAndArena");

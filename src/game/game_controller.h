@@ -248,6 +248,8 @@ class GameController : public GameSession {
   void CharacterDead(StickmanGeneralController* character) override;
   void SnowballDead(Entity* snowball, bool byPlayer) override;
   void OnReturnToMainMenuButtonClicked();
+  // The round is over: the spawners stop, so nothing new arrives behind the result panel.
+  void StopArrivals();
   Routine WaitForEndgame(bool win, bool typeNormal);
   void Endgame(bool win, bool typeNormal);
   void CalculateResultsAndSetupEngamePanel(bool win, bool typeNormal);

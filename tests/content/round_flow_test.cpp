@@ -7,7 +7,9 @@
 
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui_module.h"
 #include "spawning/idle_spawner.h"
 #include "support/scene_fixture.h"
 #include "ui/idle_and_arena_overlay_controller.h"
@@ -249,6 +251,55 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
     EXPECT_EQ(fresh.Record().goldEarned, earned);
     EXPECT_EQ(fresh.Record().snowballsCut, idle ? 1 : 0);
   }
+}
+
+TEST(RoundFlow, AnArenaDeathHandsTheScreenToTheResultPanelAndOneEnterClaims) {
+  AppOptions opt;
+  opt.arena = true;
+  opt.start = true;
+  SceneGame g(opt, [](SettingsStore& s) { s.SetInt("Gold", 10); });
+  GameController& gc = g.Gc();
+  FirstSwipe(g);
+  ASSERT_EQ(gc.CurrentGameState, State::Active);
+  auto fighters = [&] { return g.engine.FindAllWithTag(StickmanGeneralController::ENEMY_RAGDOLL_TAG).size(); };
+  for (int i = 0; i < 600 && fighters() == 0; ++i) g.Frames(1);
+  ASSERT_GT(fighters(), 0u);
+  Kill(*gc.Player());
+  g.Seconds(2.2f);
+  ASSERT_TRUE(gc.endgameResultPanel_IdleAndArena->ActiveSelf());
+  EXPECT_FALSE(gc.IdleAndArenaOverlayCanvas->ActiveSelf()) << "the overlay's gold and pause button go";
+  // Nothing arrives behind the panel, however long the player reads it.
+  const size_t present = fighters();
+  g.Seconds(12);
+  EXPECT_EQ(fighters(), present);
+  ASSERT_EQ(g.engine.GetModule<UiModule>()->Focused(), nullptr);
+  const int loads = g.engine.SceneLoadCount();
+  g.engine.GetInput().QueueKey(Key::Enter);
+  g.Frames(1);
+  EXPECT_EQ(g.engine.SceneLoadCount(), loads + 1) << "the first Enter is CLAIM";
+  EXPECT_EQ(g.Store().GetInt("Gold"), 10);
+  EXPECT_EQ(g.Gc().CurrentGameState, State::Menu);
+}
+
+TEST(RoundFlow, TapsInAnIdleRoundCutWhatTheyTouch) {
+  AppOptions opt;
+  opt.idle = true;
+  opt.start = true;
+  SceneGame g(opt);
+  GameController& gc = g.Gc();
+  ScopedLogCapture log;
+  // A tap a second where the fighter stands: each one is a slash without a direction.
+  const glm::vec2 at{270, 500};
+  for (int i = 0; i < 40; ++i) {
+    g.engine.GetInput().QueuePointerDown(at);
+    g.Frames(2);
+    g.engine.GetInput().QueuePointerUp(at);
+    g.Seconds(1);
+  }
+  ASSERT_EQ(gc.CurrentGameState, State::Active);
+  EXPECT_FALSE(log.Contains("unusable cutting plane"));
+  EXPECT_GT(gc.Record().snowballsCut, 0);
+  EXPECT_EQ(gc.Overlay()->SessionGold, gc.Record().snowballsCut);
 }
 
 TEST(RoundFlow, SlowMotionFromTheKillingSlashStretchesTheWait) {
