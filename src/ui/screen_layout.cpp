@@ -22,8 +22,8 @@ layout::LayoutFrame ScreenLayout::FrameFor(const Canvas& canvas, glm::ivec2 scre
   f.pixelsPerUnit = s;
   f.size = glm::vec2(screenPixels) / s;
   f.textScale = textScale;
-  // The panel's buttons, with a few pixels to spare, from the top-left corner to y up.
-  const UiRect px = GUIController::ButtonsFootprint();
+  // The debug panel, with a few pixels to spare, from the top-left corner to y up.
+  const UiRect px = GUIController::PanelFootprint(screenPixels);
   constexpr float SPARE = 8;
   f.keepOut = {{0, f.size.y - (px.max.y + SPARE) / s}, {(px.max.x + SPARE) / s, f.size.y}};
   return f;
