@@ -115,12 +115,16 @@ SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std:
   Entity* titleLabel = ui.Label(screen, name + "Title", title, 60, {0, 0}, {420, 150}, {}, true, palette::TEXT, TextAlign::Left);
   const layout::Block a{first, firstHalf.size, firstHalf.controls}, b{second, secondHalf.size, secondHalf.controls};
   Entity* backEntity = &back->GetEntity();
-  screen->AddComponent<ScreenLayout>()->apply = [a, b, backEntity, titleLabel](const layout::LayoutFrame& f) {
+  auto* layout = screen->AddComponent<ScreenLayout>();
+  layout->apply = [a, b, backEntity, titleLabel](const layout::LayoutFrame& f) {
     const layout::HeaderSlots h = layout::Header(f);
     layout::PlaceRect(backEntity, h.corner);
     layout::PlaceRect(titleLabel, h.title);
     layout::SplitBest(f.Body(), a, b, f);
   };
+  // The settings' TEXT SIZE would otherwise move itself from under the pointer that presses it;
+  // its labels show the new size at once, the blocks take it at the next showing.
+  layout->holdTextScaleWhileShown = true;
   screen->SetActive(false);
   return {screen, first, second, backEntity, backdrop};
 }

@@ -32,6 +32,7 @@ layout::LayoutFrame ScreenLayout::FrameFor(const Canvas& canvas, glm::ivec2 scre
 void ScreenLayout::OnEnable() {
   // Looked up once a showing: the layout runs every frame.
   if (!session_) session_ = FindGameSession(GetEngine());
+  textScaleTaken_ = false;
   ApplyNow();
 }
 
@@ -42,7 +43,9 @@ void ScreenLayout::ApplyNow() {
   const Canvas* canvas = RootCanvas(GetEntity());
   const glm::ivec2 screen = GetEngine().screenSize;
   if (!canvas || screen.x <= 0 || screen.y <= 0) return;
-  if (session_) textScale = static_cast<float>(session_->TextSizePercent()) / 100.0f;
+  if (session_ && !(holdTextScaleWhileShown && textScaleTaken_))
+    textScale = static_cast<float>(session_->TextSizePercent()) / 100.0f;
+  textScaleTaken_ = true;
   apply(FrameFor(*canvas, screen, textScale));
 }
 

@@ -513,6 +513,12 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
     UiRect r;
     ASSERT_TRUE(big.engine.GetModule<UiModule>()->ScreenRect(*big.Named("TextSizeToggle"), &r));
     heights[i] = r.Height();
+    // Pressing TEXT SIZE leaves it where it is, under the pointer, until the screen closes.
+    big.Click("TextSizeToggle");
+    UiRect after;
+    ASSERT_TRUE(big.engine.GetModule<UiModule>()->ScreenRect(*big.Named("TextSizeToggle"), &after));
+    EXPECT_EQ(after.min, r.min);
+    EXPECT_EQ(after.max, r.max);
   }
   EXPECT_NEAR(heights[0], 110.0f * 1440 / 1080, 1.0f) << "designed size at 100 %";
   EXPECT_GT(heights[1], heights[0] * 1.03f);
