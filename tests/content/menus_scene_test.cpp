@@ -466,7 +466,8 @@ TEST(MenusScene, AWonLevelShowsItsBestAndSavesItsReplayAndTheMenusShowTheRecord)
     EXPECT_EQ(g.Text("Stats0Value"), "1 / 1 / 0") << "levels played, won, lost";
     EXPECT_EQ(g.Text("Stats1Value"), "0 / 0 / 0");
     EXPECT_EQ(g.Text("Stats6Value"), "1") << "kills";
-    EXPECT_EQ(g.Text("Stats12Value"), "1 / 10") << "characters owned";
+    EXPECT_EQ(g.Text("Stats12Value"), "0") << "gold lost";
+    EXPECT_EQ(g.Text("Stats13Value"), "1 / 10") << "characters owned";
   }
 }
 

@@ -156,6 +156,8 @@ TEST(RoundFlow, ThePlayersDeathLosesAndTheButtonShownPaysTheVariation) {
   GameController& fresh = g.Gc();
   EXPECT_EQ(g.Store().GetInt("Gold"), 40 + total);
   EXPECT_EQ(fresh.Gold(), 40 + total);
+  // The record keeps the wallet's account: what came in above 0 and what went out below.
+  EXPECT_EQ(fresh.Record().goldEarned - fresh.Record().goldLost, total);
   EXPECT_EQ(fresh.CurrentLevelIndex(), TWELFTH);
   EXPECT_EQ(fresh.MaxAvailableLevelIndex(), TWELFTH);
   EXPECT_GT(g.Store().GetFloat("CumulativeLostTime"), 0.4f);
