@@ -10,6 +10,7 @@
 #include "content/main_scene.h"
 #include "content/menu_pictures.h"
 #include "content/render_scale_setting.h"
+#include "content/vsync_setting.h"
 #include "content/save_file.h"
 #include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
@@ -104,6 +105,7 @@ GameSetup MakeGameSetup() {
     PhysicsWorld::Install(engine, MakeGameLayerMatrix());
     RenderModule::Install(engine);
     ApplyStoredRenderScale(engine);
+    ApplyStoredVsync(engine);
     UiModule::Install(engine);
     TweenModule::Install(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.

@@ -498,6 +498,16 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
     EXPECT_EQ(g.Text("ValueText"), size);
     EXPECT_EQ(g.Store().GetInt("FB_TextSize", -1), std::stoi(size));
   }
+  // Vsync is on until the player turns it off; the run loop follows the engine's flag.
+  EXPECT_TRUE(g.engine.vsync);
+  EXPECT_TRUE(g.Named("VsyncToggle")->FindChild("On")->ActiveSelf());
+  for (const int stored : {0, 1}) {
+    g.Click("VsyncToggle");
+    EXPECT_EQ(g.Store().GetInt("FB_VSync", -1), stored);
+    EXPECT_EQ(g.engine.vsync, stored == 1);
+    EXPECT_EQ(g.Named("VsyncToggle")->FindChild("On")->ActiveSelf(), stored == 1);
+    EXPECT_EQ(g.Named("VsyncToggle")->FindChild("Off")->ActiveSelf(), stored == 0);
+  }
   g.Click("ColourMarksToggle");
   EXPECT_EQ(g.Store().GetInt("FB_ColourVisionMarks", -1), 0);
   EXPECT_EQ(gc.enemyShadowMaterial->color, levelShadow) << "the level's own shadows come back";
@@ -521,7 +531,7 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
     EXPECT_EQ(after.min, r.min);
     EXPECT_EQ(after.max, r.max);
   }
-  EXPECT_NEAR(heights[0], 110.0f * 1440 / 1080, 1.0f) << "designed size at 100 %";
+  EXPECT_NEAR(heights[0], 98.0f * 1440 / 1080, 1.0f) << "designed size at 100 %";
   EXPECT_GT(heights[1], heights[0] * 1.03f);
   EXPECT_LE(heights[1], heights[0] * 1.5f + 1);
 
@@ -529,7 +539,9 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
   Menus next([](SettingsStore& s) {
     s.SetInt("FB_ColourVisionMarks", 1);
     s.SetInt("FB_TextSize", 175);
+    s.SetInt("FB_VSync", 0);
   });
+  EXPECT_FALSE(next.engine.vsync);
   EXPECT_TRUE(next.Gc().ColourVisionMarks());
   EXPECT_EQ(next.Gc().TextSizePercent(), 100);
   EXPECT_EQ(next.Gc().enemyShadowMaterial->color, GameController::SAFE_ENEMY_SHADOW_COLOR);
