@@ -155,6 +155,8 @@ TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownTo
       {"an outcome it never had", edited(" end outcome win", " end outcome fail"), 1, {"outcome win (recorded fail)"}},
       {"the input changed", edited(" down 270 600", " down 20 20"), 1, {"the replay differs from the recording"}},
       {"another version", edited("0 version ", "0 version 9"), 2, {"recorded by version 9", "not replayed"}},
+      {"another commit", edited("0 commit ", "0 commit 0000deadbeef"), 2, {"recorded by commit 0000deadbeef", "not replayed"}},
+      {"no commit named", edited("0 commit ", "# 0 commit "), 2, {"recorded by commit (none named)"}},
       {"no round ended", withoutEnd, 2, {"no round ended in this recording"}},
       {"not a recording", "{\"format\": \"frostblade-save\"}\n", 2, {"expected a frame number"}},
       {"a script without a version", "0 seed 3\n5 down 10 10\n", 2, {"not a session recording"}},

@@ -44,6 +44,11 @@ TEST(Program, VersionAndHelpSayWhatAndWhere) {
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.output.rfind("frostblade ", 0), 0u) << version.output;
   EXPECT_NE(version.output.find_first_of("0123456789"), std::string::npos) << version.output;
+  // The commit is the one the sources were at when built, not when configured.
+  RunResult head = RunCommand("git -C " FB_SOURCE_DIR " rev-parse --short=12 HEAD 2>/dev/null");
+  if (head.code == 0 && head.output.size() >= 12) {
+    EXPECT_NE(version.output.find("(commit " + head.output.substr(0, 12)), std::string::npos) << version.output;
+  }
   // --help names the folder saves go to: the one given, else the per-user one.
   RunResult given = Frostblade("--help --data-dir /some/where");
   EXPECT_NE(given.output.find("saves:  /some/where"), std::string::npos) << given.output;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <random>
 
+// The commit this build was made from, written at build time (FB_BUILD_COMMIT).
+#include "build_commit.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/replay_verification.h"
 #include "platform/app/window_loop.h"
@@ -45,7 +47,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
     return 0;
   }
   if (opt.version) {
-    std::printf("frostblade %s\n", AppVersion());
+    std::printf("frostblade %s (commit %s)\n", AppVersion(), FB_BUILD_COMMIT);
     return 0;
   }
   if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
@@ -114,7 +116,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
 
   // Every session is recorded from here on: --record writes it out at the end, and the game
   // can save it as a replay at the end of a round.
-  const SessionRecorder::Start recorded{FB_VERSION, seed, ChoiceArguments(opt), store->All()};
+  const SessionRecorder::Start recorded{FB_VERSION, FB_BUILD_COMMIT, seed, ChoiceArguments(opt), store->All()};
   Engine engine(cfg);
   engine.SetSettings(std::move(store));
   engine.screenSize = {opt.windowWidth, opt.windowHeight};

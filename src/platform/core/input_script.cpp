@@ -174,6 +174,11 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
       if (ev.frame != 0 || w.size() != 3) return fail("'0 version V' on frame 0");
       out->version = w[2];
       continue;
+    } else if (kind == "commit") {
+      std::string commit;
+      if (ev.frame != 0 || w.size() != 3 || !DecodeWord(w[2], &commit)) return fail("'0 commit C' on frame 0");
+      out->commit = std::move(commit);
+      continue;
     } else if (kind == "option") {
       std::string arg;
       if (ev.frame != 0 || w.size() != 3 || !DecodeWord(w[2], &arg)) return fail("'0 option ARG' on frame 0");
@@ -273,6 +278,8 @@ void ScriptWriter::Screen(int64_t frame, glm::ivec2 size) {
 }
 
 void ScriptWriter::Version(const std::string& version) { text_ += "0 version " + EncodeWord(version) + "\n"; }
+
+void ScriptWriter::Commit(const std::string& commit) { text_ += "0 commit " + EncodeWord(commit) + "\n"; }
 
 void ScriptWriter::Options(const std::vector<std::string>& args) {
   for (const std::string& a : args) text_ += "0 option " + EncodeWord(a) + "\n";
