@@ -174,7 +174,8 @@ GameSetup MakeGameSetup() {
         std::fprintf(stderr, "frostblade: the game's content cannot be loaded: %s\n", error.c_str());
         return 1;
       }
-      const std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+      const std::string dataDir = ChosenDataDir(opt.dataDir);
+      if (dataDir.empty()) return 1;
       return command(dataDir, opt, static_cast<int>(catalog->levels.size()));
     };
   };

@@ -1,6 +1,9 @@
 // The frostblade program as a player or a tool runs it: options, exit codes, saves, replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "support/program_runner.h"
 
 namespace fb::test {
@@ -52,9 +55,34 @@ TEST(Program, VersionAndHelpSayWhatAndWhere) {
   // --help names the folder saves go to: the one given, else the per-user one.
   RunResult given = Frostblade("--help --data-dir /some/where");
   EXPECT_NE(given.output.find("saves:  /some/where"), std::string::npos) << given.output;
-  RunResult home = RunCommand("XDG_DATA_HOME=/tmp/fb-help-xdg " FB_BINARY_DIR "/src/app/frostblade --help");
-  EXPECT_NE(home.output.find("saves:  /tmp/fb-help-xdg/frostblade/"), std::string::npos) << home.output;
+  const TempDir xdg("help-xdg");
+  RunResult home = RunCommand("XDG_DATA_HOME=" + xdg.String() + " " FB_BINARY_DIR "/src/app/frostblade --help");
+  EXPECT_NE(home.output.find("saves:  " + xdg.String() + "/frostblade/"), std::string::npos) << home.output;
   EXPECT_NE(home.output.find("assets: "), std::string::npos) << home.output;
+}
+
+// A data folder that cannot be used is said in one line and exits 1; no other folder (such as
+// one in the working directory) is used instead.
+TEST(Program, AnUnusableDataFolderExitsOneWithItsReason) {
+  const TempDir dir("no-data");
+  const fs::path& d = dir.Path();
+  std::ofstream(d / "file") << "x";
+  const struct {
+    const char* what;
+    std::string env, args, reason;
+  } cases[] = {
+      {"the per-user folder cannot be made", "XDG_DATA_HOME=" + (d / "file").string(), "",
+       "the per-user data folder cannot be made"},
+      {"--data-dir is a file", "", " --data-dir " + (d / "file").string(), "is not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = RunCommand("cd " + d.string() + " && " + c.env + " " FB_BINARY_DIR "/src/app/frostblade --headless --seed 1 --frames 5" + c.args);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_FALSE(fs::exists(d / "frostblade-data"));
+  }
 }
 
 TEST(Program, CheckLevelsValidatesTheShippedLevelsWithoutStartingTheGame) {

@@ -22,12 +22,27 @@
 
 namespace fb {
 
-std::string DefaultDataDir() {
+std::string DefaultDataDir(std::string* why) {
+  // Never a folder of the working directory instead: saves written there would be lost to the
+  // next launch from anywhere else.
   char* p = SDL_GetPrefPath("", "frostblade");
-  if (!p) return "./frostblade-data";
+  if (!p) {
+    if (why) *why = SDL_GetError();
+    return "";
+  }
   std::string s = p;
   SDL_free(p);
   return s;
+}
+
+std::string ChosenDataDir(const std::string& given) {
+  if (!given.empty()) return given;
+  std::string why;
+  std::string dir = DefaultDataDir(&why);
+  if (dir.empty())
+    std::fprintf(stderr, "frostblade: the per-user data folder cannot be made (%s); name one with --data-dir\n",
+                 why.c_str());
+  return dir;
 }
 
 const char* AppVersion() { return FB_VERSION; }
@@ -42,7 +57,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   if (opt.help) {
     std::fputs(AppUsage().c_str(), stdout);
     // The folders this run would use, so a player knows where the saves are.
-    std::printf("\nsaves:  %s\nassets: %s\n", (opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir).c_str(),
+    std::string why;
+    const std::string saves = opt.dataDir.empty() ? DefaultDataDir(&why) : opt.dataDir;
+    std::printf("\nsaves:  %s\nassets: %s\n", saves.empty() ? ("none, the per-user folder cannot be made: " + why).c_str() : saves.c_str(),
                 AssetsDir().c_str());
     return 0;
   }
@@ -105,12 +122,14 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& game) {
   }
   cfg.seed = seed;
 
-  std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  const std::string dataDir = ChosenDataDir(opt.dataDir);
+  if (dataDir.empty()) return 1;
   cfg.dataDir = dataDir;
   std::string err;
   auto store = SettingsStore::Open(dataDir, &err);
   if (!store) {
-    Log("cannot use the data directory '%s': %s", dataDir.c_str(), err.c_str());
+    std::fprintf(stderr, "frostblade: cannot use the data directory '%s': %s\n", EscapeForLog(dataDir, 4096).c_str(),
+                 err.c_str());
     return 1;
   }
 
