@@ -136,7 +136,12 @@ GameSetup MakeGameSetup() {
     GameController* gc = FindController(engine);
     if (!gc) return;
     if (opt.character) {
-      gc->SetCharacter(*opt.character);
+      // An owned character becomes the choice, as the character menu makes it; one the player
+      // has not bought is played this time only.
+      if (gc->CharacterSold(*opt.character))
+        gc->SetCharacter(*opt.character);
+      else
+        gc->PlayCharacterWithoutStoring(*opt.character);
       gc->ResetCharacter();
     }
     bool choose = opt.level || opt.idle || opt.arena;

@@ -371,7 +371,9 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
       EXPECT_EQ(g.Store().GetInt("CurrentLevel", -1), c.level);
     }
     if (c.opt.character) {
-      EXPECT_EQ(g.Store().GetInt("CurrentCharacter", -1), c.character);
+      // Not owned: played, but the stored choice stays what it was, also after a save.
+      gc.Save();
+      EXPECT_EQ(g.Store().GetInt("CurrentCharacter", -1), 0);
     }
     // The built round matches the choice: the level's template and the character's player.
     ASSERT_NE(gc.LevelObject(), nullptr);
@@ -385,6 +387,14 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
     }
     // No round is active, and nothing was reported, before the first swipe.
     EXPECT_EQ(g.CountSent("level_start"), 0);
+  }
+  // An owned character asked for is the stored choice, as the character menu makes it.
+  {
+    AppOptions o;
+    o.character = 4;
+    SceneGame owned(o, [](SettingsStore& s) { s.SetInt("CharacterSold_4", 1); });
+    EXPECT_EQ(owned.Gc().CurrentCharacterIndex(), 4);
+    EXPECT_EQ(owned.Store().GetInt("CurrentCharacter", -1), 4);
   }
   // A level the catalog does not have leaves the stored choice, and the round, as they were.
   ScopedLogCapture log;
