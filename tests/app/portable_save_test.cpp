@@ -99,7 +99,7 @@ TEST(PortableSave, ABadFileExitsTwoNamingTheFaultAndLeavesTheStoreAlone) {
        "key 'Gold': expected an integer"},
       {"character 0 not owned", edited(R"("CharacterSold_0": {"int": 1})", R"("CharacterSold_0": {"int": 0})"),
        "key 'CharacterSold_0': expected the integer 1 (character 0 is always owned)"},
-      {"no such file", "", "cannot be read (no such file)"},
+      {"no such file", "", "cannot be read (no such file or directory)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
