@@ -10,6 +10,7 @@
 #include "content/menu_pictures.h"
 #include "content/render_scale_setting.h"
 #include "content/anti_aliasing_setting.h"
+#include "content/vsync_setting.h"
 #include "content/save_file.h"
 #include "content/showcase_scene.h"
 #include "fighter/layer_setup.h"
@@ -106,6 +107,7 @@ GameSetup MakeGameSetup() {
     RenderModule::Install(engine);
     ApplyStoredRenderScale(engine);
     ApplyStoredAntiAliasing(engine);
+    ApplyStoredVsync(engine);
     UiModule::Install(engine);
     TweenModule::Install(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.
@@ -136,7 +138,12 @@ GameSetup MakeGameSetup() {
     GameController* gc = FindController(engine);
     if (!gc) return;
     if (opt.character) {
-      gc->SetCharacter(*opt.character);
+      // An owned character becomes the choice, as the character menu makes it; one the player
+      // has not bought is played this time only.
+      if (gc->CharacterSold(*opt.character))
+        gc->SetCharacter(*opt.character);
+      else
+        gc->PlayCharacterWithoutStoring(*opt.character);
       gc->ResetCharacter();
     }
     bool choose = opt.level || opt.idle || opt.arena;
@@ -174,7 +181,8 @@ GameSetup MakeGameSetup() {
         std::fprintf(stderr, "frostblade: the game's content cannot be loaded: %s\n", error.c_str());
         return 1;
       }
-      const std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+      const std::string dataDir = ChosenDataDir(opt.dataDir);
+      if (dataDir.empty()) return 1;
       return command(dataDir, opt, static_cast<int>(catalog->levels.size()));
     };
   };

@@ -15,7 +15,7 @@
 namespace fb {
 
 // Reads a regular file of at most `maxBytes`; a directory, a device or a pipe is refused, not
-// waited on or read for ever.
+// waited on or read for ever. The error names the file and the system's reason.
 bool ReadTextFile(const std::string& path, std::uintmax_t maxBytes, std::string* text, std::string* error);
 
 // A SAX handler that accepts every event; a check derives from it and answers only the events

@@ -157,7 +157,8 @@ SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std:
   const layout::Block a{first, firstHalf.size, firstHalf.controls}, b{second, secondHalf.size, secondHalf.controls};
   Entity* backEntity = &back->GetEntity();
   std::shared_ptr<Ref<Entity>> wallet = c.wallet;
-  screen->AddComponent<ScreenLayout>()->apply = [a, b, backEntity, titleLabel, wallet](const layout::LayoutFrame& f) {
+  auto* layout = screen->AddComponent<ScreenLayout>();
+  layout->apply = [a, b, backEntity, titleLabel, wallet](const layout::LayoutFrame& f) {
     // The header's pieces at the scale the blocks share, as far as the header has room for them.
     const float k =
         layout::LayOutUnderHeader(f, &a, b, [&](const UiRect& body) { return layout::SplitBest(body, a, b, f); });
@@ -166,6 +167,9 @@ SubMenu SubMenu::Build(MenuScreenContext& c, const std::string& name, const std:
     layout::PlaceScaled(titleLabel, h.title, k);
     if (wallet && *wallet) layout::PlaceScaled(wallet->Get(), h.wallet, k);
   };
+  // The settings' TEXT SIZE would otherwise move itself from under the pointer that presses it;
+  // its labels show the new size at once, the blocks take it at the next showing.
+  layout->holdTextScaleWhileShown = true;
   screen->SetActive(false);
   return {screen, first, second, backEntity, backdrop};
 }

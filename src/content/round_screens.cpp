@@ -125,11 +125,13 @@ void BuildLevelResultPanel(MenuBuilder& ui, Entity* canvas, GameController& gc) 
   gc.totalGold = PanelFigure(ui, panel, "TotalGold", -118, 110, 100, palette::GOLD);
   Ref<GameController> gcRef = &gc;
   Button* claim = WideButton(ui, panel, "ClaimButton", "CLAIM", -300);
+  claim->isDefault = true;
   claim->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
   gc.claimButton = &claim->GetEntity();
   Button* accept = WideButton(ui, panel, "AcceptButton", "CONTINUE", -300);
+  accept->isDefault = true;
   accept->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnAcceptButtonClicked();
   });
@@ -153,7 +155,9 @@ void BuildIdleAndArenaResultPanel(MenuBuilder& ui, Entity* canvas, GameControlle
   Banner(ui, panel, "IdleAndArenaTitle", "ROUND OVER", palette::GOLD, palette::TEXT_DARK);
   // The round's gold is paid by the same handler as a won level's reward.
   Ref<GameController> gcRef = &gc;
-  WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300)->onClick.AddListener([gcRef] {
+  Button* claim = WideButton(ui, panel, "IdleAndArenaClaimButton", "CLAIM", -300);
+  claim->isDefault = true;
+  claim->onClick.AddListener([gcRef] {
     if (gcRef) gcRef->OnClaimButtonClicked();
   });
   PanelLine(ui, panel, "IdleAndArenaClaimNote", CLAIM_NOTE, -202, 36, 28);

@@ -1,7 +1,7 @@
 // The settings menu: the slow-motion probability and the two volumes as sliders on one half,
 // beside them the screen shake and the smooth edges as buttons, the three swipe aids, the two
-// accessibility options and the render scale as buttons on the other. Both halves are as tall
-// as an upright phone leaves room for at full size, and together as wide as a 16:9 window
+// accessibility options, the render scale and vsync as buttons on the other. Both halves are as
+// tall as an upright phone leaves room for at full size, and together as wide as a 16:9 window
 // leaves room for with some to spare for a larger text size.
 #include <functional>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "content/menu_screen_context.h"
 #include "content/render_scale_setting.h"
 #include "content/sub_menu.h"
+#include "content/vsync_setting.h"
 #include "fx/audio_player.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
@@ -27,6 +28,34 @@
 #include "ui/settings_menu_controller.h"
 
 namespace fb {
+
+namespace {
+// The buttons' half: seven rows in its 750 reference pixels, each a caption over a hint with
+// its button to the right.
+constexpr int OPTION_ROWS = 7;
+constexpr float OPTION_ROW = 750.0f / OPTION_ROWS;
+constexpr glm::vec2 OPTION_BUTTON{240, 98};
+constexpr float OptionY(int row) { return (0.5f * (OPTION_ROWS - 1) - static_cast<float>(row)) * OPTION_ROW; }
+
+// A row's caption and, under it, its hint, left of the row's button.
+void OptionCaption(MenuBuilder& ui, Entity* half, const std::string& name, const char* caption, const char* hint, float y) {
+  ui.Label(half, name + "Label", caption, 52, {0.5f, 0.5f}, {540, 60}, {-140, y + 22}, true, palette::TEXT,
+           TextAlign::Left);
+  ui.Label(half, name + "Hint", hint, 34, {0.5f, 0.5f}, {540, 44}, {-140, y - 30}, false, palette::TEXT_DIM,
+           TextAlign::Left);
+}
+
+// The ON and OFF faces of an on/off button; the controller shows one of them.
+void OnOffFaces(MenuBuilder& ui, Button* b, Ref<Entity>* on, Ref<Entity>* off) {
+  Entity* onFace = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, OPTION_BUTTON, {0, 0}, 42);
+  ui.Label(onFace, "OnText", "ON", 56, {0.5f, 0.5f}, OPTION_BUTTON - glm::vec2(20, 14), {0, 0}, true);
+  Entity* offFace = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, OPTION_BUTTON, {0, 0}, 42);
+  ui.Label(offFace, "OffText", "OFF", 56, {0.5f, 0.5f}, OPTION_BUTTON - glm::vec2(20, 14), {0, 0}, true,
+           palette::TEXT_DIM);
+  *on = onFace;
+  *off = offFace;
+}
+}  // namespace
 
 Entity* BuildSettingsMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
@@ -132,38 +161,30 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
     Ref<Entity>* off;
     Ref<Entity>* value;
   };
-  // Six rows 125 apart, the render scale's last.
+  // Seven rows of OPTION_ROW, the render scale and vsync last.
   const Option options[] = {
-      {"Silhouette", "SILHOUETTE", "preview figure by the finger", 312.5f,
+      {"Silhouette", "SILHOUETTE", "preview figure by the finger", OptionY(0),
        [smRef] { if (smRef) smRef->OnSwiperSilhuetteButtonClicked(); }, &sm->swiperSilhuetteToggleOn,
        &sm->swiperSilhuetteToggleOff, nullptr},
-      {"Arrow", "ARROW", "direction arrow at your feet", 187.5f, [smRef] { if (smRef) smRef->OnSwiperArrowButtonClicked(); },
+      {"Arrow", "ARROW", "direction arrow at your feet", OptionY(1), [smRef] { if (smRef) smRef->OnSwiperArrowButtonClicked(); },
        &sm->swiperArrowToggleOn, &sm->swiperArrowToggleOff, nullptr},
-      {"Stamina", "STAMINA", "stamina bar over your head", 62.5f, [smRef] { if (smRef) smRef->OnSwiperStaminaButtonClicked(); },
+      {"Stamina", "STAMINA", "stamina bar over your head", OptionY(2), [smRef] { if (smRef) smRef->OnSwiperStaminaButtonClicked(); },
        &sm->swiperStaminaToggleOn, &sm->swiperStaminaToggleOff, nullptr},
-      {"ColourMarks", "COLOUR MARKS", "shapes under fighters, safe colours", -62.5f,
+      {"ColourMarks", "COLOUR MARKS", "shapes under fighters, safe colours", OptionY(3),
        [amRef] { if (amRef) amRef->OnColourMarksButtonClicked(); }, &am->colourMarksToggleOn, &am->colourMarksToggleOff,
        nullptr},
-      {"TextSize", "TEXT SIZE", "menus' text: 100, 125 or 150 %", -187.5f,
+      {"TextSize", "TEXT SIZE", "menus' text: 100, 125 or 150 %", OptionY(4),
        [amRef] { if (amRef) amRef->OnTextSizeButtonClicked(); }, nullptr, nullptr, &am->textSizeText},
   };
   for (const Option& o : options) {
     const std::string n = o.name;
-    ui.Label(sub.second, n + "Label", o.caption, 52, {0.5f, 0.5f}, {540, 70}, {-140, o.y + 25}, true, palette::TEXT,
-             TextAlign::Left);
-    ui.Label(sub.second, n + "Hint", o.hint, 34, {0.5f, 0.5f}, {540, 50}, {-140, o.y - 35}, false, palette::TEXT_DIM,
-             TextAlign::Left);
-    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, {240, 110}, {300, o.y});
+    OptionCaption(ui, sub.second, n, o.caption, o.hint, o.y);
+    Button* b = ui.MakeButton(sub.second, n + "Toggle", "", Color::Clear(), {0.5f, 0.5f}, OPTION_BUTTON, {300, o.y});
     if (o.on) {
-      Entity* on = ui.Panel(&b->GetEntity(), "On", palette::ON, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
-      ui.Label(on, "OnText", "ON", 56, {0.5f, 0.5f}, {220, 96}, {0, 0}, true);
-      Entity* off = ui.Panel(&b->GetEntity(), "Off", palette::OFF, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
-      ui.Label(off, "OffText", "OFF", 56, {0.5f, 0.5f}, {220, 96}, {0, 0}, true, palette::TEXT_DIM);
-      *o.on = on;
-      *o.off = off;
+      OnOffFaces(ui, b, o.on, o.off);
     } else {
-      Entity* face = ui.Panel(&b->GetEntity(), "Value", palette::ACCENT, {0.5f, 0.5f}, {240, 110}, {0, 0}, 42);
-      *o.value = ui.Label(face, "ValueText", "", 52, {0.5f, 0.5f}, {220, 96}, {0, 0}, true);
+      Entity* face = ui.Panel(&b->GetEntity(), "Value", palette::ACCENT, {0.5f, 0.5f}, OPTION_BUTTON, {0, 0}, 42);
+      *o.value = ui.Label(face, "ValueText", "", 52, {0.5f, 0.5f}, OPTION_BUTTON - glm::vec2(20, 14), {0, 0}, true);
     }
     b->onClick.AddListener([fn = o.fn, s = Ref<MenuSounds>(&c.sounds)] {
       if (s) s->PlayToggleSound();
@@ -172,19 +193,35 @@ Entity* BuildSettingsMenu(MenuScreenContext& c) {
   }
 
   // The render scale, a row like the aids under them; each press takes the next choice.
-  constexpr float SCALE_ROW = -312.5f;
-  ui.Label(sub.second, "RenderScaleLabel", "RENDER SCALE", 52, {0.5f, 0.5f}, {540, 70}, {-140, SCALE_ROW + 25}, true,
-           palette::TEXT, TextAlign::Left);
-  ui.Label(sub.second, "RenderScaleHint", "3D detail; AUTO keeps the pace", 34, {0.5f, 0.5f}, {540, 50}, {-140, SCALE_ROW - 35},
-           false, palette::TEXT_DIM, TextAlign::Left);
+  const float SCALE_ROW = OptionY(5);
+  OptionCaption(ui, sub.second, "RenderScale", "RENDER SCALE", "3D detail; AUTO keeps the pace", SCALE_ROW);
   Button* scale = ui.MakeButton(sub.second, "RenderScaleButton", RenderScaleCaption(StoredRenderScale(engine)),
-                                palette::CARD_LIGHT, {0.5f, 0.5f}, {240, 110}, {300, SCALE_ROW}, 56);
+                                palette::CARD_LIGHT, {0.5f, 0.5f}, OPTION_BUTTON, {300, SCALE_ROW}, 56);
   auto* caption = scale->GetEntity().GetComponentInChildren<MenuLabel>(true);
   scale->onClick.AddListener([&engine, caption = Ref<MenuLabel>(caption), s = Ref<MenuSounds>(&c.sounds)] {
     if (s) s->PlayToggleSound();
     const float next = NextRenderScale(StoredRenderScale(engine));
     ChooseRenderScale(engine, next);
     if (caption) caption->SetText(RenderScaleCaption(next));
+  });
+
+  // Vertical sync, an on/off row under the render scale.
+  const float VSYNC_ROW = OptionY(6);
+  OptionCaption(ui, sub.second, "Vsync", "VSYNC", "wait for the display; no tearing", VSYNC_ROW);
+  Button* vsync = ui.MakeButton(sub.second, "VsyncToggle", "", Color::Clear(), {0.5f, 0.5f}, OPTION_BUTTON, {300, VSYNC_ROW});
+  Ref<Entity> vsyncOn, vsyncOff;
+  OnOffFaces(ui, vsync, &vsyncOn, &vsyncOff);
+  auto showVsync = [&engine, on = vsyncOn, off = vsyncOff] {
+    const bool v = StoredVsync(engine);
+    if (on) on->SetActive(v);
+    if (off) off->SetActive(!v);
+  };
+  showVsync();
+  sub.screen->AddComponent<MenuOpenHook>()->onEnable = showVsync;
+  vsync->onClick.AddListener([&engine, showVsync, s = Ref<MenuSounds>(&c.sounds)] {
+    if (s) s->PlayToggleSound();
+    ChooseVsync(engine, !StoredVsync(engine));
+    showVsync();
   });
   return sub.screen;
 }

@@ -15,7 +15,7 @@ namespace fb {
 Entity* BuildStatsMenu(MenuScreenContext& c) {
   MenuBuilder& ui = c.ui;
   // Nothing to press on either half but the header's back button.
-  SubMenu sub = SubMenu::Build(c, "StatsMenu", "STATS", {{880, 760}, false}, {{880, 720}, false});
+  SubMenu sub = SubMenu::Build(c, "StatsMenu", "STATS", {{880, 760}, false}, {{880, 820}, false});
   auto* stats = sub.screen->AddComponent<StatsMenuController>();
   constexpr float ROW = 100, WIDTH = 860;
   // The captions only: the values are written when the screen opens.

@@ -20,6 +20,12 @@ float PlaneAngleDegrees(glm::vec2 d) {
   return std::atan2(d.y, d.x) * DEG;
 }
 
+glm::vec2 CutDirection(glm::vec2 moveDirection, glm::vec2 swordTravel) {
+  for (glm::vec2 d : {moveDirection, swordTravel})
+    if (glm::vec2 n = SwipeUnit(d); n != glm::vec2(0)) return n;
+  return {1, 0};
+}
+
 glm::vec3 SlashVolumeEuler(float a) { return {-90.0f - a, 90.0f, 180.0f}; }
 
 glm::vec2 SwipeUnit(glm::vec2 d) {

@@ -19,6 +19,10 @@ float PreparationTime(float slashPrepMaxTime, glm::vec2 s, glm::vec2 e);
 glm::vec3 GroundDirection(glm::vec2 d);
 // Signed angle in degrees from (1, 0) to d, counter-clockwise positive; 0 for a zero d.
 float PlaneAngleDegrees(glm::vec2 d);
+// The direction a slash cuts along, a unit vector: the move's own, or for a move without one
+// (a tap) the way the sword last travelled, or else the volume's own axis (1, 0), so that a
+// cut always has a plane.
+glm::vec2 CutDirection(glm::vec2 moveDirection, glm::vec2 swordTravel);
 // Local Euler angles (z, x, y order) that lay the slash volume's y axis along the move.
 glm::vec3 SlashVolumeEuler(float planeAngleDegrees);
 // The unit vector of a swipe, or zero when it is shorter than 0.00001 pixels.

@@ -225,6 +225,8 @@ class StickmanGeneralController : public Component, public GameTags {
   std::deque<WeaponMove> combo;
   bool isSlashing = false;
   bool isPrepping = false;
+  // The way the sword went on its last preparation that moved it (move-plane units).
+  glm::vec2 swordTravel{0};
   Ref<RigidBody> rigidBody;
   Ref<RigidBody> slashRigidbody;
   std::vector<Ref<Collider>> slashColliders;

@@ -58,6 +58,7 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
     totalTime = fighter_rules::PreparationTime(slashPrepMaxTime, s, e);
     // A zero-length preparation ends at its first step; its velocity is never used.
     if (totalTime > 0) deltaPos = (e - s) / totalTime;
+    if (e != s) swordTravel = e - s;
     isPrepping = true;
   } else {
     deltaPos = (e - s) / slashTime;
@@ -76,7 +77,9 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
     mesh.SetLocalRotation(EulerToQuat(fighter_rules::SlashVolumeEuler(a)));
     if (d.y > 0) planeDirection = rot * glm::vec3(d.x, d.y, 0.0f);
     const glm::vec3 planePoint = self.TransformPoint(slashLocalStartPosition);
-    const glm::vec3 planeNormal = rot * glm::vec3(-d.y, d.x, 0.0f);
+    // A tap's move has no direction of its own; its cut follows the sword instead.
+    const glm::vec2 c = fighter_rules::CutDirection(d, swordTravel);
+    const glm::vec3 planeNormal = rot * glm::vec3(-c.y, c.x, 0.0f);
     slashMeshController->SetPlane(planePoint, planeNormal, planeDirection);
     slashRigidbody->SetKinematic(false);
     glm::vec3 flat = self.Forward();

@@ -229,6 +229,9 @@ class GameController : public GameSession {
   void SetSwiperStamina(bool enabled) override;
   void SetSlomo(float probability) override;
   void SetCharacter(int index) override;
+  // The player's fighter until the scene reloads, the stored choice left as it is (a character
+  // the command line asks for that the player does not own).
+  void PlayCharacterWithoutStoring(int index);
   void SetLevel(int index) override;
   void SetLevelTypeSelected(LevelType type) override;
   void SetMaxAbailableLevel(int index) override;
@@ -253,6 +256,8 @@ class GameController : public GameSession {
   void CharacterDead(StickmanGeneralController* character) override;
   void SnowballDead(Entity* snowball, bool byPlayer) override;
   void OnReturnToMainMenuButtonClicked();
+  // The round is over: the spawners stop, so nothing new arrives behind the result panel.
+  void StopArrivals();
   Routine WaitForEndgame(bool win, bool typeNormal);
   void Endgame(bool win, bool typeNormal);
   void CalculateResultsAndSetupEngamePanel(bool win, bool typeNormal);
@@ -318,6 +323,8 @@ class GameController : public GameSession {
   void ApplyAccessibility();
 
   int currentCharacterIndex = 0;
+  // What Save writes as the current character: the choice of the menus (and of the store).
+  int storedCharacterIndex = 0;
   int currentLevelIndex = 0;
   int maxAvailableLevelIndex = 0;
   LevelType levelTypeSelected = LevelType::Normal;

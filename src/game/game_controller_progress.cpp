@@ -46,6 +46,7 @@ void GameController::ReadStoredProgress() {
     Log("stored %s %d is not a character; using 0", CURRENT_CHARACTER_PREF_KEY, currentCharacterIndex);
     currentCharacterIndex = 0;
   }
+  storedCharacterIndex = currentCharacterIndex;
   levelTypeSelected = static_cast<LevelType>(storedLevelType);
   if (storedLevelType < static_cast<int>(LEVEL_TYPE_NORMAL) || storedLevelType > static_cast<int>(LEVEL_TYPE_ARENA)) {
     Log("stored %s %d is not a level type; using 0", LEVEL_TYPE_SELECTED_PREF_KEY, storedLevelType);
@@ -110,9 +111,11 @@ void GameController::SetSlomo(float probability) {
 }
 
 void GameController::SetCharacter(int index) {
-  currentCharacterIndex = index;
+  currentCharacterIndex = storedCharacterIndex = index;
   GetEngine().Settings().SetInt(CURRENT_CHARACTER_PREF_KEY, index);
 }
+
+void GameController::PlayCharacterWithoutStoring(int index) { currentCharacterIndex = index; }
 
 void GameController::SetLevel(int index) {
   currentLevelIndex = index;
@@ -151,7 +154,7 @@ void GameController::Save() {
   s.SetFloat(ENERGY_TIMER_PREF_KEY, energyTimer);
   s.SetInt(ENERGY_PREF_KEY, energy);
   s.SetInt(GOLD_PREF_KEY, gold);
-  s.SetInt(CURRENT_CHARACTER_PREF_KEY, currentCharacterIndex);
+  s.SetInt(CURRENT_CHARACTER_PREF_KEY, storedCharacterIndex);
   s.SetInt(CURRENT_LEVEL_PREF_KEY, currentLevelIndex);
   s.SetInt(LEVEL_TYPE_SELECTED_PREF_KEY, static_cast<int>(levelTypeSelected));
   s.SetInt(MAX_AVAILABLE_LEVEL_PREF_KEY, maxAvailableLevelIndex);

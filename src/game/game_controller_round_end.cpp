@@ -56,9 +56,15 @@ void GameController::SnowballDead(Entity* snowball, bool byPlayer) {
   }
 }
 
+void GameController::StopArrivals() {
+  if (arenaSpawner) arenaSpawner->StopSpawning();
+  if (idleSpawner) idleSpawner->StopSpawning();
+}
+
 Routine GameController::WaitForEndgame(bool win, bool typeNormal) {
   endSequenceStarted = true;
   CurrentGameState = GameState::End;
+  StopArrivals();
   co_await WaitSeconds{ENDGAME_WAIT_SECONDS};
   Endgame(win, typeNormal);
 }
@@ -67,8 +73,8 @@ void GameController::OnReturnToMainMenuButtonClicked() {
   if (endSequenceStarted) return;
   endSequenceStarted = true;
   CurrentGameState = GameState::End;
+  StopArrivals();
   sessionGoldResult_prePanel = idleAndArenaOverlayController ? idleAndArenaOverlayController->SessionGold : 0;
-  if (IdleAndArenaOverlayCanvas) IdleAndArenaOverlayCanvas->SetActive(false);
   Endgame(true, false);
 }
 
@@ -83,6 +89,8 @@ void GameController::Endgame(bool win, bool typeNormal) {
     if (win) audioPlayer->PlayWinSound();
     else audioPlayer->PlayLoseSound();
   }
+  // The result panel owns the screen: the overlay's gold and pause button go with the round.
+  if (IdleAndArenaOverlayCanvas) IdleAndArenaOverlayCanvas->SetActive(false);
   if (engameCanvas) engameCanvas->SetActive(true);
   CalculateResultsAndSetupEngamePanel(win, typeNormal);
   // Before the unlocking moves the current level on: the record is of the level played.

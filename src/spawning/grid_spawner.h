@@ -36,6 +36,8 @@ class GridSpawner : public Component {
 
   virtual glm::vec3 FindSuitableInstantiationPoint(bool& success) = 0;
 
+  // The round is over: nothing more arrives behind its result panel.
+  void StopSpawning() { isSpawning = false; }
   bool IsSpawning() const { return isSpawning; }
   float SpawnTimer() const { return spawnTimer; }
   float SpawnInterval() const { return spawnInterval; }

@@ -1,5 +1,6 @@
 #include "ui/debug_panel_gui_controller.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -12,9 +13,11 @@
 
 namespace fb {
 
-UiRect GUIController::ButtonsFootprint() {
-  const float h = BUTTON_COUNT * DebugGui::ButtonHeight(FONT_SIZE) + (BUTTON_COUNT - 1) * DebugGui::ItemSpacing();
-  return UiRect::FromPosSize({AREA_X, AREA_Y}, {AREA_WIDTH, h});
+UiRect GUIController::PanelFootprint(glm::ivec2 screen) {
+  // The buttons, then the frame rate's line.
+  const float h = BUTTON_COUNT * (DebugGui::ButtonHeight(FONT_SIZE) + DebugGui::ItemSpacing()) + FONT_SIZE;
+  const float w = std::clamp(static_cast<float>(screen.x) - 2 * AREA_X, 1.0f, AREA_WIDTH);
+  return UiRect::FromPosSize({AREA_X, AREA_Y}, {w, h});
 }
 
 void GUIController::Start() {
@@ -39,15 +42,18 @@ void GUIController::FormatFramerate(float scaledDeltaTime, char* out, size_t siz
 
 void GUIController::OnGUI() {
   if (!showGUI) return;
+  // As tall as its contents and no wider than the window, so that it covers none of the
+  // menus' controls (they keep out of this rectangle) and its backing no more of the game.
+  const UiRect area = PanelFootprint(GetEngine().screenSize);
   DebugGui::SetFontSize(FONT_SIZE);
-  DebugGui::BeginArea(AREA_X, AREA_Y, AREA_WIDTH, AREA_HEIGHT);
+  DebugGui::BeginArea(area.min.x, area.min.y, area.Width(), area.Height(), true);
   // A pressed button acts at once; each of them reloads the scene, so one is enough.
-  if (DebugGui::Button("ResetAllSaves")) ResetAllSaves();
+  // Armed, the wipe says so on its own button: the panel keeps its size.
+  if (DebugGui::Button(ResetArmed() ? RESET_CONFIRM_TEXT : "ResetAllSaves")) ResetAllSaves();
   if (DebugGui::Button("LevelUp")) LevelUp();
   if (DebugGui::Button("TakeGoldAway")) TakeGoldAway();
   if (DebugGui::Button("AddGold")) AddGold();
   if (DebugGui::Button("MaxLevel")) MaxLevel();
-  if (ResetArmed()) DebugGui::Label(RESET_CONFIRM_TEXT);
   char label[48];
   FormatFramerate(GetEngine().GetTime().deltaTime, label, sizeof label);
   DebugGui::Label(label);

@@ -8,6 +8,8 @@
 #include "platform/core/ref.h"
 #include "platform/ui/ui_rect.h"
 
+#include <glm/glm.hpp>
+
 namespace fb {
 
 class GameSession;
@@ -15,7 +17,7 @@ class GameSession;
 class GUIController : public Component {
  public:
   static constexpr float FONT_SIZE = 30;
-  static constexpr float AREA_X = 10, AREA_Y = 10, AREA_WIDTH = 300, AREA_HEIGHT = 1000;
+  static constexpr float AREA_X = 10, AREA_Y = 10, AREA_WIDTH = 300;
   static constexpr int LEVEL_UP_GOLD = 500;
   static constexpr int GOLD_STEP = 5000;
   static constexpr int MAX_LEVEL_GOLD = 20000;
@@ -24,7 +26,8 @@ class GUIController : public Component {
   // panel, so it asks for a second press within this many seconds of real time.
   static constexpr double RESET_CONFIRM_SECONDS = 3;
   static constexpr int BUTTON_COUNT = 5;
-  static constexpr const char* RESET_CONFIRM_TEXT = "Press ResetAllSaves again to wipe all progress";
+  // ResetAllSaves' caption while it is armed.
+  static constexpr const char* RESET_CONFIRM_TEXT = "Again: wipe all";
 
   Ref<GameSession> gameController;
 
@@ -34,9 +37,10 @@ class GUIController : public Component {
 
   bool ShowGUI() const { return showGUI; }
 
-  // Where the panel's buttons are drawn, screen pixels from the top-left corner (min: top-left),
-  // whatever the window: the menus keep their controls out of it.
-  static UiRect ButtonsFootprint();
+  // Where the panel is drawn on its backing, its buttons and the frame rate, screen
+  // pixels from the top-left corner (min: top-left), in a window of `screen` pixels: inside
+  // it, and the menus keep their controls out of it.
+  static UiRect PanelFootprint(glm::ivec2 screen);
 
   // The button actions, in the panel's order. ResetAllSaves wipes only when it is the second
   // press within RESET_CONFIRM_SECONDS; the first arms it.

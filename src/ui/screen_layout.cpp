@@ -22,8 +22,8 @@ layout::LayoutFrame ScreenLayout::FrameFor(const Canvas& canvas, glm::ivec2 scre
   f.pixelsPerUnit = s;
   f.size = glm::vec2(screenPixels) / s;
   f.textScale = textScale;
-  // The panel's buttons, with a few pixels to spare, from the top-left corner to y up.
-  const UiRect px = GUIController::ButtonsFootprint();
+  // The debug panel, with a few pixels to spare, from the top-left corner to y up.
+  const UiRect px = GUIController::PanelFootprint(screenPixels);
   constexpr float SPARE = 8;
   f.keepOut = {{0, f.size.y - (px.max.y + SPARE) / s}, {(px.max.x + SPARE) / s, f.size.y}};
   return f;
@@ -32,6 +32,7 @@ layout::LayoutFrame ScreenLayout::FrameFor(const Canvas& canvas, glm::ivec2 scre
 void ScreenLayout::OnEnable() {
   // Looked up once a showing: the layout runs every frame.
   if (!session_) session_ = FindGameSession(GetEngine());
+  textScaleTaken_ = false;
   ApplyNow();
 }
 
@@ -42,7 +43,9 @@ void ScreenLayout::ApplyNow() {
   const Canvas* canvas = RootCanvas(GetEntity());
   const glm::ivec2 screen = GetEngine().screenSize;
   if (!canvas || screen.x <= 0 || screen.y <= 0) return;
-  if (session_) textScale = static_cast<float>(session_->TextSizePercent()) / 100.0f;
+  if (session_ && !(holdTextScaleWhileShown && textScaleTaken_))
+    textScale = static_cast<float>(session_->TextSizePercent()) / 100.0f;
+  textScaleTaken_ = true;
   apply(FrameFor(*canvas, screen, textScale));
 }
 

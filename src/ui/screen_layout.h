@@ -25,6 +25,9 @@ class ScreenLayout : public Component {
   // The text-size option (1, 1.25, 1.5): the most any block may grow. Taken from the scene's
   // session (its TextSizePercent) whenever there is one; this value serves without.
   float textScale = 1;
+  // The text size is taken when the screen is shown and held until it closes: a screen that
+  // changes it (the settings) keeps the pressed control under the pointer.
+  bool holdTextScaleWhileShown = false;
 
   void OnEnable() override;
   void LateUpdate() override;
@@ -37,6 +40,7 @@ class ScreenLayout : public Component {
 
  private:
   Ref<GameSession> session_;
+  bool textScaleTaken_ = false;
 };
 
 }  // namespace fb

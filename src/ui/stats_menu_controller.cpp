@@ -38,6 +38,8 @@ std::vector<StatsMenuController::Row> StatsMenuController::Rows(const GameSessio
       {"SNOWBALLS CUT", std::to_string(r.snowballsCut)},
       {"GOLD EARNED", std::to_string(r.goldEarned)},
       {"GOLD SPENT", std::to_string(r.goldSpent)},
+      // A lost level's negative variation: earned - spent - lost is what the wallet holds.
+      {"GOLD LOST", std::to_string(r.goldLost)},
       {"CHARACTERS", std::to_string(owned) + " / " + std::to_string(GameSession::NUMBER_OF_CHARACTERS)},
   };
 }

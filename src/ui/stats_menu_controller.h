@@ -22,7 +22,7 @@ class StatsMenuController : public Component {
   };
   // The rows of the rounds table (first) and of the counts (after), with their values.
   static constexpr int ROUND_ROWS = 6;
-  static constexpr int ROW_COUNT = 13;
+  static constexpr int ROW_COUNT = 14;
   static std::vector<Row> Rows(const GameSession& session);
   // "0:07", "12:05", "1:02:03" for whole seconds (negative reads as 0).
   static std::string DurationText(float seconds);

@@ -101,7 +101,7 @@ TEST(PortableSave, ABadFileExitsTwoNamingTheFaultAndLeavesTheStoreAlone) {
        "key 'Gold': expected an integer"},
       {"character 0 not owned", edited(R"("CharacterSold_0": {"int": 1})", R"("CharacterSold_0": {"int": 0})"),
        "key 'CharacterSold_0': expected the integer 1 (character 0 is always owned)"},
-      {"no such file", "", "cannot be read (no such file)"},
+      {"no such file", "", "cannot be read (no such file or directory)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,6 +157,8 @@ TEST(ReplayVerification, ARecordedRoundVerifiesAndAnAlteredOneIsRefusedOrShownTo
       {"an outcome it never had", edited(" end outcome win", " end outcome fail"), 1, {"outcome win (recorded fail)"}},
       {"the input changed", edited(" down 270 600", " down 20 20"), 1, {"the replay differs from the recording"}},
       {"another version", edited("0 version ", "0 version 9"), 2, {"recorded by version 9", "not replayed"}},
+      {"another commit", edited("0 commit ", "0 commit 0000deadbeef"), 2, {"recorded by commit 0000deadbeef", "not replayed"}},
+      {"no commit named", edited("0 commit ", "# 0 commit "), 2, {"recorded by commit (none named)"}},
       {"no round ended", withoutEnd, 2, {"no round ended in this recording"}},
       // A copy stopped part-way through its last line: what that line says may be half of it.
       {"its last line cut", recording.substr(0, recording.size() - 2), 2, {"its last line is cut short"}},

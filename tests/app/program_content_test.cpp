@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -76,13 +78,18 @@ TEST(ProgramContent, InputThatIsNotAScriptFileAndAnUnwritableRecordingAreRefused
   fs::resize_file(d / "huge.txt", (16u << 20) + 1);
   fs::create_directories(d / "folder");
   ASSERT_EQ(::mkfifo((d / "pipe").c_str(), 0644), 0);
+  std::ofstream(d / "locked.txt") << "x\n";
+  fs::permissions(d / "locked.txt", fs::perms::none);
   const struct {
     std::string args;
     std::string says;
   } cases[] = {
       {"--input /dev/zero", "/dev/zero: cannot be read (not a regular file)"},
-      {"--input " + (d / "folder").string(), "folder: cannot be read (not a regular file)"},
-      {"--input " + (d / "missing.txt").string(), "missing.txt: cannot be read (no such file)"},
+      {"--input " + (d / "folder").string(), "folder: cannot be read (is a directory)"},
+      {"--input " + (d / "missing.txt").string(), "missing.txt: cannot be read (no such file or directory)"},
+      // Root reads it anyway; anyone else is told why not.
+      {"--input " + (d / "locked.txt").string(),
+       ::geteuid() == 0 ? "locked.txt:1: expected" : "locked.txt: cannot be read (permission denied)"},
       {"--input " + (d / "nul.txt").string(), "nul.txt:1: expected text without NUL bytes"},
       {"--input " + (d / "huge.txt").string(), "huge.txt: cannot be read (larger than 16 MiB)"},
       {"--record " + (d / "folder").string(), "--record " + (d / "folder").string() + ": cannot be written"},

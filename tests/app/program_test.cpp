@@ -1,6 +1,9 @@
 // The frostblade program as a player or a tool runs it: options, exit codes, saves, replays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/settings_store.h"
 #include "support/program_runner.h"
@@ -46,12 +49,42 @@ TEST(Program, VersionAndHelpSayWhatAndWhere) {
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.output.rfind("frostblade ", 0), 0u) << version.output;
   EXPECT_NE(version.output.find_first_of("0123456789"), std::string::npos) << version.output;
+  // The commit is the one the sources were at when built, not when configured.
+  RunResult head = RunCommand("git -C " FB_SOURCE_DIR " rev-parse --short=12 HEAD 2>/dev/null");
+  if (head.code == 0 && head.output.size() >= 12) {
+    EXPECT_NE(version.output.find("(commit " + head.output.substr(0, 12)), std::string::npos) << version.output;
+  }
   // --help names the folder saves go to: the one given, else the per-user one.
   RunResult given = Frostblade("--help --data-dir /some/where");
   EXPECT_NE(given.output.find("saves:  /some/where"), std::string::npos) << given.output;
-  RunResult home = RunCommand("XDG_DATA_HOME=/tmp/fb-help-xdg " FB_BINARY_DIR "/src/app/frostblade --help");
-  EXPECT_NE(home.output.find("saves:  /tmp/fb-help-xdg/frostblade/"), std::string::npos) << home.output;
+  const TempDir xdg("help-xdg");
+  RunResult home = RunCommand("XDG_DATA_HOME=" + xdg.String() + " " FB_BINARY_DIR "/src/app/frostblade --help");
+  EXPECT_NE(home.output.find("saves:  " + xdg.String() + "/frostblade/"), std::string::npos) << home.output;
   EXPECT_NE(home.output.find("assets: "), std::string::npos) << home.output;
+}
+
+// A data folder that cannot be used is said in one line and exits 1; no other folder (such as
+// one in the working directory) is used instead.
+TEST(Program, AnUnusableDataFolderExitsOneWithItsReason) {
+  const TempDir dir("no-data");
+  const fs::path& d = dir.Path();
+  std::ofstream(d / "file") << "x";
+  const struct {
+    const char* what;
+    std::string env, args, reason;
+  } cases[] = {
+      {"the per-user folder cannot be made", "XDG_DATA_HOME=" + (d / "file").string(), "",
+       "the per-user data folder cannot be made"},
+      {"--data-dir is a file", "", " --data-dir " + (d / "file").string(), "is not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = RunCommand("cd " + d.string() + " && " + c.env + " " FB_BINARY_DIR "/src/app/frostblade --headless --seed 1 --frames 5" + c.args);
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_FALSE(fs::exists(d / "frostblade-data"));
+  }
 }
 
 TEST(Program, CheckLevelsValidatesTheShippedLevelsWithoutStartingTheGame) {

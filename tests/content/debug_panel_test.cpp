@@ -12,9 +12,9 @@ namespace {
 
 GUIController& Panel(SceneGame& g) { return *g.engine.Find("DebugPanel")->GetComponent<GUIController>(); }
 
-// Buttons of the 30 px font are 42 px tall (6 px padding above and below) with 8 px
+// Buttons of the 30 px font are 38 px tall (4 px padding above and below) with 4 px
 // between them, stacked from the area's top at 10 px.
-float ButtonMiddleFromTop(int index) { return GUIController::AREA_Y + 21 + 50.0f * index; }
+float ButtonMiddleFromTop(int index) { return GUIController::AREA_Y + 19 + 42.0f * index; }
 
 TEST(DebugPanel, EscapeShowsAndHidesItInEveryState) {
   AppOptions opt;

@@ -240,7 +240,7 @@ TEST(HostileCatalog, FileNamesThatAreNotPlainLevelFilesAndWrongTypesAreNamedErro
       {"an absolute path", withLevel({{"file", "/etc/passwd"}, {"winBase", 10}}), "'levels[0].file'"},
       {"a path into a sub-folder", withLevel({{"file", "folder/one.json"}, {"winBase", 10}}), "'levels[0].file'"},
       {"a name with a NUL", withLevel({{"file", std::string("one.json\0x", 10)}, {"winBase", 10}}), "'levels[0].file'"},
-      {"a folder inside", withLevel({{"file", "folder"}, {"winBase", 10}}), "folder: cannot be read (not a regular file)"},
+      {"a folder inside", withLevel({{"file", "folder"}, {"winBase", 10}}), "folder: cannot be read (is a directory)"},
       {"a missing file", withLevel({{"file", "two.json"}, {"winBase", 10}}), "two.json: cannot be read"},
       {"a name with control characters", withLevel({{"file", "a\x1b[31m.json"}, {"winBase", 10}}), "a\\x1b[31m.json"},
       {"a number for the name", withLevel({{"file", 3}, {"winBase", 10}}), "'levels[0].file'"},
@@ -272,7 +272,7 @@ TEST(HostileCatalog, ACatalogThatIsNotAFileIsRefused) {
   LevelCatalog c;
   std::string error;
   EXPECT_FALSE(LoadLevelCatalog(dir.String(), &c, &error));
-  EXPECT_NE(error.find("index.json: cannot be read (not a regular file)"), std::string::npos) << error;
+  EXPECT_NE(error.find("index.json: cannot be read (is a directory)"), std::string::npos) << error;
   EXPECT_FALSE(LoadLevelCatalog((dir / "missing").string(), &c, &error));
   EXPECT_NE(error.find("index.json: cannot be read"), std::string::npos) << error;
 }

@@ -446,7 +446,7 @@ TEST(MenusScene, AWonLevelShowsItsBestAndSavesItsReplayAndTheMenusShowTheRecord)
     Menus g([&](SettingsStore& s) {
       if (c.before >= 0) s.SetFloat("FB_Best_Level_0_Time", c.before);
     });
-    if (c.recording) g.engine.AddModule<SessionRecorder>(g.engine, SessionRecorder::Start{"test", 3, {}, {}});
+    if (c.recording) g.engine.AddModule<SessionRecorder>(g.engine, SessionRecorder::Start{"test", "test", 3, {}, {}});
     g.Click("StartButton");
     for (int i = 0; i < 20 && g.Gc().CurrentGameState != GameController::GameState::End; ++i) {
       g.Swipe({270, 600}, {270, 400});
@@ -487,7 +487,8 @@ TEST(MenusScene, AWonLevelShowsItsBestAndSavesItsReplayAndTheMenusShowTheRecord)
     EXPECT_EQ(g.Text("Stats0Value"), "1 / 1 / 0") << "levels played, won, lost";
     EXPECT_EQ(g.Text("Stats1Value"), "0 / 0 / 0");
     EXPECT_EQ(g.Text("Stats6Value"), "1") << "kills";
-    EXPECT_EQ(g.Text("Stats12Value"), "1 / 10") << "characters owned";
+    EXPECT_EQ(g.Text("Stats12Value"), "0") << "gold lost";
+    EXPECT_EQ(g.Text("Stats13Value"), "1 / 10") << "characters owned";
   }
 }
 
@@ -518,6 +519,16 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
     EXPECT_EQ(g.Text("ValueText"), size);
     EXPECT_EQ(g.Store().GetInt("FB_TextSize", -1), std::stoi(size));
   }
+  // Vsync is on until the player turns it off; the run loop follows the engine's flag.
+  EXPECT_TRUE(g.engine.vsync);
+  EXPECT_TRUE(g.Named("VsyncToggle")->FindChild("On")->ActiveSelf());
+  for (const int stored : {0, 1}) {
+    g.Click("VsyncToggle");
+    EXPECT_EQ(g.Store().GetInt("FB_VSync", -1), stored);
+    EXPECT_EQ(g.engine.vsync, stored == 1);
+    EXPECT_EQ(g.Named("VsyncToggle")->FindChild("On")->ActiveSelf(), stored == 1);
+    EXPECT_EQ(g.Named("VsyncToggle")->FindChild("Off")->ActiveSelf(), stored == 0);
+  }
   g.Click("ColourMarksToggle");
   EXPECT_EQ(g.Store().GetInt("FB_ColourVisionMarks", -1), 0);
   EXPECT_EQ(gc.enemyShadowMaterial->color, levelShadow) << "the level's own shadows come back";
@@ -534,8 +545,14 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
     UiRect r;
     ASSERT_TRUE(big.engine.GetModule<UiModule>()->ScreenRect(*big.Named("TextSizeToggle"), &r));
     heights[i] = r.Height();
+    // Pressing TEXT SIZE leaves it where it is, under the pointer, until the screen closes.
+    big.Click("TextSizeToggle");
+    UiRect after;
+    ASSERT_TRUE(big.engine.GetModule<UiModule>()->ScreenRect(*big.Named("TextSizeToggle"), &after));
+    EXPECT_EQ(after.min, r.min);
+    EXPECT_EQ(after.max, r.max);
   }
-  EXPECT_NEAR(heights[0], 110.0f * 1440 / 1080, 1.0f) << "designed size at 100 %";
+  EXPECT_NEAR(heights[0], 98.0f * 1440 / 1080, 1.0f) << "designed size at 100 %";
   EXPECT_GT(heights[1], heights[0] * 1.03f);
   EXPECT_LE(heights[1], heights[0] * 1.5f + 1);
 
@@ -543,7 +560,9 @@ TEST(MenusScene, AccessibilityOptionsAreStoredAndTakeEffectAtOnce) {
   Menus next([](SettingsStore& s) {
     s.SetInt("FB_ColourVisionMarks", 1);
     s.SetInt("FB_TextSize", 175);
+    s.SetInt("FB_VSync", 0);
   });
+  EXPECT_FALSE(next.engine.vsync);
   EXPECT_TRUE(next.Gc().ColourVisionMarks());
   EXPECT_EQ(next.Gc().TextSizePercent(), 100);
   EXPECT_EQ(next.Gc().enemyShadowMaterial->color, GameController::SAFE_ENEMY_SHADOW_COLOR);

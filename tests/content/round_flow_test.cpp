@@ -7,7 +7,9 @@
 
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
+#include "platform/ui/ui_module.h"
 #include "spawning/idle_spawner.h"
 #include "support/scene_fixture.h"
 #include "ui/idle_and_arena_overlay_controller.h"
@@ -155,6 +157,8 @@ TEST(RoundFlow, ThePlayersDeathLosesAndTheButtonShownPaysTheVariation) {
   GameController& fresh = g.Gc();
   EXPECT_EQ(g.Store().GetInt("Gold"), 40 + total);
   EXPECT_EQ(fresh.Gold(), 40 + total);
+  // The record keeps the wallet's account: what came in above 0 and what went out below.
+  EXPECT_EQ(fresh.Record().goldEarned - fresh.Record().goldLost, total);
   EXPECT_EQ(fresh.CurrentLevelIndex(), TWELFTH);
   EXPECT_EQ(fresh.MaxAvailableLevelIndex(), TWELFTH);
   EXPECT_GT(g.Store().GetFloat("CumulativeLostTime"), 0.4f);
@@ -252,6 +256,55 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
   }
 }
 
+TEST(RoundFlow, AnArenaDeathHandsTheScreenToTheResultPanelAndOneEnterClaims) {
+  AppOptions opt;
+  opt.arena = true;
+  opt.start = true;
+  SceneGame g(opt, [](SettingsStore& s) { s.SetInt("Gold", 10); });
+  GameController& gc = g.Gc();
+  FirstSwipe(g);
+  ASSERT_EQ(gc.CurrentGameState, State::Active);
+  auto fighters = [&] { return g.engine.FindAllWithTag(StickmanGeneralController::ENEMY_RAGDOLL_TAG).size(); };
+  for (int i = 0; i < 600 && fighters() == 0; ++i) g.Frames(1);
+  ASSERT_GT(fighters(), 0u);
+  Kill(*gc.Player());
+  g.Seconds(2.2f);
+  ASSERT_TRUE(gc.endgameResultPanel_IdleAndArena->ActiveSelf());
+  EXPECT_FALSE(gc.IdleAndArenaOverlayCanvas->ActiveSelf()) << "the overlay's gold and pause button go";
+  // Nothing arrives behind the panel, however long the player reads it.
+  const size_t present = fighters();
+  g.Seconds(12);
+  EXPECT_EQ(fighters(), present);
+  ASSERT_EQ(g.engine.GetModule<UiModule>()->Focused(), nullptr);
+  const int loads = g.engine.SceneLoadCount();
+  g.engine.GetInput().QueueKey(Key::Enter);
+  g.Frames(1);
+  EXPECT_EQ(g.engine.SceneLoadCount(), loads + 1) << "the first Enter is CLAIM";
+  EXPECT_EQ(g.Store().GetInt("Gold"), 10);
+  EXPECT_EQ(g.Gc().CurrentGameState, State::Menu);
+}
+
+TEST(RoundFlow, TapsInAnIdleRoundCutWhatTheyTouch) {
+  AppOptions opt;
+  opt.idle = true;
+  opt.start = true;
+  SceneGame g(opt);
+  GameController& gc = g.Gc();
+  ScopedLogCapture log;
+  // A tap a second where the fighter stands: each one is a slash without a direction.
+  const glm::vec2 at{270, 500};
+  for (int i = 0; i < 40; ++i) {
+    g.engine.GetInput().QueuePointerDown(at);
+    g.Frames(2);
+    g.engine.GetInput().QueuePointerUp(at);
+    g.Seconds(1);
+  }
+  ASSERT_EQ(gc.CurrentGameState, State::Active);
+  EXPECT_FALSE(log.Contains("unusable cutting plane"));
+  EXPECT_GT(gc.Record().snowballsCut, 0);
+  EXPECT_EQ(gc.Overlay()->SessionGold, gc.Record().snowballsCut);
+}
+
 TEST(RoundFlow, SlowMotionFromTheKillingSlashStretchesTheWait) {
   // Forward slashes until level 1's trainee falls; every kill starts a slow motion.
   SceneGame g(Start(0), [](SettingsStore& s) { s.SetFloat("SlomoEnabled", 1.0f); });
@@ -319,7 +372,9 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
       EXPECT_EQ(g.Store().GetInt("CurrentLevel", -1), c.level);
     }
     if (c.opt.character) {
-      EXPECT_EQ(g.Store().GetInt("CurrentCharacter", -1), c.character);
+      // Not owned: played, but the stored choice stays what it was, also after a save.
+      gc.Save();
+      EXPECT_EQ(g.Store().GetInt("CurrentCharacter", -1), 0);
     }
     // The built round matches the choice: the level's template and the character's player.
     ASSERT_NE(gc.LevelObject(), nullptr);
@@ -333,6 +388,14 @@ TEST(RoundFlow, TheCommandLineChoosesAndStartsARound) {
     }
     // No round is active, and nothing was reported, before the first swipe.
     EXPECT_EQ(g.CountSent("level_start"), 0);
+  }
+  // An owned character asked for is the stored choice, as the character menu makes it.
+  {
+    AppOptions o;
+    o.character = 4;
+    SceneGame owned(o, [](SettingsStore& s) { s.SetInt("CharacterSold_4", 1); });
+    EXPECT_EQ(owned.Gc().CurrentCharacterIndex(), 4);
+    EXPECT_EQ(owned.Store().GetInt("CurrentCharacter", -1), 4);
   }
   // A level the catalog does not have leaves the stored choice, and the round, as they were.
   ScopedLogCapture log;

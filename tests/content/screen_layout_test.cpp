@@ -164,7 +164,7 @@ struct Screens : SceneGame {
     const glm::vec2 w = engine.screenSize;
     const std::vector<Widget> widgets = VisibleWidgets(engine);
     ASSERT_FALSE(widgets.empty());
-    const UiRect panel = FromTop(GUIController::ButtonsFootprint(), w.y);
+    const UiRect panel = FromTop(GUIController::PanelFootprint(glm::ivec2(w)), w.y);
     std::vector<glm::vec2> bones;
     if (keepsFighterInView) bones = FighterBones();
     constexpr float SLACK = 0.5f;  // rounding of the layout's arithmetic
@@ -182,7 +182,7 @@ struct Screens : SceneGame {
         EXPECT_EQ(covered, 0) << a.name << " covers bones of the fighters on the stage";
       }
       if (!a.control) continue;
-      EXPECT_FALSE(layout::Overlaps(a.rect, panel)) << a.name << " lies under the debug panel's buttons";
+      EXPECT_FALSE(layout::Overlaps(a.rect, panel)) << a.name << " lies under the debug panel";
       for (size_t j = i + 1; j < widgets.size(); ++j) {
         if (widgets[j].control) {
           EXPECT_FALSE(layout::Overlaps(a.rect, widgets[j].rect)) << a.name << " overlaps " << widgets[j].name;
@@ -297,21 +297,33 @@ TEST_P(ScreenLayoutTest, TheRoundsScreensFitAndKeepTheirControlsApart) {
   }
 }
 
-// The keep-out the menus avoid is where the panel really draws its buttons, in every window.
-TEST_P(ScreenLayoutTest, TheDebugPanelsButtonsLieInsideTheWindowWhereTheMenusKeepClear) {
+// The keep-out the menus avoid is where the panel really draws, in every window: its buttons
+// (ResetAllSaves armed, with its longer caption) and its frame rate.
+TEST_P(ScreenLayoutTest, TheDebugPanelLiesInsideTheWindowWhereTheMenusKeepClear) {
   Screens g(GetParam().pixels);
   g.Escape();
   g.Frames(3);
-  const std::vector<UiRect>& drawn = g.engine.GetModule<UiModule>()->Gui().debug.buttons;
-  ASSERT_EQ(drawn.size(), static_cast<size_t>(GUIController::BUTTON_COUNT));
-  const UiRect footprint = GUIController::ButtonsFootprint();
-  for (const UiRect& b : drawn) {
+  const GuiHost::DebugState& drawn = g.engine.GetModule<UiModule>()->Gui().debug;
+  ASSERT_EQ(drawn.buttons.size(), static_cast<size_t>(GUIController::BUTTON_COUNT));
+  // Arm the wipe: a press on ResetAllSaves (pixels from the top-left, the pointer's y is up).
+  const glm::vec2 reset = drawn.buttons[0].Center();
+  const glm::vec2 p{reset.x, static_cast<float>(g.engine.screenSize.y) - reset.y};
+  g.engine.GetInput().QueuePointerMove(p);
+  g.Frames(1);
+  g.engine.GetInput().QueuePointerDown(p);
+  g.Frames(2);
+  g.engine.GetInput().QueuePointerUp(p);
+  g.Frames(2);
+  ASSERT_EQ(drawn.widgets.size(), static_cast<size_t>(GUIController::BUTTON_COUNT + 1));
+  const UiRect footprint = GUIController::PanelFootprint(g.engine.screenSize);
+  const glm::vec2 window(g.engine.screenSize);
+  for (const UiRect& b : drawn.widgets) {
     EXPECT_GE(b.min.x, footprint.min.x);
     EXPECT_GE(b.min.y, footprint.min.y);
     EXPECT_LE(b.max.x, footprint.max.x);
     EXPECT_LE(b.max.y, footprint.max.y);
-    EXPECT_LE(b.max.x, g.engine.screenSize.x);
-    EXPECT_LE(b.max.y, g.engine.screenSize.y);
+    EXPECT_LE(footprint.max.x, window.x);
+    EXPECT_LE(footprint.max.y, window.y);
   }
 }
 

@@ -50,6 +50,20 @@ TEST(WeaponMoveRules, GroundDirectionAndVolumeAxes) {
   }
 }
 
+TEST(WeaponMoveRules, ACutAlwaysHasADirection) {
+  const struct {
+    glm::vec2 move, travel, cut;
+  } cases[] = {
+      {{0, 1}, {1, 0}, {0, 1}},      // a swipe cuts its own way
+      {{0, 0}, {-3, 4}, {-.6f, .8f}},  // a tap: the way the sword went
+      {{0, 0}, {0, 0}, {1, 0}},      // a tap before the sword ever moved: the volume's axis
+  };
+  for (const auto& c : cases) {
+    const glm::vec2 n = r::CutDirection(c.move, c.travel);
+    EXPECT_NEAR(glm::distance(n, c.cut), 0.0f, 1e-5f) << c.move.x << "," << c.move.y;
+  }
+}
+
 TEST(SwipeRules, ArrowPointsAlongTheSwipe) {
   for (glm::vec2 n : {glm::vec2(0, 1), glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, -1), glm::normalize(glm::vec2(1, 1))}) {
     const glm::quat q = EulerToQuat(r::ArrowEuler(r::ArrowAngleDegrees(n)));

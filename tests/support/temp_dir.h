@@ -1,10 +1,11 @@
 #pragma once
 // A fresh, empty temporary directory for one test (a data directory, a levels folder), removed
-// with everything in it when the object goes out of scope. Names are unique across processes
-// and within one, so tests run side by side.
+// with everything in it when the object goes out of scope. Made by mkdtemp, so it is the
+// test's own: tests run side by side, and by different users on one machine.
 #include <unistd.h>
 
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,11 +15,12 @@ namespace fb::test {
 class TempDir {
  public:
   explicit TempDir(const std::string& tag = "tmp") {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("fb-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / ("fb-" + tag + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) {
+      std::perror(("mkdtemp " + pattern).c_str());
+      std::abort();
+    }
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ec;

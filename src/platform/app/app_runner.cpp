@@ -12,6 +12,8 @@
 #include <fstream>
 #include <random>
 
+// The commit this build was made from, written at build time (FB_BUILD_COMMIT).
+#include "build_commit.h"
 #include "platform/app/browser_page.h"
 #include "platform/app/headless_loop.h"
 #include "platform/app/replay_verification.h"
@@ -26,14 +28,29 @@
 
 namespace fb {
 
-std::string DefaultDataDir() {
+std::string DefaultDataDir(std::string* why) {
   // In a browser: the folder the page backs with its storage.
   if (std::string web = BrowserDataDir(); !web.empty()) return web;
+  // Never a folder of the working directory instead: saves written there would be lost to the
+  // next launch from anywhere else.
   char* p = SDL_GetPrefPath("", "frostblade");
-  if (!p) return "./frostblade-data";
+  if (!p) {
+    if (why) *why = SDL_GetError();
+    return "";
+  }
   std::string s = p;
   SDL_free(p);
   return s;
+}
+
+std::string ChosenDataDir(const std::string& given) {
+  if (!given.empty()) return given;
+  std::string why;
+  std::string dir = DefaultDataDir(&why);
+  if (dir.empty())
+    std::fprintf(stderr, "frostblade: the per-user data folder cannot be made (%s); name one with --data-dir\n",
+                 why.c_str());
+  return dir;
 }
 
 const char* AppVersion() { return FB_VERSION; }
@@ -137,17 +154,21 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
   if (opt.help) {
     std::fputs(AppUsage().c_str(), stdout);
     // The folders this run would use, so a player knows where the saves are.
-    std::printf("\nsaves:  %s\nassets: %s\n", (opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir).c_str(),
+    std::string why;
+    const std::string saves = opt.dataDir.empty() ? DefaultDataDir(&why) : opt.dataDir;
+    std::printf("\nsaves:  %s\nassets: %s\n", saves.empty() ? ("none, the per-user folder cannot be made: " + why).c_str() : saves.c_str(),
                 AssetsDir().c_str());
     return 0;
   }
   if (opt.version) {
-    std::printf("frostblade %s\n", AppVersion());
+    std::printf("frostblade %s (commit %s)\n", AppVersion(), FB_BUILD_COMMIT);
     return 0;
   }
   if (opt.checkLevels) return game.checkLevels ? game.checkLevels(opt) : 0;
   std::unique_ptr<DataFolderLock> folderLock;
-  const std::string chosenDataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  // A replay check plays in a folder of its own; everything else needs the player's.
+  const std::string chosenDataDir = opt.verifyReplay.empty() ? ChosenDataDir(opt.dataDir) : std::string();
+  if (opt.verifyReplay.empty() && chosenDataDir.empty()) return 1;
   if (!opt.exportSave.empty() || !opt.importSave.empty()) {
     if (!HoldDataFolder(chosenDataDir, !opt.importSave.empty(), false, &folderLock)) return 1;
     return !opt.exportSave.empty() ? (game.exportSave ? game.exportSave(opt) : 2)
@@ -211,7 +232,8 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
   std::string err;
   auto store = SettingsStore::Open(dataDir, &err);
   if (!store) {
-    Log("cannot use the data directory '%s': %s", dataDir.c_str(), err.c_str());
+    std::fprintf(stderr, "frostblade: cannot use the data directory '%s': %s\n", EscapeForLog(dataDir, 4096).c_str(),
+                 err.c_str());
     return 1;
   }
 
@@ -232,7 +254,7 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
 
   // Every session is recorded from here on: --record writes it out at the end, and the game
   // can save it as a replay at the end of a round.
-  const SessionRecorder::Start recorded{FB_VERSION, seed, ChoiceArguments(opt), store->All()};
+  const SessionRecorder::Start recorded{FB_VERSION, FB_BUILD_COMMIT, seed, ChoiceArguments(opt), store->All()};
   Engine engine(cfg);
   engine.SetSettings(std::move(store));
   engine.screenSize = {opt.windowWidth, opt.windowHeight};

@@ -41,8 +41,12 @@ struct GameSetup {
 // answer with their own codes (replay_verification.h and the game's set-up).
 int RunApp(const std::vector<std::string>& args, const GameSetup& game);
 
-// The per-user data directory for saves (SDL's preference path, under $XDG_DATA_HOME).
-std::string DefaultDataDir();
+// The per-user data directory for saves (SDL's preference path, under $XDG_DATA_HOME), made
+// if missing; empty, with the reason in `*why`, when it cannot be made.
+std::string DefaultDataDir(std::string* why = nullptr);
+// The data directory a run uses: --data-dir, else the per-user one. Empty after printing one
+// line when the per-user one cannot be made (the caller exits 1).
+std::string ChosenDataDir(const std::string& given);
 
 // The program's version, as the build names it ("0.1").
 const char* AppVersion();

@@ -8,6 +8,8 @@
 #include <map>
 #include <system_error>
 
+// The commit this build was made from, written at build time (FB_BUILD_COMMIT).
+#include "build_commit.h"
 #include "platform/app/headless_loop.h"
 #include "platform/core/engine.h"
 #include "platform/core/input_script.h"
@@ -98,6 +100,10 @@ int VerifyReplay(const AppOptions& opt, const GameSetup& game) {
   if (*script.version != FB_VERSION)
     return Refuse(file + ": recorded by version " + Shown(*script.version) + " of the game; this is version " +
                   FB_VERSION + ", which may play it differently, so it is not replayed");
+  // The same version number covers many builds; only the same commit plays a round the same.
+  if (!script.commit || *script.commit != FB_BUILD_COMMIT)
+    return Refuse(file + ": recorded by commit " + (script.commit ? Shown(*script.commit) : std::string("(none named)")) +
+                  " of the game; this is commit " + FB_BUILD_COMMIT + ", which may play it differently, so it is not replayed");
   if (!script.seed) return Refuse(file + ": the recording has no seed");
   if (!script.roundEnd) return Refuse(file + ": no round ended in this recording, so there is nothing to verify");
   AppOptions recorded;
@@ -127,7 +133,7 @@ int VerifyReplay(const AppOptions& opt, const GameSetup& game) {
   engine.SetSettings(std::move(store));
   engine.screenSize = {recorded.windowWidth, recorded.windowHeight};
   SessionRecorder* replay =
-      engine.AddModule<SessionRecorder>(engine, SessionRecorder::Start{FB_VERSION, *script.seed, script.options, script.store, false});
+      engine.AddModule<SessionRecorder>(engine, SessionRecorder::Start{FB_VERSION, FB_BUILD_COMMIT, *script.seed, script.options, script.store, false});
   if (game.install) game.install(engine, recorded);
   engine.LoadSceneNow(recorded.scene.empty() ? game.startScene : recorded.scene);
   if (game.afterStart) game.afterStart(engine, recorded);

@@ -22,8 +22,10 @@ namespace {
 
 #ifndef __EMSCRIPTEN__
 // Vsync would hold the loop to the display; a chosen rate is paced by sleeping instead.
-void ApplySwapInterval(int targetFrameRate) {
-  if (targetFrameRate > 0) {
+// With vsync the swap waits for the display (adaptive where the driver has it, so a late frame
+// is shown at once); without, and without a frame rate to keep, it does not wait at all.
+void ApplySwapInterval(bool vsync) {
+  if (!vsync) {
     SDL_GL_SetSwapInterval(0);
   } else if (SDL_GL_SetSwapInterval(-1) != 0) {
     SDL_GL_SetSwapInterval(1);
@@ -109,8 +111,8 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
   WindowModule& window = WindowModule::Install(engine);
   RenderModule& render = RenderModule::Install(engine);
 
-  int interval = engine.targetFrameRate;
-  ApplySwapInterval(interval);
+  bool vsync = engine.vsync;
+  ApplySwapInterval(vsync);
   const uint64_t freq = SDL_GetPerformanceFrequency();
   uint64_t frameStart = SDL_GetPerformanceCounter();
   float scriptDt = -1;  // the script's frame time once it sets one
@@ -157,7 +159,8 @@ int RunWindowed(Engine& engine, const AppOptions& opt, ScriptPlayer* player) {
       window.WaitForEvents(UNSEEN_FRAME_MS);
       continue;
     }
-    if (engine.targetFrameRate != interval) ApplySwapInterval(interval = engine.targetFrameRate);
+    if (engine.vsync != vsync) ApplySwapInterval(vsync = engine.vsync);
+    // The game's own pace still holds with vsync: a display faster than it waits no less.
     Pace(engine.targetFrameRate, frameStart);
     // A hit-stop: the frame just shown stays up for the hold's real time, and the next frame's
     // time leaves the wait out, so the world goes on exactly where it stopped.

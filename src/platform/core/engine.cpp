@@ -258,7 +258,7 @@ void Engine::StartPhase() {
 
 void Engine::Tick(float realDeltaSeconds) {
   time_.frameCount++;
-  time_.unscaledDeltaTime = std::clamp(realDeltaSeconds, 0.0f, time_.maximumDeltaTime);
+  time_.unscaledDeltaTime = timeHeld ? 0.0f : std::clamp(realDeltaSeconds, 0.0f, time_.maximumDeltaTime);
   time_.deltaTime = time_.unscaledDeltaTime * std::max(0.0f, time_.timeScale);
   time_.time += time_.deltaTime;
   time_.unscaledTime += time_.unscaledDeltaTime;

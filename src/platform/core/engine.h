@@ -135,6 +135,12 @@ class Engine {
 
   // The frame rate the game asks for (-1: as fast as the display allows).
   int targetFrameRate = -1;
+  // A window's frames wait for the display's refresh (never faster than targetFrameRate);
+  // off, the run loop alone paces them to targetFrameRate.
+  bool vsync = true;
+  // While true (the window hidden or out of focus) every frame takes no time, scaled or real:
+  // the round stands still, and a recording of it keeps frames of no time.
+  bool timeHeld = false;
   // False while no one would see the frame (the window is minimised): Tick runs the game but
   // skips the render modules and the GUI pass.
   bool renderFrame = true;

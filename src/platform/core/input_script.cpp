@@ -1,5 +1,7 @@
 #include "platform/core/input_script.h"
 
+#include "platform/core/file_read.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -174,6 +176,11 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
       if (ev.frame != 0 || w.size() != 3) return fail("'0 version V' on frame 0");
       out->version = w[2];
       continue;
+    } else if (kind == "commit") {
+      std::string commit;
+      if (ev.frame != 0 || w.size() != 3 || !DecodeWord(w[2], &commit)) return fail("'0 commit C' on frame 0");
+      out->commit = std::move(commit);
+      continue;
     } else if (kind == "option") {
       std::string arg;
       if (ev.frame != 0 || w.size() != 3 || !DecodeWord(w[2], &arg)) return fail("'0 option ARG' on frame 0");
@@ -202,29 +209,9 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
 }
 
 bool InputScript::Load(const std::string& path, InputScript* out, std::string* error) {
-  namespace fs = std::filesystem;
-  // Only a regular file of a script's size: a directory is no script, and a device such as
-  // /dev/zero would be read for ever.
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::is_regular_file(st)) {
-    *error = path + ": cannot be read (" + (ec || !fs::exists(st) ? "no such file" : "not a regular file") + ")";
-    return false;
-  }
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    *error = path + ": cannot be read";
-    return false;
-  }
-  std::string text(MAX_FILE_BYTES + 1, '\0');
-  f.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(f.gcount()));
-  if (f.bad()) {
-    *error = path + ": cannot be read";
-    return false;
-  }
-  if (text.size() > MAX_FILE_BYTES) {
-    *error = path + ": cannot be read (larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB)";
+  std::string text, reason;
+  if (!ReadRegularFile(path, MAX_FILE_BYTES, std::to_string(MAX_FILE_BYTES >> 20) + " MiB", &text, &reason)) {
+    *error = path + ": cannot be read (" + reason + ")";
     return false;
   }
   return Parse(text, path, out, error);
@@ -273,6 +260,8 @@ void ScriptWriter::Screen(int64_t frame, glm::ivec2 size) {
 }
 
 void ScriptWriter::Version(const std::string& version) { text_ += "0 version " + EncodeWord(version) + "\n"; }
+
+void ScriptWriter::Commit(const std::string& commit) { text_ += "0 commit " + EncodeWord(commit) + "\n"; }
 
 void ScriptWriter::Options(const std::vector<std::string>& args) {
   for (const std::string& a : args) text_ += "0 option " + EncodeWord(a) + "\n";

@@ -13,6 +13,7 @@
 //   FRAME screen W H    (the drawable size in pixels from that frame on)
 // Session recordings also carry what it takes to play them again and what they ended with:
 //   0 version V         (the build that recorded it; frame 0 only)
+//   0 commit C          (the commit that build was made from; frame 0 only)
 //   0 option ARG        (one command-line argument of the choices the session began with,
 //                        "--level", "3", "--start": one line each, in order)
 //   0 store KEY TYPE V  (a stored value at the start; TYPE int, float or text)
@@ -54,6 +55,7 @@ struct InputScript {
   std::optional<uint32_t> seed;
   std::vector<ScriptEvent> events;  // sorted by frame, stable
   std::optional<std::string> version;
+  std::optional<std::string> commit;
   std::vector<std::string> options;
   std::vector<StoredValue> store;
   std::optional<RoundEnd> roundEnd;
@@ -95,6 +97,7 @@ class ScriptWriter {
   void FrameTime(int64_t frame, float dt);
   void Screen(int64_t frame, glm::ivec2 size);
   void Version(const std::string& version);
+  void Commit(const std::string& commit);
   void Options(const std::vector<std::string>& args);
   void Store(const std::vector<StoredValue>& values);
   const std::string& Text() const { return text_; }

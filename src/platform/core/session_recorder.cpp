@@ -20,6 +20,7 @@ constexpr size_t ROOM_KEPT = 64u << 10;
 SessionRecorder::SessionRecorder(Engine& engine, const Start& start) : engine_(engine), savesReplays_(start.savesReplays) {
   writer_.Seed(start.seed);
   writer_.Version(start.version);
+  writer_.Commit(start.commit);
   writer_.Options(start.options);
   writer_.Store(start.store);
   engine_.GetInput().onEventApplied = [this](const InputEvent& e) {

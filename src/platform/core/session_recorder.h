@@ -32,6 +32,7 @@ class SessionRecorder : public EngineModule {
   // What the session begins with.
   struct Start {
     std::string version;
+    std::string commit;
     uint32_t seed = 0;
     std::vector<std::string> options;
     std::vector<StoredValue> store;

@@ -30,7 +30,7 @@ void ApplyFont(GuiHost& h) {
 }
 }  // namespace
 
-void DebugGui::BeginArea(float x, float y, float width, float height) {
+void DebugGui::BeginArea(float x, float y, float width, float height, bool backing) {
   GuiHost& h = Host();
   FB_ASSERT(h.debug.openAreas == 0, "DebugGui::BeginArea inside an open area");
   char name[32];
@@ -39,11 +39,16 @@ void DebugGui::BeginArea(float x, float y, float width, float height) {
   ImGui::SetNextWindowSize(ImVec2(std::max(1.0f, width), std::max(1.0f, height)));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  ImGui::Begin(name, nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav);
-  ImGui::PopStyleVar(2);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 6.0f);
+  // Dark and nearly opaque: its labels stay readable over snow and ice.
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.06f, 0.08f, 0.12f, 0.88f));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                           ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                           ImGuiWindowFlags_NoNav;
+  if (!backing) flags |= ImGuiWindowFlags_NoBackground;
+  ImGui::Begin(name, nullptr, flags);
+  ImGui::PopStyleColor();
+  ImGui::PopStyleVar(3);
   h.debug.openAreas = 1;
   ApplyFont(h);
 }
@@ -68,6 +73,7 @@ bool DebugGui::Button(std::string_view label) {
   const bool pressed = ImGui::ButtonEx(buf, ImVec2(-FLT_MIN, 0), ImGuiButtonFlags_PressedOnClick);
   const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
   h.debug.buttons.push_back({{a.x, a.y}, {b.x, b.y}});
+  h.debug.widgets.push_back(h.debug.buttons.back());
   return pressed;
 }
 
@@ -77,6 +83,8 @@ void DebugGui::Label(std::string_view text) {
   ImGui::PushTextWrapPos(0);
   ImGui::TextUnformatted(text.data(), text.data() + text.size());
   ImGui::PopTextWrapPos();
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  h.debug.widgets.push_back({{a.x, a.y}, {b.x, b.y}});
 }
 
 void DebugGui::SetFontSize(float px) {

@@ -14,8 +14,9 @@ namespace fb {
 
 class DebugGui {
  public:
-  // Opens a borderless area; the widgets that follow stack downwards inside it.
-  static void BeginArea(float x, float y, float width, float height);
+  // Opens a borderless area, on a dark backing if `backing`; the widgets that follow stack
+  // downwards inside it.
+  static void BeginArea(float x, float y, float width, float height, bool backing = false);
   static void EndArea();
   // A full-width button; true in the frame the pointer presses it (acts on press).
   static bool Button(std::string_view label);

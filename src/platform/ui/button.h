@@ -16,6 +16,9 @@ class Button : public Selectable {
   // The screen's way back: the keyboard's Backspace and the gamepad's B press it when it is
   // the topmost cancel button that can be reached.
   bool isCancel = false;
+  // The screen's main action: the keys' focus starts on the topmost reachable default button,
+  // and Enter presses it while nothing else has the focus.
+  bool isDefault = false;
 
  protected:
   void PointerDown(glm::vec2 p, const UiRect& rect) override;

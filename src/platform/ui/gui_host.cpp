@@ -63,6 +63,7 @@ GuiHost::GuiHost(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>
   style.FramePadding = ImVec2(DEBUG_PADDING_X, DEBUG_PADDING_Y);
   style.ItemSpacing = ImVec2(DEBUG_ITEM_SPACING, DEBUG_ITEM_SPACING);
   debug.buttons.reserve(8);
+  debug.widgets.reserve(16);
   // The debug GUI's default size becomes the atlas's first font, which ImGui uses by default.
   impl_->fonts.Get(debug.fontSize, false);
   impl_->fonts.LoadPending(*io.Fonts);
@@ -220,6 +221,7 @@ void GuiHost::BeginFrame() {
   debug.areaCounter = 0;
   debug.fontPushed = false;
   debug.buttons.clear();
+  debug.widgets.clear();
 }
 
 void GuiHost::EndFrame() {

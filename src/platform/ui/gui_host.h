@@ -52,7 +52,7 @@ class GuiHost {
 
   // The debug GUI's spacing, screen pixels: inside a button around its text, and between the
   // widgets of an area. Layouts that keep clear of a debug area reckon with them.
-  static constexpr float DEBUG_PADDING_X = 10, DEBUG_PADDING_Y = 6, DEBUG_ITEM_SPACING = 8;
+  static constexpr float DEBUG_PADDING_X = 10, DEBUG_PADDING_Y = 4, DEBUG_ITEM_SPACING = 4;
 
   // Debug-GUI state, kept per host.
   struct DebugState {
@@ -63,6 +63,8 @@ class GuiHost {
     // The buttons drawn in the last frame, pixels from the top-left (min: top-left corner);
     // tests compare them with the layouts that keep clear of them.
     std::vector<UiRect> buttons;
+    // Every widget of the last frame, buttons and labels (same units).
+    std::vector<UiRect> widgets;
   } debug;
 
  private:

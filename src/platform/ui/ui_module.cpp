@@ -270,7 +270,7 @@ void UiModule::MoveFocus(glm::vec2 dir) {
   for (const Target* t : reachable_)
     if (t->element == focused_.Get()) from = t;
   if (!from) {
-    focused_ = dynamic_cast<Selectable*>(reachable_.front()->element);
+    focused_ = dynamic_cast<Selectable*>(StartOfFocus()->element);
     return;
   }
   // The nearest control that way, straying from the line counting double.
@@ -322,11 +322,12 @@ void UiModule::Navigate() {
         return;
       }
   }
+  if (reachable_.empty()) return;
   if (tab) {
-    size_t next = 0;
+    const Target* next = StartOfFocus();
     for (size_t i = 0; i < reachable_.size(); ++i)
-      if (reachable_[i] == focusedTarget) next = (i + 1) % reachable_.size();
-    if (!reachable_.empty()) focused_ = dynamic_cast<Selectable*>(reachable_[next]->element);
+      if (reachable_[i] == focusedTarget) next = reachable_[(i + 1) % reachable_.size()];
+    focused_ = dynamic_cast<Selectable*>(next->element);
     return;
   }
   if (auto* slider = dynamic_cast<Slider*>(focused_.Get()); slider && dir.x != 0) {
@@ -339,7 +340,23 @@ void UiModule::Navigate() {
     MoveFocus(dir);
     return;
   }
-  if (press && focusedTarget) Activate(*focusedTarget);
+  if (!press) return;
+  if (focusedTarget) {
+    Activate(*focusedTarget);
+    return;
+  }
+  // Nothing focused yet: Enter means the screen's main action, if it has one.
+  if (const Target* start = StartOfFocus(); dynamic_cast<Button*>(start->element) &&
+                                            static_cast<Button*>(start->element)->isDefault) {
+    focused_ = dynamic_cast<Selectable*>(start->element);
+    Activate(*start);
+  }
+}
+
+const UiModule::Target* UiModule::StartOfFocus() const {
+  for (auto it = reachable_.rbegin(); it != reachable_.rend(); ++it)
+    if (auto* b = dynamic_cast<Button*>((*it)->element); b && b->isDefault) return *it;
+  return reachable_.front();
 }
 
 void UiModule::DrawTree(UiPainter& painter, const Entity& e, const UiNode& node) {

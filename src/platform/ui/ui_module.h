@@ -10,7 +10,8 @@
 // a press could reach (Tab in drawing order, arrows to the nearest one that way); Enter, Space,
 // A and Start press the focused control as a click would (a focused slider steps with Left and
 // Right instead); Backspace and B press the topmost reachable cancel button (a screen's way
-// back). While `arrowKeysNavigate` is false (the game takes the arrows for itself, in a round)
+// back). The focus starts on a screen's default button (its main action), which Enter also
+// presses while nothing is focused. While `arrowKeysNavigate` is false (the game takes the arrows for itself, in a round)
 // only Tab moves the focus.
 // Headless, everything but the drawing to the screen runs. The fonts every text of a freshly
 // loaded scene needs are put into the atlas before its first frame is drawn.
@@ -110,6 +111,9 @@ class UiModule : public EngineModule {
   void CollectReachable();
   void Navigate();
   void MoveFocus(glm::vec2 direction);
+  // Where the focus starts: the topmost reachable default button, else the first control
+  // (reachable_ must not be empty).
+  const Target* StartOfFocus() const;
   void Activate(const Target& t);
 
   Engine& engine_;

@@ -16,12 +16,17 @@ namespace fb {
 
 namespace {
 
-bool KeyFromSdl(SDL_Keycode k, Key* out) {
-  switch (k) {
-    case SDLK_w: *out = Key::W; return true;
-    case SDLK_a: *out = Key::A; return true;
-    case SDLK_s: *out = Key::S; return true;
-    case SDLK_d: *out = Key::D; return true;
+bool KeyFromSdl(const SDL_Keysym& key, Key* out) {
+  // The four swipe letters are places on the keyboard, not letters: an AZERTY or Dvorak hand
+  // rests where a QWERTY one does.
+  switch (key.scancode) {
+    case SDL_SCANCODE_W: *out = Key::W; return true;
+    case SDL_SCANCODE_A: *out = Key::A; return true;
+    case SDL_SCANCODE_S: *out = Key::S; return true;
+    case SDL_SCANCODE_D: *out = Key::D; return true;
+    default: break;
+  }
+  switch (key.sym) {
     case SDLK_ESCAPE: *out = Key::Escape; return true;
     case SDLK_AC_BACK: *out = Key::Escape; return true;  // the phone's back button
     case SDLK_F11: *out = Key::F11; return true;
@@ -190,6 +195,8 @@ bool WindowModule::PumpEvents() {
     for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].fn(e);
     Translate(e);
   }
+  // Also when a replay hands the input back to a window that is out of focus.
+  HoldTime();
   return !closeRequested_;
 }
 
@@ -261,8 +268,12 @@ void WindowModule::Translate(const SDL_Event& e) {
           queue(pointer_.Cancel());
           ReleaseHeldKeys(false);
           engine_.SendAppFocus(false);
+          unfocused_ = true;
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.SendAppFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine_.SendAppFocus(true);
+          unfocused_ = false;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           if (!minimized_) engine_.SendAppPause(true);
@@ -301,14 +312,14 @@ void WindowModule::Translate(const SDL_Event& e) {
         break;
       }
       Key k;
-      if (!KeyFromSdl(e.key.keysym.sym, &k)) break;
+      if (!KeyFromSdl(e.key.keysym, &k)) break;
       if (k == Key::F11) ToggleFullscreen();
       if (forwardInput) QueueKeyDown(k);
       break;
     }
     case SDL_KEYUP: {
       Key k;
-      if (KeyFromSdl(e.key.keysym.sym, &k) && forwardInput) QueueKeyUp(k);
+      if (KeyFromSdl(e.key.keysym, &k) && forwardInput) QueueKeyUp(k);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -355,5 +366,7 @@ void WindowModule::Translate(const SDL_Event& e) {
       break;
   }
 }
+
+void WindowModule::HoldTime() { engine_.timeHeld = (minimized_ || unfocused_) && forwardInput; }
 
 }  // namespace fb

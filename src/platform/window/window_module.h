@@ -96,6 +96,10 @@ class WindowModule : public EngineModule {
   bool fullscreen_ = false;
   bool closeRequested_ = false;
   bool minimized_ = false;
+  bool unfocused_ = false;
+  // Stands the game's time still while the window is hidden or has lost the focus (not while
+  // a replay drives the game: it must take the time its recording took).
+  void HoldTime();
   bool onRealScreen_ = false;
   PointerTracker pointer_;
   std::vector<void*> pads_;  // SDL_GameController*, opened as they are plugged in

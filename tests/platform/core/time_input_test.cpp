@@ -143,6 +143,7 @@ TEST(InputScriptFormat, MalformedLinesNameFileLineAndExpectation) {
       {"1 move 1 2 3", "t.txt:1: expected 'move X Y'"},
       {"1 screen 0 600", "t.txt:1: expected 'screen W H'"},
       {"2 version 0.1", "t.txt:1: expected '0 version V' on frame 0"},
+      {"2 commit abc", "t.txt:1: expected '0 commit C' on frame 0"},
       {"0 option --level 3", "t.txt:1: expected '0 option ARG' on frame 0"},
       {"0 store Gold int 2147483648", "t.txt:1: expected '0 store KEY int|float|text VALUE'"},
       {"0 store Gold blob 1", "t.txt:1: expected '0 store KEY int|float|text VALUE'"},

@@ -79,6 +79,42 @@ TEST(UiFocus, KeysMoveTheFocusAndPressTheFocusedControl) {
   EXPECT_EQ(u.ui->Focused(), left);
 }
 
+TEST(UiFocus, TheFocusStartsOnTheDefaultButtonAndEnterPressesIt) {
+  UiEngine u;
+  Entity* canvas = u.MakeCanvas(0);
+  Button* first = u.MakeButton(canvas, {.5f, .5f}, {200, 100}, {0, 300});
+  Button* main = u.MakeButton(canvas, {.5f, .5f}, {200, 100}, {0, -300});
+  main->isDefault = true;
+  // A default button a press could not reach (its screen is hidden) is not where focus starts.
+  Entity* hidden = u.MakeCanvas(1);
+  u.MakeButton(hidden, {.5f, .5f}, {200, 100}, {300, 0})->isDefault = true;
+  hidden->SetActive(false);
+  ButtonCounts cf, cm;
+  cf.Attach(first);
+  cm.Attach(main);
+  u.Frame();
+  for (Key k : {Key::Enter, Key::Tab, Key::Tab}) {
+    u.engine.GetInput().QueueKey(k);
+    u.Frame();
+  }
+  EXPECT_EQ(cm.clicks, 1) << "Enter with nothing focused is the screen's main action";
+  EXPECT_EQ(cf.clicks, 0);
+  EXPECT_EQ(u.ui->Focused(), main) << "Tab goes round from the main button, past the first, back to it";
+
+  // Without a default button Enter waits for a focus, and Tab starts at the first control.
+  main->isDefault = false;
+  canvas->SetActive(false);
+  u.Frame();
+  canvas->SetActive(true);
+  u.Frame();
+  u.engine.GetInput().QueueKey(Key::Enter);
+  u.Frame();
+  EXPECT_EQ(cm.clicks + cf.clicks, 1);
+  u.engine.GetInput().QueueKey(Key::Tab);
+  u.Frame();
+  EXPECT_EQ(u.ui->Focused(), first);
+}
+
 TEST(UiFocus, AFocusedSliderStepsWithLeftAndRight) {
   UiEngine u;
   Entity* canvas = u.MakeCanvas(0);
