@@ -505,8 +505,8 @@ void GlRenderer::ResolveMultisampled(glm::ivec2 size, unsigned into) {
   if (!check) return;
   msaaChecked_ = true;
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-    // The frame's scene is lost once; the following ones draw without multisampling.
-    Log("renderer: the driver refuses to resolve a multisampled picture (GL error 0x%x); edges stay as they fall",
+    // This frame's scene is lost; the following ones take the smoothing filter instead.
+    Log("renderer: the driver refuses to resolve a multisampled picture (GL error 0x%x); the filter smooths instead",
         static_cast<unsigned>(error));
     glDeleteFramebuffers(1, &msaaFbo_);
     glDeleteRenderbuffers(1, &msaaColor_);

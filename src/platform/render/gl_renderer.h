@@ -110,7 +110,7 @@ class GlRenderer {
   // cannot make one (then edges stay as they fall).
   bool EnsureMultisampleTarget(glm::ivec2 size, unsigned resolveInto);
   // Resolves the multisampled picture into `into`; the first resolve into a new target is
-  // checked, and one the driver refuses turns multisampling off for good.
+  // checked, and one the driver refuses turns multisampling off for good (the filter takes over).
   void ResolveMultisampled(glm::ivec2 size, unsigned into);
   // The picture the cameras draw into for the smoothing filter, sized `size`.
   bool EnsureSmoothingTarget(glm::ivec2 size);
