@@ -66,9 +66,8 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-// The number of distinct colours of a PNG (8-bit RGB or RGBA, as the browser writes them),
-// counted on a sparse grid: a blank or single-colour screen has one or two.
-function pngColours(buf) {
+// The pixels of a PNG (8-bit RGB or RGBA, as the browser writes them).
+function decodePng(buf) {
   let pos = 8, width = 0, height = 0, channels = 0;
   const idat = [];
   while (pos < buf.length) {
@@ -93,13 +92,32 @@ function pngColours(buf) {
       px[y * stride + x] = (src[x] + pred) & 255;
     }
   }
+  return { width, height, channels, px };
+}
+
+// The number of distinct colours of a picture, counted on a sparse grid: a blank or
+// single-colour screen has one or two.
+function colourCount({ width, height, channels, px }) {
   const colours = new Set();
   for (let y = 0; y < height; y += 7)
     for (let x = 0; x < width; x += 7) {
-      const i = y * stride + x * channels;
+      const i = (y * width + x) * channels;
       colours.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
     }
   return colours.size;
+}
+
+// The share of near-black pixels (on a sparse grid) in the band from `top` to `bottom`
+// (fractions of the height). The menu's middle is the lit arena; a 3D picture that never
+// reaches the screen leaves it black under the buttons.
+function darkShare({ width, height, channels, px }, top, bottom) {
+  let dark = 0, all = 0;
+  for (let y = Math.floor(height * top); y < height * bottom; y += 5)
+    for (let x = 0; x < width; x += 5, ++all) {
+      const i = (y * width + x) * channels;
+      if (px[i] + px[i + 1] + px[i + 2] < 60) ++dark;
+    }
+  return dark / Math.max(all, 1);
 }
 
 // The swipe that sends the player's sword at `target`, as the game's probe players aim: the
@@ -151,7 +169,9 @@ async function main() {
     page.on("console", (m) => {
       const text = m.text();
       // The program logs through the console too: a shader that WebGL 2 refuses is an error.
-      if (m.type() === "error" || /renderer: a shader (does not compile|program does not link)/.test(text)) errors.push(text);
+      // So is a call WebGL rejects (chromium reports those as warnings, and the call draws nothing).
+      if (m.type() === "error" || /renderer: a shader (does not compile|program does not link)/.test(text) ||
+          /\bGL_INVALID_[A-Z_]+\b/.test(text)) errors.push(text);
       if (text.startsWith("{")) {
         try { const j = JSON.parse(text); if (j.event) events.push(j); } catch {}
       }
@@ -220,9 +240,12 @@ async function main() {
     await sleep(500);
     const menuShot = path.join(artefacts, "main_menu.png");
     const shot = await page.screenshot({ path: menuShot });
-    const colours = pngColours(Buffer.from(shot));
-    log(`main menu seen (${menuShot}, ${colours} colours on a sparse grid)`);
+    const menuPicture = decodePng(Buffer.from(shot));
+    const colours = colourCount(menuPicture), dark = darkShare(menuPicture, 0.3, 0.7);
+    log(`main menu seen (${menuShot}, ${colours} colours on a sparse grid, ` +
+        `${(100 * dark).toFixed(0)} % of its middle near black)`);
     if (colours < 20) fail(`the main menu's screenshot is blank (${colours} colours)`);
+    if (dark > 0.5) fail(`the main menu shows no arena: ${(100 * dark).toFixed(0)} % of its middle is near black`);
 
     // Sound must run once the player has touched the screen (phones keep it closed until then;
     // headless chromium may open it earlier, so only the state after the touch is checked).

@@ -242,6 +242,7 @@ void GlRenderer::Forget() {
   targetSize_ = glm::ivec2(0);
   msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
   msaaSize_ = glm::ivec2(0);
+  msaaFormat_ = resolveFormat_ = resolveFormatFbo_ = 0;
   msaaSamples_ = -1;
   dynCapacity_ = instanceCapacity_ = 0;
   ready_ = false;
@@ -469,7 +470,53 @@ bool GlRenderer::EnsureTarget(glm::ivec2 size) {
   return true;
 }
 
-bool GlRenderer::EnsureMultisampleTarget(glm::ivec2 size) {
+namespace {
+
+// The colour format a multisampled picture needs to be resolved into `fbo` (0: the window's
+// own framebuffer). A resolve copies samples and converts nothing, so OpenGL ES and WebGL 2
+// refuse one between formats that differ; a browser's canvas made without alpha is RGB8.
+GLenum ResolveFormatFor(GLuint fbo) {
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+#ifdef __EMSCRIPTEN__
+  const GLenum window = GL_BACK;
+#else
+  const GLenum window = GL_BACK_LEFT;
+#endif
+  const GLenum attachment = fbo ? GL_COLOR_ATTACHMENT0 : window;
+  GLint alpha = 0;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return alpha > 0 ? GL_RGBA8 : GL_RGB8;
+}
+
+}  // namespace
+
+void GlRenderer::ResolveMultisampled(glm::ivec2 size, unsigned into) {
+  const bool check = !msaaChecked_;
+  if (check)
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, into);
+  if (!check) return;
+  msaaChecked_ = true;
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    // This frame's scene is lost; the following ones take the smoothing filter instead.
+    Log("renderer: the driver refuses to resolve a multisampled picture (GL error 0x%x); the filter smooths instead",
+        static_cast<unsigned>(error));
+    glDeleteFramebuffers(1, &msaaFbo_);
+    glDeleteRenderbuffers(1, &msaaColor_);
+    glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaSamples_ = 0;
+  }
+}
+
+bool GlRenderer::EnsureMultisampleTarget(glm::ivec2 size, unsigned resolveInto) {
   if (msaaSamples_ < 0) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -478,14 +525,23 @@ bool GlRenderer::EnsureMultisampleTarget(glm::ivec2 size) {
     if (!msaaSamples_) Log("renderer: the driver offers no multisampling; edges stay as they fall");
   }
   if (!msaaSamples_) return false;
-  if (msaaFbo_ && msaaSize_ == size) return true;
+  GLenum format = GL_RGBA8;  // the offscreen target's
+  if (!targetFbo_ || resolveInto != targetFbo_) {
+    // Asked once: a framebuffer's format does not change, and the query can stall a browser.
+    if (resolveFormat_ == 0 || resolveFormatFbo_ != resolveInto) {
+      resolveFormat_ = ResolveFormatFor(resolveInto);
+      resolveFormatFbo_ = resolveInto;
+    }
+    format = resolveFormat_;
+  }
+  if (msaaFbo_ && msaaSize_ == size && msaaFormat_ == format) return true;
   if (!msaaFbo_) {
     glGenFramebuffers(1, &msaaFbo_);
     glGenRenderbuffers(1, &msaaColor_);
     glGenRenderbuffers(1, &msaaDepth_);
   }
   glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, format, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
@@ -503,6 +559,8 @@ bool GlRenderer::EnsureMultisampleTarget(glm::ivec2 size) {
     return false;
   }
   msaaSize_ = size;
+  msaaFormat_ = format;
+  msaaChecked_ = false;
   return true;
 }
 
@@ -571,7 +629,8 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
   // Smooth edges: the cameras draw multisampled, resolved below into whichever picture they
   // would have drawn into.
   const glm::ivec2 drawn = offscreen ? scaled : screen;
-  const bool multisampled = module_.Smoothing() && !softwareRenderer_ && EnsureMultisampleTarget(drawn);
+  const GLuint resolveInto = offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer);
+  const bool multisampled = module_.Smoothing() && !softwareRenderer_ && EnsureMultisampleTarget(drawn, resolveInto);
   const bool filtered = module_.Smoothing() && !multisampled && EnsureSmoothingTarget(drawn);
   stats.samples = multisampled ? msaaSamples_ : 0;
   stats.filtered = filtered;
@@ -639,12 +698,7 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
     glUseProgram(0);
     glEnable(GL_DEPTH_TEST);
   }
-  if (multisampled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer));
-    glBlitFramebuffer(0, 0, drawn.x, drawn.y, 0, 0, drawn.x, drawn.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer));
-  }
+  if (multisampled) ResolveMultisampled(drawn, resolveInto);
   if (offscreen) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));

@@ -105,9 +105,13 @@ class GlRenderer {
   unsigned TextureFor(const std::shared_ptr<Texture>& tex);
   // The offscreen target for a render scale below 1, sized `size`; false if it cannot be made.
   bool EnsureTarget(glm::ivec2 size);
-  // The multisampled target the cameras draw into for smooth edges, sized `size`; false if
-  // the driver cannot make one (then edges stay as they fall).
-  bool EnsureMultisampleTarget(glm::ivec2 size);
+  // The multisampled target the cameras draw into for smooth edges, sized `size`, its colour
+  // in the format of `resolveInto` (the framebuffer it is resolved into); false if the driver
+  // cannot make one (then edges stay as they fall).
+  bool EnsureMultisampleTarget(glm::ivec2 size, unsigned resolveInto);
+  // Resolves the multisampled picture into `into`; the first resolve into a new target is
+  // checked, and one the driver refuses turns multisampling off for good (the filter takes over).
+  void ResolveMultisampled(glm::ivec2 size, unsigned into);
   // The picture the cameras draw into for the smoothing filter, sized `size`.
   bool EnsureSmoothingTarget(glm::ivec2 size);
   void DrawCamera(const Camera& cam, bool isMain, float scale, RenderStats& stats);
@@ -137,6 +141,9 @@ class GlRenderer {
   glm::ivec2 targetSize_{0};
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   glm::ivec2 msaaSize_{0};
+  unsigned msaaFormat_ = 0;      // the colour format the target was made in
+  bool msaaChecked_ = false;     // whether a resolve into the current target has been checked
+  unsigned resolveFormat_ = 0, resolveFormatFbo_ = 0;  // the last framebuffer resolved into, its format
   int msaaSamples_ = -1;  // -1 until asked of the driver; 0 when it offers none
   unsigned postFbo_ = 0, postColor_ = 0, postDepth_ = 0, smoothProgram_ = 0;
   glm::ivec2 postSize_{0};
