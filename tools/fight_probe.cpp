@@ -21,14 +21,14 @@
 // naming the frames of its kills, parries and slow motions: the way to a screenshot of one.
 //
 //   fight_probe --campaign [--campaign-seeds S,A,O,R,T] [--check] [--rounds 1,2,...] [--seconds S]
-//               [--first-seed S] [--character N] [--jobs N]
+//               [--first-seed S] [--character N] [--jobs N] [--plot FILE.png]
 //
 // plays every numbered level (or those of --rounds) with the character a player owns by then
 // (see probe/campaign_play.h; --character plays them all with one): S seeds of the screen
 // player (default 12), A of the aimed player (5), O of each of the eight one-trick directions
 // (2), R of the random swiper (3) and T of the still one (1), cut off after 300 s of play, and
 // prints a row per level. --check prints every broken rule of the campaign's difficulty and
-// exits with 1 if there is one.
+// exits with 1 if there is one; --plot draws every player's wins per level as a PNG.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +44,9 @@
 #include "content/campaign_check.h"
 #include "content/level_data.h"
 #include "session/game_session.h"
+#include "platform/render/image_io.h"
 #include "probe/campaign_play.h"
+#include "probe/curve_plot.h"
 #include "probe/fight_round.h"
 #include "probe/fight_summary.h"
 
@@ -70,6 +72,7 @@ struct Options {
   int direction = 0;
   int jobs = 1;
   std::string script;
+  std::string plot;  // the campaign's curve as a PNG
 };
 
 std::vector<std::string> Split(const std::string& s) {
@@ -89,7 +92,7 @@ int Usage(const char* why) {
                "                   [--rhythm S] [--jobs N] [--script FILE]\n"
                "                   [--direction 0-7]\n"
                "       fight_probe --campaign [--campaign-seeds S,A,O,R,T] [--check] [--rounds 1,2,...] [--seconds S]\n"
-               "                   [--first-seed S] [--character N] [--jobs N]\n"
+               "                   [--first-seed S] [--character N] [--jobs N] [--plot FILE.png]\n"
                "Plays rounds headless with scripted players and prints Markdown tables of how the fights went;\n"
                "--campaign plays the levels with the character owned by then and --check tests the campaign's rules.\n");
   return why ? 2 : 0;
@@ -140,6 +143,7 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     else if (a == "--direction" && Number(v, 0, SWIPE_DIRECTIONS - 1, &x)) o->direction = static_cast<int>(x);
     else if (a == "--jobs" && Number(v, 1, 64, &x)) o->jobs = static_cast<int>(x);
     else if (a == "--script") o->script = v;
+    else if (a == "--plot") o->plot = v;
     else return Usage(("bad option or value: " + a + " " + v).c_str());
   }
   for (const std::string& r : Split(rounds)) {
@@ -163,6 +167,7 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     o->styles.push_back(st);
   }
   if (o->check && !o->campaign) return Usage("--check goes with --campaign");
+  if (!o->plot.empty() && !o->campaign) return Usage("--plot goes with --campaign");
   if (o->campaign) {
     std::erase_if(o->rounds, [](const RoundChoice& r) { return r.kind != RoundChoice::Level; });
     if (!o->secondsGiven) o->seconds = 300;
@@ -283,6 +288,13 @@ int RunCampaign(const LevelCatalog& catalog, const Options& o, const fs::path& d
               "rounds cut off after %.0f s of play\n\n",
               o.firstSeed, o.screenSeeds, o.aimedSeeds, o.oneTrickSeeds, o.randomSeeds, o.stillSeeds, o.seconds);
   std::printf("%s", CampaignTable(levels).c_str());
+  if (!o.plot.empty()) {
+    const Picture p = CurvePlot(levels);
+    if (!WritePng(o.plot, p.width, p.height, p.rgba)) {
+      std::fprintf(stderr, "fight_probe: cannot write %s\n", o.plot.c_str());
+      return 1;
+    }
+  }
   if (!o.check) return 0;
   const std::vector<std::string> failures = CampaignFailures(levels, o.seconds);
   std::printf("\n%s\n", failures.empty() ? "every rule of the campaign holds" : "broken rules:");
