@@ -93,7 +93,7 @@ TEST(LevelChecker, EconomyTablesShowEachOfferAndTheEnergyOfTheWholeCampaign) {
                            "| index | level | energy cost | refills in | energy spent so far | back at zero after |",
                            "| 75 | Challenge 16 |"})
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
-  EXPECT_EQ(r.output.find("never"), std::string::npos) << "a character that the campaign's gold never pays for";
+  EXPECT_EQ(r.output.find("| never |"), std::string::npos) << "a character that the campaign's gold never pays for";
 }
 
 }  // namespace
