@@ -8,22 +8,27 @@
 //
 //   fight_probe [--rounds all|1,2,...,idle,arena] [--styles aimed,rhythm,blind-rhythm,
 //               blind-random,wall,still] [--seeds N] [--first-seed S] [--seconds S]
-//               [--idle-seconds S] [--character N] [--rhythm S] [--jobs N] [--script FILE]
+//               [--idle-seconds S] [--character N] [--rhythm S] [--direction D] [--jobs N]
+//               [--script FILE]
 //
 // Defaults: every numbered level, idle and arena; the four styles aimed, rhythm, blind-rhythm
-// and blind-random; 50 seeds from 1; fights cut off after 90 s of play, idle rounds after
-// 600 s; the starting character; a swipe every 0.7 s for the rhythm players; one process.
+// and blind-random (also: screen, one-trick, wall, still); 50 seeds from 1; fights cut off after
+// 90 s of play, idle rounds after 600 s; the starting character; a swipe every 0.7 s for the
+// rhythm and one-trick players, the one-trick's straight down the screen (--direction 0, then
+// round by 45 degrees anticlockwise); one process.
 // --script FILE, for one round of one style and one seed, also writes that round's input as a
 // script the program replays (`frostblade --level ... --seed S --input FILE`), with comments
 // naming the frames of its kills, parries and slow motions: the way to a screenshot of one.
 //
-//   fight_probe --campaign [--campaign-seeds A,B,S] [--check] [--rounds 1,2,...] [--seconds S]
-//               [--first-seed S] [--jobs N]
+//   fight_probe --campaign [--campaign-seeds S,A,O,R,T] [--check] [--rounds 1,2,...] [--seconds S]
+//               [--first-seed S] [--character N] [--jobs N] [--plot FILE.png]
 //
 // plays every numbered level (or those of --rounds) with the character a player owns by then
-// (see probe/campaign_play.h): A seeds of the aimed player (default 10), B of each blind player
-// (3) and S of the still one (2), cut off after 300 s of play, and prints a row per level.
-// --check prints every broken rule of the campaign's difficulty and exits with 1 if there is one.
+// (see probe/campaign_play.h; --character plays them all with one): S seeds of the screen
+// player (default 12), A of the aimed player (5), O of each of the eight one-trick directions
+// (2), R of the random swiper (3) and T of the still one (1), cut off after 300 s of play, and
+// prints a row per level. --check prints every broken rule of the campaign's difficulty and
+// exits with 1 if there is one; --plot draws every player's wins per level as a PNG.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +41,12 @@
 #include <string>
 #include <vector>
 
+#include "content/campaign_check.h"
 #include "content/level_data.h"
 #include "session/game_session.h"
+#include "platform/render/image_io.h"
 #include "probe/campaign_play.h"
+#include "probe/curve_plot.h"
 #include "probe/fight_round.h"
 #include "probe/fight_summary.h"
 
@@ -49,7 +57,9 @@ namespace fs = std::filesystem;
 
 struct Options {
   bool campaign = false, check = false;
-  int aimedSeeds = 10, blindSeeds = 3, stillSeeds = 2;
+  // The campaign's seeds: the screen player's, the aimed player's, each one-trick direction's,
+  // the random swiper's and the still player's.
+  int screenSeeds = 12, aimedSeeds = 5, oneTrickSeeds = 2, randomSeeds = 3, stillSeeds = 1;
   bool secondsGiven = false;
   std::vector<RoundChoice> rounds;
   std::vector<PlayStyle> styles;
@@ -57,9 +67,12 @@ struct Options {
   uint32_t firstSeed = 1;
   float seconds = 90, idleSeconds = 600;
   int character = 0;
+  bool characterGiven = false;
   float rhythm = 0.7f;
+  int direction = 0;
   int jobs = 1;
   std::string script;
+  std::string plot;  // the campaign's curve as a PNG
 };
 
 std::vector<std::string> Split(const std::string& s) {
@@ -73,12 +86,13 @@ std::vector<std::string> Split(const std::string& s) {
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "fight_probe: %s\n", why);
   std::fprintf(why ? stderr : stdout,
-               "usage: fight_probe [--rounds all|1,2,...,idle,arena] [--styles aimed,rhythm,blind-rhythm,blind-random,"
-               "wall,still]\n"
+               "usage: fight_probe [--rounds all|1,2,...,idle,arena] [--styles aimed,screen,rhythm,blind-rhythm,one-trick,"
+               "blind-random,wall,still]\n"
                "                   [--seeds N] [--first-seed S] [--seconds S] [--idle-seconds S] [--character N]\n"
                "                   [--rhythm S] [--jobs N] [--script FILE]\n"
-               "       fight_probe --campaign [--campaign-seeds A,B,S] [--check] [--rounds 1,2,...] [--seconds S]\n"
-               "                   [--first-seed S] [--jobs N]\n"
+               "                   [--direction 0-7]\n"
+               "       fight_probe --campaign [--campaign-seeds S,A,O,R,T] [--check] [--rounds 1,2,...] [--seconds S]\n"
+               "                   [--first-seed S] [--character N] [--jobs N] [--plot FILE.png]\n"
                "Plays rounds headless with scripted players and prints Markdown tables of how the fights went;\n"
                "--campaign plays the levels with the character owned by then and --check tests the campaign's rules.\n");
   return why ? 2 : 0;
@@ -92,13 +106,16 @@ bool Number(const std::string& s, double lo, double hi, double* out) {
   return true;
 }
 
-// "A,B,S": the aimed, each blind and the still player's seeds.
+// "S,A,O,R,T": the screen, aimed, each one-trick direction's, random and still player's seeds.
 bool CampaignSeeds(const std::string& v, Options* o) {
   const std::vector<std::string> parts = Split(v);
-  double a, b, c;
-  if (parts.size() != 3 || !Number(parts[0], 1, 10000, &a) || !Number(parts[1], 0, 10000, &b) || !Number(parts[2], 0, 10000, &c))
-    return false;
-  o->aimedSeeds = static_cast<int>(a), o->blindSeeds = static_cast<int>(b), o->stillSeeds = static_cast<int>(c);
+  int* into[] = {&o->screenSeeds, &o->aimedSeeds, &o->oneTrickSeeds, &o->randomSeeds, &o->stillSeeds};
+  if (parts.size() != std::size(into)) return false;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    double x;
+    if (!Number(parts[i], 0, 10000, &x)) return false;
+    *into[i] = static_cast<int>(x);
+  }
   return true;
 }
 
@@ -121,10 +138,12 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     else if (a == "--seconds" && Number(v, 1, 36000, &x)) o->seconds = static_cast<float>(x), o->secondsGiven = true;
     else if (a == "--campaign-seeds" && CampaignSeeds(v, o)) {}
     else if (a == "--idle-seconds" && Number(v, 1, 36000, &x)) o->idleSeconds = static_cast<float>(x);
-    else if (a == "--character" && Number(v, 0, 9, &x)) o->character = static_cast<int>(x);
+    else if (a == "--character" && Number(v, 0, 9, &x)) o->character = static_cast<int>(x), o->characterGiven = true;
     else if (a == "--rhythm" && Number(v, 0.05, 60, &x)) o->rhythm = static_cast<float>(x);
+    else if (a == "--direction" && Number(v, 0, SWIPE_DIRECTIONS - 1, &x)) o->direction = static_cast<int>(x);
     else if (a == "--jobs" && Number(v, 1, 64, &x)) o->jobs = static_cast<int>(x);
     else if (a == "--script") o->script = v;
+    else if (a == "--plot") o->plot = v;
     else return Usage(("bad option or value: " + a + " " + v).c_str());
   }
   for (const std::string& r : Split(rounds)) {
@@ -148,6 +167,7 @@ int Parse(const std::vector<std::string>& args, int levelCount, Options* o) {
     o->styles.push_back(st);
   }
   if (o->check && !o->campaign) return Usage("--check goes with --campaign");
+  if (!o->plot.empty() && !o->campaign) return Usage("--plot goes with --campaign");
   if (o->campaign) {
     std::erase_if(o->rounds, [](const RoundChoice& r) { return r.kind != RoundChoice::Level; });
     if (!o->secondsGiven) o->seconds = 300;
@@ -218,9 +238,10 @@ bool PlayAll(const std::vector<RoundSetup>& tasks, int jobs, const fs::path& dir
 
 // Every chosen level with the character owned by then, each style with its own number of seeds.
 int RunCampaign(const LevelCatalog& catalog, const Options& o, const fs::path& dir) {
-  const std::pair<PlayStyle, int> plan[] = {{PlayStyle::Aimed, o.aimedSeeds},
-                                            {PlayStyle::BlindRhythm, o.blindSeeds},
-                                            {PlayStyle::BlindRandom, o.blindSeeds},
+  const std::pair<PlayStyle, int> plan[] = {{PlayStyle::ScreenAimed, o.screenSeeds},
+                                            {PlayStyle::Aimed, o.aimedSeeds},
+                                            {PlayStyle::OneTrick, o.oneTrickSeeds * SWIPE_DIRECTIONS},
+                                            {PlayStyle::BlindRandom, o.randomSeeds},
                                             {PlayStyle::Still, o.stillSeeds}};
   std::vector<RoundSetup> tasks;
   std::vector<LevelPlay> levels;
@@ -228,22 +249,29 @@ int RunCampaign(const LevelCatalog& catalog, const Options& o, const fs::path& d
     LevelPlay l;
     l.level = r.level;
     l.name = GameSession::GetLevelName(r.level);
-    l.character = CharacterForLevel(r.level);
+    l.challenge = r.level >= CAMPAIGN_LEVELS;
+    l.character = o.characterGiven ? o.character : CharacterForLevel(catalog, r.level);
     std::vector<std::string> kinds;
     for (const LevelEnemyData& e : catalog.levels[static_cast<size_t>(r.level)].level.enemies)
       if (e.listed) kinds.push_back(e.kind);
     for (size_t i = 0; i < kinds.size(); ++i) l.kinds += (i ? ", " : "") + kinds[i];
-    for (auto [style, seeds] : plan) {
-      if (seeds == 0) continue;
+    for (auto [style, rounds] : plan) {
+      if (rounds == 0) continue;
       l.styles.push_back({style, {}});
-      for (int k = 0; k < seeds; ++k) {
+      for (int k = 0; k < rounds; ++k) {
         RoundSetup s;
         s.round = r;
         s.style = style;
         s.character = l.character;
-        s.seed = o.firstSeed + static_cast<uint32_t>(k);
         s.maxSeconds = o.seconds;
         s.rhythm = o.rhythm;
+        s.seed = o.firstSeed + static_cast<uint32_t>(k);
+        if (style == PlayStyle::OneTrick) {
+          const int seed = k / SWIPE_DIRECTIONS;
+          s.direction = k % SWIPE_DIRECTIONS;
+          s.rhythm = ONE_TRICK_RHYTHMS[static_cast<size_t>(s.direction + seed) % std::size(ONE_TRICK_RHYTHMS)];
+          s.seed = o.firstSeed + static_cast<uint32_t>(seed);
+        }
         s.dataDir = dir;
         tasks.push_back(s);
       }
@@ -256,9 +284,17 @@ int RunCampaign(const LevelCatalog& catalog, const Options& o, const fs::path& d
   for (LevelPlay& l : levels)
     for (StyleRounds& s : l.styles)
       while (at < tasks.size() && tasks[at].round.level == l.level && tasks[at].style == s.style) s.rounds.push_back(records[at++]);
-  std::printf("campaign probe: seeds from %u (aimed %d, each blind player %d, still %d), rounds cut off after %.0f s of play\n\n",
-              o.firstSeed, o.aimedSeeds, o.blindSeeds, o.stillSeeds, o.seconds);
+  std::printf("campaign probe: seeds from %u (screen %d, aimed %d, one-trick %d a direction, random %d, still %d), "
+              "rounds cut off after %.0f s of play\n\n",
+              o.firstSeed, o.screenSeeds, o.aimedSeeds, o.oneTrickSeeds, o.randomSeeds, o.stillSeeds, o.seconds);
   std::printf("%s", CampaignTable(levels).c_str());
+  if (!o.plot.empty()) {
+    const Picture p = CurvePlot(levels);
+    if (!WritePng(o.plot, p.width, p.height, p.rgba)) {
+      std::fprintf(stderr, "fight_probe: cannot write %s\n", o.plot.c_str());
+      return 1;
+    }
+  }
   if (!o.check) return 0;
   const std::vector<std::string> failures = CampaignFailures(levels, o.seconds);
   std::printf("\n%s\n", failures.empty() ? "every rule of the campaign holds" : "broken rules:");
@@ -290,6 +326,7 @@ int Run(const std::vector<std::string>& args) {
         s.seed = o.firstSeed + static_cast<uint32_t>(k);
         s.maxSeconds = r.kind == RoundChoice::Idle ? o.idleSeconds : o.seconds;
         s.rhythm = o.rhythm;
+        s.direction = o.direction;
         s.dataDir = dir;
         s.keepScript = !o.script.empty();
         tasks.push_back(s);

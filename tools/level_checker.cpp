@@ -72,12 +72,17 @@ void PrintEconomy(const fb::LevelCatalog& catalog) {
                 e.winBase, e.winVariation, earned[i], offer.c_str(), spent, affordable.c_str());
   }
   std::printf("\n## Energy\n\n"
-              "Playing each level once, straight through, from the full 200. A unit refills every %d s, so a level's cost\n"
-              "refills in cost x %d s; \"waiting\" is how long the refill takes for what the campaign has cost beyond\n"
-              "the 200 it starts with, with no time counted for the rounds themselves.\n\n"
-              "| index | level | energy cost | refills in | energy spent so far | waiting so far |\n"
+              "Energy never refuses a round. Starting one subtracts its cost, and the cost may take the energy below\n"
+              "zero; nothing waits for it. What energy does: the corner shows it (out of %d) with the time to the next\n"
+              "unit, and it refills one unit every %d s of real time, also while the game is closed, up to %d. So the\n"
+              "table below is what the counter reads, not a wait the game imposes: playing each level once, straight\n"
+              "through, from the full %d, the counter runs below zero from the level where \"energy spent so far\"\n"
+              "passes %d, and \"back at zero after\" is how long the refill then takes to bring it back to zero (a\n"
+              "level's own cost refills in cost x %d s), with no time counted for the rounds themselves.\n\n"
+              "| index | level | energy cost | refills in | energy spent so far | back at zero after |\n"
               "|---|---|---|---|---|---|\n",
-              GameController::ENERGY_RESPAWN_TIME, GameController::ENERGY_RESPAWN_TIME);
+              GameController::MAX_ENERGY, GameController::ENERGY_RESPAWN_TIME, GameController::MAX_ENERGY,
+              GameController::MAX_ENERGY, GameController::MAX_ENERGY, GameController::ENERGY_RESPAWN_TIME);
   long long energy = 0;
   for (size_t i = 0; i < catalog.levels.size(); ++i) {
     const fb::LevelEntry& e = catalog.levels[i];

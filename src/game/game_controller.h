@@ -346,6 +346,9 @@ class GameController : public GameSession {
   int sessionGoldResult_prePanel = 0;
   int saveFailuresShown = 0;
   bool endSequenceStarted = false;
+  // The player's death closes the round: a kill by a slash already on its way after it is no
+  // part of the round, in the record or in the gold.
+  bool playerDied = false;
   PlayerRecord record;
   PersonalBests bests;
   std::optional<RoundResult> lastRoundResult;

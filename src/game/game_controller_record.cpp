@@ -125,7 +125,8 @@ void GameController::WriteRecord() {
 }
 
 bool GameController::RoundUnderWay() const {
-  return CurrentGameState == GameState::Active || CurrentGameState == GameState::End;
+  // End: the kill that wins a round may set off a slow motion after the state has changed.
+  return (CurrentGameState == GameState::Active || CurrentGameState == GameState::End) && !playerDied;
 }
 
 void GameController::CountRoundStart() {

@@ -19,6 +19,7 @@ namespace fb {
 void GameController::CharacterDead(StickmanGeneralController* character) {
   FB_ASSERT(character, "CharacterDead needs the stickman that died");
   if (character->IsPlayer) {
+    playerDied = true;
     // The first death that ends a round decides it: a second end sequence would pay and
     // unlock twice.
     if (endSequenceStarted) return;
@@ -30,7 +31,7 @@ void GameController::CharacterDead(StickmanGeneralController* character) {
     roundKills = SaturatingAdd(roundKills, 1);
   }
   if (levelTypeSelected != LEVEL_TYPE_NORMAL) {
-    if (idleAndArenaOverlayController) idleAndArenaOverlayController->IncrementGold();
+    if (idleAndArenaOverlayController && !playerDied) idleAndArenaOverlayController->IncrementGold();
     if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->SetDead(character);
     return;
   }

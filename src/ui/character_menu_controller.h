@@ -24,12 +24,12 @@ class CharacterMenuController : public Component {
   // Stat bars (entities carrying a MenuBar).
   Ref<Entity> range, stability, moveSpeed, attackSpeed, stamina, areaImpulse;
   // Display values only: nothing but this menu reads them.
-  Floats rangeValues{0.4f, 0.4f, 0.4f, 0.2f, 0.6f, 0.8f, 0.4f, 0.4f, 0.2f, 1.0f};
-  Floats stabilityValues{0.6f, 0.4f, 0.2f, 1.0f, 0.4f, 0.4f, 1.0f, 0.8f, 0.2f, 0.6f};
-  Floats moveSpeedValues{0.6f, 0.8f, 1.0f, 0.4f, 0.6f, 0.8f, 0.2f, 0.8f, 0.4f, 0.4f};
-  Floats attackSpeedValues{0.6f, 0.6f, 0.4f, 1.0f, 0.4f, 0.2f, 0.8f, 0.2f, 1.0f, 0.2f};
-  Floats staminaValues{0.6f, 0.4f, 0.4f, 0.8f, 0.4f, 0.2f, 0.6f, 0.2f, 1.0f, 0.2f};
-  Floats areaImpulseValues{0.4f, 0.6f, 0.8f, 0.4f, 0.6f, 0.6f, 0.2f, 1.0f, 0.2f, 0.6f};
+  Floats rangeValues{0.4f, 0.4f, 0.5f, 0.5f, 0.6f, 0.7f, 0.7f, 0.8f, 0.9f, 1.0f};
+  Floats stabilityValues{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.7f, 0.7f, 0.8f, 0.8f};
+  Floats moveSpeedValues{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f};
+  Floats attackSpeedValues{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.7f, 0.7f, 0.8f, 1.0f};
+  Floats staminaValues{0.6f, 0.6f, 0.6f, 0.8f, 0.8f, 0.8f, 0.8f, 0.9f, 0.9f, 1.0f};
+  Floats areaImpulseValues{0.4f, 0.6f, 0.6f, 0.6f, 0.7f, 0.7f, 0.8f, 0.8f, 0.9f, 1.0f};
   Ref<Entity> chooseButton, buyButton;
   Entities characterIcons, lockIcons, goldIcons;
   Entities goldPricesTexts;

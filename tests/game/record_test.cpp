@@ -183,19 +183,28 @@ TEST(PlayerRecord, EventsCountOnlyWhileARoundIsUnderWay) {
   struct Case {
     Event event;
     State state;
+    bool afterPlayerDeath;  // the player has died: a slash already on its way strikes after it
     bool counted;
   } cases[] = {
-      {Event::Kill, State::Menu, false},       {Event::Kill, State::Active, true},
-      {Event::Kill, State::End, true},         {Event::Parry, State::Intro, false},
-      {Event::Parry, State::Active, true},     {Event::SlowMotion, State::Menu, false},
-      {Event::SlowMotion, State::Active, true}, {Event::SlowMotion, State::End, true},
+      {Event::Kill, State::Menu, false, false},        {Event::Kill, State::Active, false, true},
+      {Event::Kill, State::End, false, true},          {Event::Kill, State::End, true, false},
+      {Event::Parry, State::Intro, false, false},      {Event::Parry, State::Active, false, true},
+      {Event::Parry, State::End, true, false},         {Event::SlowMotion, State::Menu, false, false},
+      {Event::SlowMotion, State::Active, false, true}, {Event::SlowMotion, State::End, false, true},
+      {Event::SlowMotion, State::End, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "event " << static_cast<int>(c.event) << " in state " << static_cast<int>(c.state));
+    SCOPED_TRACE(testing::Message() << "event " << static_cast<int>(c.event) << " in state " << static_cast<int>(c.state)
+                                    << (c.afterPlayerDeath ? " after the player's death" : ""));
     GameFixture f;
     f.Store().SetInt("LevelTypeSelected", 2);  // an arena: a kill does not end the round
     GameController& gc = *f.Build();
+    if (c.afterPlayerDeath) {
+      gc.SetGameActive();
+      gc.CharacterDead(gc.Player());
+    }
     gc.CurrentGameState = c.state;
+    const int goldBefore = f.overlay->SessionGold;
     switch (c.event) {
       case Event::Kill: gc.CharacterDead(f.LooseEnemy()); break;
       case Event::Parry: gc.SlashParried(); break;
@@ -206,6 +215,9 @@ TEST(PlayerRecord, EventsCountOnlyWhileARoundIsUnderWay) {
     EXPECT_EQ(r.kills, c.event == Event::Kill ? n : 0);
     EXPECT_EQ(r.parries, c.event == Event::Parry ? n : 0);
     EXPECT_EQ(r.slowMotions, c.event == Event::SlowMotion ? n : 0);
+    if (c.event == Event::Kill && c.state != State::Menu) {
+      EXPECT_EQ(f.overlay->SessionGold - goldBefore, n) << "an arena kill pays a gold only inside the round";
+    }
   }
 }
 
@@ -228,12 +240,14 @@ TEST(PlayerRecord, PaymentsAndPurchasesCountTheGoldAndSaveWritesTheCounts) {
       g.LevelWinBases[2] = c.base;
       g.LevelWinVariations[2] = 0;
     });
-    gc.SlashParried();  // after the round's end was stored: only the claim's Save stores it
+    // After the round's end was stored: only the claim's Save stores it (after a loss it is no
+    // part of the round and not counted at all).
+    gc.SlashParried();
     if (c.base < 0) gc.OnAcceptButtonClicked();
     else gc.OnClaimButtonClicked();
     EXPECT_EQ(f.Store().GetInt("FB_Stats_GoldEarned", -1), c.earned);
     EXPECT_EQ(f.Store().GetInt("FB_Stats_GoldLost", -1), c.lost);
-    EXPECT_EQ(f.Store().GetInt("FB_Stats_Parries", -1), 1) << "Save writes the counts";
+    EXPECT_EQ(f.Store().GetInt("FB_Stats_Parries", -1), c.end == End::PlayerDies ? 0 : 1) << "Save writes the counts";
   }
   GameFixture f;
   GameController& gc = *f.Build();

@@ -1,5 +1,6 @@
 // The campaign probe's rules over made-up rounds: a campaign that keeps them passes, and each
-// way a level can be too hard, too easy or never end is reported for that level.
+// way a level can be too hard, too easy, fall to a trick or never end is reported for that
+// level.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,16 +19,28 @@ RoundRecord Round(bool won, float seconds = 20, bool ended = true) {
   return r;
 }
 
-// Sixty levels that keep every rule: the aimed player wins 4 of 5, the blind players win now
-// and then on the first levels and never on the last, the still player always loses.
+// `won` rounds won of `of`.
+std::vector<RoundRecord> Wins(int won, int of) {
+  std::vector<RoundRecord> v;
+  for (int i = 0; i < of; ++i) v.push_back(Round(i < won));
+  return v;
+}
+
+// Sixty levels and sixteen challenges that keep every rule: the screen player wins all of the
+// first ten, 4 of 5 up to Level 50, then 3 of 5 (the challenges too); the aimed player 4 of 5;
+// the one-trick players one round in eight from Level 11 on and none of the challenges; the
+// random swiper only early; the still player never.
 std::vector<LevelPlay> Sound() {
   std::vector<LevelPlay> levels;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 76; ++i) {
     LevelPlay l;
     l.level = i;
-    l.name = "Level " + std::to_string(i + 1);
-    l.styles.push_back({PlayStyle::Aimed, {Round(true), Round(true), Round(true), Round(true), Round(false)}});
-    l.styles.push_back({PlayStyle::BlindRandom, {Round(i < 20 && i % 4 == 0), Round(false)}});
+    l.challenge = i >= 60;
+    l.name = l.challenge ? "Challenge " + std::to_string(i - 59) : "Level " + std::to_string(i + 1);
+    l.styles.push_back({PlayStyle::ScreenAimed, Wins(i < 10 ? 5 : i < 50 ? 4 : 3, 5)});
+    l.styles.push_back({PlayStyle::Aimed, Wins(4, 5)});
+    l.styles.push_back({PlayStyle::OneTrick, Wins(i < 10 ? 3 : l.challenge ? 0 : 1, 8)});
+    l.styles.push_back({PlayStyle::BlindRandom, Wins(i < 10 && i % 4 == 0 ? 1 : 0, 2)});
     l.styles.push_back({PlayStyle::Still, {Round(false, 12)}});
     levels.push_back(std::move(l));
   }
@@ -47,54 +60,76 @@ TEST(CampaignRules, ASoundCampaignPasses) {
 }
 
 TEST(CampaignRules, EachBrokenRuleIsNamedWithItsLevel) {
+  using Levels = std::vector<LevelPlay>;
   const struct {
     const char* what;
-    std::function<void(std::vector<LevelPlay>&)> spoil;
+    std::function<void(Levels&)> spoil;
     const char* says;
   } cases[] = {
-      {"the aimed player loses too often",
-       [](auto& l) { Of(l[30], PlayStyle::Aimed) = {Round(true), Round(true), Round(false), Round(false), Round(false)}; },
+      {"the aimed player loses too often", [](Levels& l) { Of(l[30], PlayStyle::Aimed) = Wins(2, 5); },
        "Level 31: the aimed player won 2 of 5"},
-      {"the still player wins", [](auto& l) { Of(l[12], PlayStyle::Still)[0].won = true; },
+      {"a one-trick player wins a level", [](Levels& l) { Of(l[11], PlayStyle::OneTrick) = Wins(2, 8); },
+       "Level 12: the one-trick players won 2 of 8, more than 20 %"},
+      {"a one-trick player wins a challenge", [](Levels& l) { Of(l[62], PlayStyle::OneTrick) = Wins(1, 8); },
+       "Challenge 3: the one-trick players won 1 of 8, more than 5 %"},
+      {"random swiping wins a level", [](Levels& l) { Of(l[19], PlayStyle::BlindRandom) = Wins(1, 2); },
+       "Level 20: the random swiper won 1 of 2, more than 10 %"},
+      {"random swiping wins a challenge",
+       [](Levels& l) { Of(l[70], PlayStyle::BlindRandom) = Wins(1, 20); }, "Challenge 11: the random swiper won 1 of 20"},
+      {"a level too hard for the screen player", [](Levels& l) { Of(l[35], PlayStyle::ScreenAimed) = Wins(2, 5); },
+       "Level 36: the screen player won 2 of 5"},
+      {"a steep step",
+       [](Levels& l) {
+         Of(l[19], PlayStyle::ScreenAimed) = Wins(5, 5);
+         Of(l[20], PlayStyle::ScreenAimed) = Wins(3, 5);
+       },
+       "Level 21: the screen player's wins fell from 100 % on Level 20 to 60 %"},
+      {"a hard start",
+       [](Levels& l) {
+         for (int i = 0; i < 10; ++i) Of(l[i], PlayStyle::ScreenAimed) = Wins(4, 5);
+       },
+       "the screen player won 40 of 50 rounds of Levels 1-10, fewer than 85 %"},
+      {"the last ten levels easier than the ten before",
+       [](Levels& l) {
+         for (int i = 50; i < 60; ++i) Of(l[i], PlayStyle::ScreenAimed) = Wins(5, 5);
+       },
+       "the screen player won 100 % of Levels 51-60, more than the 80 % of Levels 41-50"},
+      {"a challenge easier than the last levels", [](Levels& l) { Of(l[61], PlayStyle::ScreenAimed) = Wins(4, 5); },
+       "Challenge 2: the screen player won 4 of 5, more than the 60 % of a middling level of Levels 51-60"},
+      {"the still player wins", [](Levels& l) { Of(l[12], PlayStyle::Still)[0].won = true; },
        "Level 13: a player who stopped after the first swipe won"},
-      {"a round stalls", [](auto& l) { Of(l[40], PlayStyle::BlindRandom)[1] = Round(false, 300, false); },
+      {"a round stalls", [](Levels& l) { Of(l[40], PlayStyle::BlindRandom)[1] = Round(false, 300, false); },
        "Level 41: 1 blind-random round(s) still going after 300 s"},
       {"a still player's round stalls once the enemies should come for it",
-       [](auto& l) { Of(l[9], PlayStyle::Still)[0] = Round(false, 300, false); }, "Level 10: 1 still round(s)"},
-      {"blind players win the late levels as often",
-       [](auto& l) {
-         for (int i = 40; i < 60; ++i) Of(l[i], PlayStyle::BlindRandom)[0].won = i % 4 == 0;
-       },
-       "of the last 20 levels, not fewer than the"},
-      {"blind players win none of the first fifteen",
-       [](auto& l) {
-         for (int i = 0; i < 15; ++i) Of(l[i], PlayStyle::BlindRandom)[0].won = false;
-       },
-       "the blind players won none of the first fifteen levels"},
+       [](Levels& l) { Of(l[9], PlayStyle::Still)[0] = Round(false, 300, false); }, "Level 10: 1 still round(s)"},
   };
   for (const auto& c : cases) {
-    std::vector<LevelPlay> levels = Sound();
+    Levels levels = Sound();
     c.spoil(levels);
     std::string all;
     for (const std::string& line : CampaignFailures(levels, 300)) all += line + "\n";
     EXPECT_NE(all.find(c.says), std::string::npos) << c.what << ":\n" << all;
   }
   // Before the tenth level an enemy may keep away from a player who does not go after it, but
-  // the aimed player's rounds end there too.
-  std::vector<LevelPlay> early = Sound();
+  // the aimed players' rounds end there too; and the blind players' caps begin at Level 11.
+  Levels early = Sound();
   Of(early[8], PlayStyle::Still)[0] = Round(false, 300, false);
   Of(early[8], PlayStyle::BlindRandom)[1] = Round(false, 300, false);
+  Of(early[9], PlayStyle::OneTrick) = Wins(8, 8);
   EXPECT_TRUE(CampaignFailures(early, 300).empty());
-  Of(early[8], PlayStyle::Aimed)[4] = Round(false, 300, false);
-  EXPECT_EQ(CampaignFailures(early, 300), std::vector<std::string>{"Level 9: 1 aimed round(s) still going after 300 s"});
+  Of(early[8], PlayStyle::ScreenAimed)[4] = Round(true, 300, false);
+  EXPECT_EQ(CampaignFailures(early, 300), std::vector<std::string>{"Level 9: 1 screen round(s) still going after 300 s"});
 }
 
-TEST(CampaignRules, EachLevelIsPlayedWithTheStrongestCharacterOwnedByThen) {
-  // The sixth character, the strongest, is offered when the twentieth level (index 19) is won.
+TEST(CampaignRules, EachOfferIsBoughtAsSoonAsTheGoldOfWinningEachLevelOnceAffordsIt) {
+  // A hundred gold a level; the first offers (at level indices 0, 1 and 4) cost 150, 300, 600.
+  LevelCatalog catalog;
+  catalog.levels.resize(20);
+  for (LevelEntry& e : catalog.levels) e.winBase = 100;
   const struct {
     int level, character;
-  } cases[] = {{0, 0}, {5, 0}, {19, 0}, {20, 6}, {75, 6}};
-  for (const auto& c : cases) EXPECT_EQ(CharacterForLevel(c.level), c.character) << "level index " << c.level;
+  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 1}, {5, 2}, {10, 2}, {11, 3}, {40, 3}};
+  for (const auto& c : cases) EXPECT_EQ(CharacterForLevel(catalog, c.level), c.character) << "level index " << c.level;
 }
 
 TEST(CampaignRules, TheTableHasARowPerLevel) {
@@ -103,8 +138,8 @@ TEST(CampaignRules, TheTableHasARowPerLevel) {
   levels[1].kinds = "Charger, Duelist";
   levels[1].character = 1;
   const std::string t = CampaignTable(levels);
-  EXPECT_NE(t.find("| Level 1 |  | 0 | 4/5 | 1/2 | 0/1 | 20.0 | 20.0 |"), std::string::npos) << t;
-  EXPECT_NE(t.find("| Level 2 | Charger, Duelist | 1 | 4/5 | 0/2 | 0/1 | 20.0 | 20.0 |"), std::string::npos) << t;
+  EXPECT_NE(t.find("| Level 1 |  | 0 | 5/5 | 4/5 | 3/8 | 1/2 | 0/1 | 20.0 | 20.0 |"), std::string::npos) << t;
+  EXPECT_NE(t.find("| Level 2 | Charger, Duelist | 1 | 5/5 | 4/5 | 3/8 | 0/2 | 0/1 | 20.0 | 20.0 |"), std::string::npos) << t;
 }
 
 }  // namespace

@@ -90,10 +90,10 @@ TEST(LevelChecker, EconomyTablesShowEachOfferAndTheEnergyOfTheWholeCampaign) {
   ASSERT_EQ(r.code, 0) << r.output;
   for (const char* line : {"| index | level | reward | gold earned so far | offered (price) | prices so far | affordable after |",
                            "| 0 | Level 1 |", "character 1 (150)", "character 9 (5000)",
-                           "| index | level | energy cost | refills in | energy spent so far | waiting so far |",
+                           "| index | level | energy cost | refills in | energy spent so far | back at zero after |",
                            "| 75 | Challenge 16 |"})
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
-  EXPECT_EQ(r.output.find("never"), std::string::npos) << "a character that the campaign's gold never pays for";
+  EXPECT_EQ(r.output.find("| never |"), std::string::npos) << "a character that the campaign's gold never pays for";
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(CharacterMenu, OpeningShowsTheCurrentCharacterAndItsBars) {
   f.session->currentCharacter = 9;
   f.Open();
   EXPECT_EQ(f.showcase->shown, std::vector<int>{9});
-  EXPECT_EQ(f.Bars(), (std::vector<float>{1.0f, 0.6f, 0.4f, 0.2f, 0.2f, 0.6f}));
+  EXPECT_EQ(f.Bars(), (std::vector<float>{1.0f, 0.8f, 0.6f, 1.0f, 1.0f, 1.0f}));
   EXPECT_FALSE(f.choose->ActiveSelf()) << "the current character cannot be chosen again";
 }
 
@@ -119,7 +119,7 @@ TEST(CharacterMenu, IconClickShowsThatMenuIndex) {
   f.Open();
   f.menu->OnCharacterIconClicked(3);
   EXPECT_EQ(f.showcase->shown, (std::vector<int>{0, 3}));
-  EXPECT_EQ(f.Bars(), (std::vector<float>{0.2f, 1.0f, 0.4f, 1.0f, 0.8f, 0.4f}));
+  EXPECT_EQ(f.Bars(), (std::vector<float>{0.5f, 0.6f, 0.6f, 0.6f, 0.8f, 0.6f}));
 }
 
 TEST(CharacterMenu, ChooseMakesTheCharacterThePlayers) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -21,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "platform/store/settings_store.h"
 #include "platform/render/sprite_renderer.h"
+#include "probe/screen_player.h"
 #include "spawning/snowball_controller.h"
 
 namespace fb::probe {
@@ -107,11 +109,14 @@ bool BandReach(const SGC& s, float* reach) {
 // The swipes a style makes, one at a time; Next answers with a direction when it is time.
 class Swiper {
  public:
-  Swiper(const RoundSetup& s) : style_(s.style), rhythm_(s.rhythm), rng_(s.seed * 7919u + 17u) {}
+  Swiper(const RoundSetup& s)
+      : style_(s.style), rhythm_(s.rhythm), direction_(s.direction), rng_(s.seed * 7919u + 17u) {}
 
-  // `now` scaled seconds; `free` the sword idle with the stamina for a move. Before the round
-  // has started every style makes its own first move at once (the still player taps).
-  bool Next(double now, bool started, bool free, const SGC& player, const Entity* target, glm::vec2* dir) {
+  // `now` scaled seconds; `free` the sword idle with the stamina for a move; `target` what the
+  // aimed and rhythm players go for; `view` what the screen shows, for the screen player. Before
+  // the round has started every style makes its own first move at once (the still player taps).
+  bool Next(double now, bool started, bool free, const SGC& player, const Entity* target,
+            const std::optional<ScreenView>& view, glm::vec2* dir) {
     switch (style_) {
       case PlayStyle::Still:
         if (started) return false;
@@ -127,8 +132,16 @@ class Swiper {
         *dir = AimAt(player, glm::vec3(p.x >= 0 ? 100.0f : -100.0f, p.y, p.z));
         return true;
       }
+      case PlayStyle::ScreenAimed: {
+        if (started && now < next_) return false;
+        next_ = now + SCREEN_PLAYER_PACE;
+        const std::optional<glm::vec2> swipe = view ? ScreenSwipe(*view) : std::nullopt;
+        *dir = swipe ? *swipe : glm::vec2(0, -1);  // nobody in sight: on down the lane
+        return true;
+      }
       case PlayStyle::Rhythm:
       case PlayStyle::BlindRhythm:
+      case PlayStyle::OneTrick:
       case PlayStyle::BlindRandom:
         break;
     }
@@ -140,6 +153,8 @@ class Swiper {
       // Round the star of eight directions, starting straight down the screen.
       const float a = glm::radians(-90.0f + 135.0f * static_cast<float>(count_++));
       *dir = {std::cos(a), std::sin(a)};
+    } else if (style_ == PlayStyle::OneTrick) {
+      *dir = OneTrickSwipe(direction_);
     } else {
       const float a = std::uniform_real_distribution<float>(0.0f, 6.2831853f)(rng_);
       *dir = {std::cos(a), std::sin(a)};
@@ -154,6 +169,7 @@ class Swiper {
   }
   PlayStyle style_;
   float rhythm_;
+  int direction_;
   std::mt19937 rng_;
   double next_ = 0;
   int count_ = 0;
@@ -161,9 +177,16 @@ class Swiper {
 
 }  // namespace
 
+glm::vec2 OneTrickSwipe(int direction) {
+  const float a = glm::radians(-90.0f + 45.0f * static_cast<float>(direction));
+  return {std::cos(a), std::sin(a)};
+}
+
 const char* StyleName(PlayStyle s) {
   switch (s) {
     case PlayStyle::Aimed: return "aimed";
+    case PlayStyle::ScreenAimed: return "screen";
+    case PlayStyle::OneTrick: return "one-trick";
     case PlayStyle::Rhythm: return "rhythm";
     case PlayStyle::BlindRhythm: return "blind-rhythm";
     case PlayStyle::BlindRandom: return "blind-random";
@@ -271,8 +294,10 @@ RoundRecord PlayRound(const RoundSetup& setup) {
     const bool free = !player->IsSlashing() && !player->IsPrepping() && player->QueuedMoves() == 0 &&
                       player->stamina >= player->staminaConsumptionPerSlash;
     const Entity* target = NearestTarget(engine, gc, Feet(player->GetEntity()));
+    const std::optional<ScreenView> view =
+        setup.style == PlayStyle::ScreenAimed ? LookAtScreen(engine, gc) : std::nullopt;
     glm::vec2 dir;
-    if (!swiper.Next(now, activeSince >= 0, free, *player, target, &dir)) {
+    if (!swiper.Next(now, activeSince >= 0, free, *player, target, view, &dir)) {
       frame();
       continue;
     }

@@ -7,20 +7,31 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "probe/fight_observer.h"
 
 namespace fb::probe {
 
 enum class PlayStyle {
-  Aimed,        // swipes at the nearest enemy (or snowball) whenever the sword is free
+  Aimed,        // swipes at the nearest enemy (or snowball) whenever the sword is free: it reads
+                // the game's own state (facings, the sword's moves), which no player can
+  ScreenAimed,  // swipes at the nearest enemy it sees on the screen, at a steady pace: it knows
+                // only the pixels where the fighters are drawn (see ScreenView)
   Rhythm,       // swipes at the nearest enemy at a fixed rhythm, free sword or not
   BlindRhythm,  // swipes at a fixed rhythm round the eight directions, looking at nothing
+  OneTrick,     // the same swipe (one of eight directions) at a fixed rhythm, looking at nothing
   BlindRandom,  // swipes in random directions at random moments
   Wall,         // swipes towards the nearest side wall whenever the sword is free
   Still,        // one tap to start the round, then nothing
 };
-inline constexpr PlayStyle ALL_STYLES[] = {PlayStyle::Aimed, PlayStyle::Rhythm, PlayStyle::BlindRhythm,
-                                           PlayStyle::BlindRandom, PlayStyle::Wall, PlayStyle::Still};
+inline constexpr PlayStyle ALL_STYLES[] = {PlayStyle::Aimed,       PlayStyle::ScreenAimed, PlayStyle::Rhythm,
+                                           PlayStyle::BlindRhythm, PlayStyle::OneTrick,    PlayStyle::BlindRandom,
+                                           PlayStyle::Wall,        PlayStyle::Still};
+// The one-trick player's eight swipes: direction d is 45·d degrees anticlockwise from straight
+// down the screen (0 down, 2 right, 4 up, 6 left).
+inline constexpr int SWIPE_DIRECTIONS = 8;
+glm::vec2 OneTrickSwipe(int direction);
 const char* StyleName(PlayStyle s);
 bool StyleNamed(const std::string& name, PlayStyle* out);
 
@@ -37,7 +48,8 @@ struct RoundSetup {
   int character = 0;        // shop index
   uint32_t seed = 1;
   float maxSeconds = 90;    // of play, scaled time; the round is cut off after it
-  float rhythm = 0.7f;      // seconds between the rhythm players' swipes
+  float rhythm = 0.7f;      // seconds between the rhythm and one-trick players' swipes
+  int direction = 0;        // the one-trick player's swipe (see OneTrickSwipe)
   std::filesystem::path dataDir;  // where the round's analytics log goes (the store is in memory)
   bool keepScript = false;  // keep the round's input as a script the program can replay
 };
