@@ -76,9 +76,9 @@ void CameraController::PlayerLeftCameraTrigger(CameraTrigger* trigger) {
 
 glm::vec3 CameraController::GenerateRandomSlomoPosition() {
   Random& r = GetEngine().GetRandom();
-  float x = r.Range(-5.0f, 5.0f);
-  float y = r.Range(0.2f, 4.0f);
-  float z = r.Range(-5.0f, 5.0f);
+  float x = r.Range(-MAX_OFFSET_ASIDE, MAX_OFFSET_ASIDE);
+  float y = r.Range(0.2f, MAX_OFFSET_UP);
+  float z = r.Range(-MAX_OFFSET_ASIDE, MAX_OFFSET_ASIDE);
   return {x, y, z};
 }
 
@@ -101,6 +101,26 @@ void CameraController::SetSlomoMode(bool enabled, Transform* toFollow, float dur
   GetTransform().SetPosition(targetPosition);
   if (_camera) _camera->fieldOfView = fb::FOVForHeightAndDistance(initHeightAtDist, distanceFromTriggerToCamPos);
   GetTransform().SetRotation(CameraAngleNormal);
+}
+
+float CameraController::CloseUpHeight() const {
+  const float aspect = _camera ? _camera->Aspect() : 1.0f;
+  const float least = aspect > 0 && closeUpMinArea > 0 ? std::sqrt(closeUpMinArea / aspect) : 0.0f;
+  return std::max(initHeightAtDistForSlomo, least);
+}
+
+glm::vec3 CameraController::CloseUpOffset(glm::vec3 offset) const {
+  const float len = glm::length(offset);
+  if (closeUpWidestView <= 0 || closeUpWidestView >= 180 || len < 1e-4f) return offset;
+  const float least = CloseUpHeight() * 0.5f / std::tan(closeUpWidestView * 0.5f * DEG2RAD);
+  if (len >= least) return offset;
+  // The longest stretch along the offset that stays among the offsets a close-up may take.
+  const glm::vec3 u = offset / len;
+  float most = 1e9f;
+  if (u.y > 0) most = std::min(most, MAX_OFFSET_UP / u.y);
+  if (std::abs(u.x) > 0) most = std::min(most, MAX_OFFSET_ASIDE / std::abs(u.x));
+  if (std::abs(u.z) > 0) most = std::min(most, MAX_OFFSET_ASIDE / std::abs(u.z));
+  return u * std::max(len, std::min(least, most));
 }
 
 void CameraController::Shake(float strength) {
@@ -126,7 +146,7 @@ void CameraController::LateUpdate() {
     if (followed) {
       slomoCurrentOffset += slomoDeltaVector * dt;
       glm::vec3 body = followed->GetTransform().Position();
-      glm::vec3 pos = body + slomoCurrentOffset;
+      glm::vec3 pos = body + CloseUpOffset(slomoCurrentOffset);
       tr.SetPosition(pos);
       tr.SetRotation(LookRotation(body - pos, {0, 1, 0}));
     }
@@ -145,7 +165,7 @@ void CameraController::LateUpdate() {
   }
   if (dzEnabledForSlomo && followed && _camera) {
     float d = glm::distance(tr.Position(), followed->GetTransform().Position());
-    if (d > 0) _camera->fieldOfView = fb::FOVForHeightAndDistance(initHeightAtDistForSlomo, d);
+    if (d > 0) _camera->fieldOfView = fb::FOVForHeightAndDistance(CloseUpHeight(), d);
   }
   // The shake runs on real time, so a hit-stop's frozen frames still shake. Two sines of
   // unrelated rates across the view, not the engine's random draws (a shake changes no play).

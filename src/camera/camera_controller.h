@@ -1,7 +1,8 @@
 #pragma once
 // The camera rig on the main camera: it stands at one of the level's fixed camera positions,
 // glides to another when the player walks out of a camera trigger, and during slow motion
-// drifts around the struck body with a dolly zoom that keeps the body the same size on screen.
+// drifts around the struck body with a dolly zoom that keeps the body the same size on screen,
+// never so large or so near the lens that one limb or the slash band fills half the frame.
 // A shake swings the view across itself on top of all that and dies out within a few frames
 // of real time; it is taken off again before the rig moves, so it never adds up.
 #include <vector>
@@ -23,6 +24,8 @@ class Transform;
 class CameraController : public Component {
  public:
   static constexpr float GLIDE_STOP_DISTANCE_SQ = 1.0f;
+  // How far a close-up's offset from the body reaches: up, and to either side on x and z.
+  static constexpr float MAX_OFFSET_UP = 4.0f, MAX_OFFSET_ASIDE = 5.0f;
 
   Ref<RigidBody> playerRigidbody;
   glm::quat CameraAngleNormal{1, 0, 0, 0};
@@ -32,6 +35,18 @@ class CameraController : public Component {
   float lerpSpeed = 0;
   bool lerpOrDamp = false;
   bool dzEnabledForSlomo = false;
+  // Editor value: the least area (square metres) of the view at the followed body in a
+  // close-up. The dolly zoom keeps the view's height there at initHeightAtDistForSlomo, unless
+  // that would leave the view smaller than this area in the window's shape; then it keeps the
+  // height that gives this area, so that a slash band or a limb never fills half the frame.
+  // Zero keeps the plain dolly zoom.
+  float closeUpMinArea = 0;
+  // Editor value: the widest view (degrees) a close-up opens to. The dolly zoom widens the view
+  // as the camera comes near the body; an offset that drifts nearer than the distance giving
+  // this view is lengthened along itself, as far as the offsets a close-up may take allow (up
+  // to 4 above the body and 5 aside), so nothing next to the body swells up before the lens.
+  // Zero: no limit.
+  float closeUpWidestView = 0;
 
   void LateUpdate() override;
 
@@ -44,6 +59,11 @@ class CameraController : public Component {
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration);
   glm::vec3 GenerateRandomSlomoPosition();
   void StopDZ() { dzEnabledForSlomo = false; }
+  // The view height the dolly zoom keeps at the followed body in this window (metres).
+  float CloseUpHeight() const;
+  // The camera's offset from the followed body for a drawn offset: `offset` itself, or
+  // lengthened along itself to keep the view within closeUpWidestView.
+  glm::vec3 CloseUpOffset(glm::vec3 offset) const;
   // Shakes the view by up to `strength` metres (the strongest shake running wins; none in a
   // slow-motion close-up).
   void Shake(float strength);

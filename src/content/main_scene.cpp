@@ -112,6 +112,12 @@ constexpr float CAMERA_PITCH = 30.0f;
 // The smoothing time is this factor times the frame time, so at 120 frames per second a glide
 // of a few units comes within a unit of its target in about half a second and never overshoots.
 constexpr float CAMERA_DAMPS_SPEED = 50.0f;
+// A slash band shows at most 2.6 by 1 metres face-on: a close-up view of 6 square metres at the
+// struck body keeps it under half the frame there (an upright phone's close-up shows about
+// 3.6 m of height instead of 1.7), and a view no wider than 30 degrees keeps the camera nearly
+// twice the view's height away, so the part of the band that swings nearer the lens grows little.
+constexpr float CLOSE_UP_MIN_AREA = 6.0f;
+constexpr float CLOSE_UP_WIDEST_VIEW = 30.0f;
 // The same glide by interpolation, if a scene prefers it (each second closes about 95 %).
 constexpr float CAMERA_LERP_SPEED = 3.0f;
 
@@ -201,6 +207,8 @@ void BuildMainCamera(Engine& engine, const LevelData* first) {
   rig->dampsSpeed = CAMERA_DAMPS_SPEED;
   rig->lerpSpeed = CAMERA_LERP_SPEED;
   rig->lerpOrDamp = false;
+  rig->closeUpMinArea = CLOSE_UP_MIN_AREA;
+  rig->closeUpWidestView = CLOSE_UP_WIDEST_VIEW;
 }
 
 // Sunlight from behind the player's right shoulder, and the first level's sky until the

@@ -1,6 +1,9 @@
 // The camera rig on the engine: start placement, trigger exits, the glide and slow motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "camera/camera_controller.h"
 #include "camera/camera_math.h"
 #include "camera/camera_trigger.h"
@@ -142,6 +145,49 @@ TEST(CameraControllerTest, GlideByInterpolationStepsAFixedShareOfTheWay) {
     EXPECT_NEAR(glm::distance(r.rig->GetTransform().Position(), expected), 0.0f, 1e-4f);
     EXPECT_EQ(r.rig->IsChangingPosition(), c.share < 0.9f);
   }
+}
+
+// A widest view lengthens a drifting offset that comes too near along itself, as far as the
+// offsets a close-up may take allow; a least area widens the view only where the plain dolly
+// zoom would show less than that area at the body.
+TEST(CameraControllerTest, CloseUpKeepsItsLeastAreaAndWidestView) {
+  struct Case {
+    float minArea, widest;
+    bool widened;
+  } cases[] = {{0, 0, false}, {1.0f, 0, false}, {4.0f, 30.0f, true}, {0, 30.0f, false}};
+  int lengthened = 0;
+  for (const Case& c : cases)
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(testing::Message() << "area " << c.minArea << " widest " << c.widest << " seed " << seed);
+      Rig r;
+      r.engine.GetRandom().Seed(seed);
+      r.rig->closeUpMinArea = c.minArea;
+      r.rig->closeUpWidestView = c.widest;
+      r.rig->InitializeCamera(r.player, r.triggers, 0);
+      const float height = c.widened ? std::sqrt(c.minArea / r.camera->Aspect()) : r.rig->InitHeightAtDistForSlomo();
+      EXPECT_NEAR(r.rig->CloseUpHeight(), height, 1e-4f);
+      Entity* struck = r.engine.CreateEntity("bone");
+      struck->GetTransform().SetPosition({1, 1, 5});
+      r.rig->SetSlomoMode(true, &struck->GetTransform(), 1.0f);
+      for (int i = 0; i < 40; ++i) {
+        r.engine.Tick(0.02f);
+        const glm::vec3 offset = r.rig->GetTransform().Position() - struck->GetTransform().Position();
+        const float d = glm::length(offset);
+        EXPECT_GE(offset.y, 0.2f - 1e-4f);
+        EXPECT_LE(offset.y, 4.0f + 1e-4f);
+        EXPECT_LE(std::max(std::abs(offset.x), std::abs(offset.z)), 5.0f + 1e-4f);
+        EXPECT_GT(glm::dot(glm::normalize(offset), glm::normalize(r.rig->SlomoCurrentOffset())), 0.9999f);
+        EXPECT_GT(glm::dot(r.rig->GetTransform().Forward(), -glm::normalize(offset)), 0.999f);
+        EXPECT_NEAR(r.camera->fieldOfView, FOVForHeightAndDistance(height, d), 1e-3f);
+        // Wider only where the offset has reached the edge of what it may take.
+        const bool atEdge = offset.y > 4.0f - 1e-3f || std::max(std::abs(offset.x), std::abs(offset.z)) > 5.0f - 1e-3f;
+        if (c.widest > 0) {
+          EXPECT_TRUE(r.camera->fieldOfView <= c.widest + 1e-3f || atEdge) << r.camera->fieldOfView;
+        }
+        if (c.widest > 0 && d > glm::length(r.rig->SlomoCurrentOffset()) + 1e-3f) ++lengthened;
+      }
+    }
+  EXPECT_GT(lengthened, 0) << "some drawn offsets came too near";
 }
 
 TEST(CameraControllerTest, SlowMotionFollowsTheBodyAndRestoresTheView) {

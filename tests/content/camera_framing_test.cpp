@@ -295,7 +295,7 @@ TEST(CameraFraming, AKillInSlowMotionKeepsTheStruckBodyInTheMiddleThenRestoresTh
     EXPECT_LE(above, 4.0f + 1e-3f);
     const float viewHeight =
         Camera::FrustumHeightAtDistance(glm::distance(rig->GetTransform().Position(), followed), cam.fieldOfView);
-    EXPECT_NEAR(viewHeight, rig->InitHeightAtDistForSlomo(), 1e-3f) << "the dolly zoom holds the body's size";
+    EXPECT_NEAR(viewHeight, rig->CloseUpHeight(), 1e-3f) << "the dolly zoom holds the body's size";
   }
   // The close-up lasts 0.4 s of scaled time, at a quarter speed 1.6 s: 192 frames.
   EXPECT_EQ(slowFrames, 192) << "the kill started slow motion";
