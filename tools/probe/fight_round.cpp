@@ -133,6 +133,7 @@ class Swiper {
         return true;
       }
       case PlayStyle::ScreenAimed: {
+        if (view && view->closeUp) return false;
         if (started && now < next_) return false;
         next_ = now + SCREEN_PLAYER_PACE;
         const std::optional<glm::vec2> swipe = view ? ScreenSwipe(*view) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "probe/screen_player.h"
 
+#include "camera/camera_controller.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "platform/core/engine.h"
@@ -37,6 +38,11 @@ std::optional<ScreenView> LookAtScreen(Engine& engine, GameController& gc) {
   const Camera* cam = Camera::Main(engine);
   const StickmanGeneralController* player = gc.Player();
   if (!cam || !player || player->IsDead) return std::nullopt;
+  if (const CameraController* rig = CameraController::OfMainCamera(engine); rig && rig->IsSlomo()) {
+    ScreenView closeUp;
+    closeUp.closeUp = true;
+    return closeUp;
+  }
   const glm::ivec2 screen = engine.screenSize;
   const Entity& body = player->GetEntity();
   const auto chest = Drawn(*cam, screen, body, "chest");

@@ -19,9 +19,12 @@ struct ScreenView {
   glm::vec2 chest{0};                      // the player's fighter
   glm::vec2 rightShoulder{0}, leftShoulder{0};  // its shoulders: which way it faces
   std::vector<glm::vec2> enemies;          // the chest of every standing enemy on the screen
+  // The screen shows a slow-motion close-up rather than the lane: nothing else is read then.
+  bool closeUp = false;
 };
 
 // What the main camera shows of the round now; nothing before the player's fighter is drawn.
+// A close-up is seen as one, and the player waits it out as anybody watching it would.
 std::optional<ScreenView> LookAtScreen(Engine& engine, GameController& gc);
 
 // How much the camera's downward look squashes distances up the screen against distances across
