@@ -58,6 +58,12 @@ void StickmanGeneralController::WalkLooks(std::vector<Ref<Entity>>& list, int in
   if (!IsForShowOnly) list.clear();
 }
 
+// The set-up, once the template's values are in place: show the chosen looks; find the
+// animator, the body and the slash volume (asserting they exist) and rest the volume
+// kinematic with its colliders off; a fighter takes its side's tags and layers down its whole
+// tree, a show figure stays kinematic; stamina starts full; an enemy draws its first decision
+// time and strategy; each side drops the shadow it does not use; then the intro starts and the
+// stamina bar is shown to the player if the round wants it.
 void StickmanGeneralController::Start() {
   GameSession* game = Session();
   Entity& root = GetEntity();
@@ -84,7 +90,6 @@ void StickmanGeneralController::Start() {
   FB_ASSERT(slashMesh, "a stickman needs its slash volume");
   slashRigidbody = slashMesh->GetComponent<RigidBody>();
   FB_ASSERT(slashRigidbody, "the slash volume needs a rigid body");
-  slashLocalStartPosition = glm::vec3(0, 1, 1.85f);
   slashRigidbody->SetKinematic(true);
   slashMeshController = slashMesh->GetComponent<SlashMeshController>();
   FB_ASSERT(slashMeshController, "the slash volume needs its SlashMeshController");

@@ -89,6 +89,8 @@ class StickmanGeneralController : public Component, public GameTags {
   Ref<SpriteRenderer> slashTrail;
   const Sprite* slashSprite = nullptr;  // owned by the template's texture set
   Ref<Entity> slashMesh;
+  // Where the slash volume rests and each move starts, in the stickman's own frame (units);
+  // a template may set it, and Start keeps it.
   glm::vec3 slashLocalStartPosition{0, 1, 1.85f};
   float slashFlySpeed = 1.0f;
   Color slashStartColor{1, 1, 1, 0.9f};
