@@ -566,6 +566,12 @@ void GlRenderer::CollectSprites(const Camera& cam, const Frustum& frustum, glm::
   }
 }
 
+// One camera's picture, in passes: its viewport (scaled onto the smaller target below render
+// scale 1) and its clear, or the sky; its view, projection and frustum; the meshes, sprites
+// and live particle systems it sees, collected as draw items; opaque items sorted by draw
+// state, blended ones by order and then far to near; every mesh instance uploaded in that
+// order at once; then the opaque runs, the blended runs (particles drawn where they fall) and,
+// for the main camera, the debug lines.
 void GlRenderer::DrawCamera(const Camera& cam, bool isMain, float scale, RenderStats& stats) {
   glm::ivec4 r = cam.PixelRect();
   if (r.z <= 0 || r.w <= 0) return;
@@ -764,18 +770,23 @@ void GlRenderer::DrawParticles(const ParticleSystem& ps, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureFor(ps.texture ? ps.texture : dotTexture_));
-  glBindVertexArray(dynVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  const size_t bytes = scratch_.size() * sizeof(LineVertex);
-  if (bytes > dynCapacity_) {
-    dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, dynCapacity_, nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch_.data());
+  UploadScratchVertices();
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size()));
   stats.drawCalls++;
   stats.triangles += static_cast<int>(parts.size() * 2);
   stats.particles += static_cast<int>(parts.size());
+}
+
+void GlRenderer::UploadScratchVertices() {
+  glBindVertexArray(dynVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
+  const size_t bytes = scratch_.size() * sizeof(LineVertex);
+  if (bytes > dynCapacity_) {
+    // Doubling keeps a growing effect from reallocating the store every frame.
+    dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, dynCapacity_, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch_.data());
 }
 
 void GlRenderer::DrawLines(RenderStats& stats) {
@@ -790,14 +801,7 @@ void GlRenderer::DrawLines(RenderStats& stats) {
   SetBlend(BlendMode::Alpha);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, whiteTex_);
-  glBindVertexArray(dynVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  const size_t bytes = scratch_.size() * sizeof(LineVertex);
-  if (bytes > dynCapacity_) {
-    dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, dynCapacity_, nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch_.data());
+  UploadScratchVertices();
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(scratch_.size()));
   stats.drawCalls++;
 }

@@ -107,6 +107,8 @@ class GlRenderer {
   void DrawBatch(const DrawItem* first, const DrawItem* last, size_t instanceOffset, RenderStats& stats);
   void DrawParticles(const ParticleSystem& ps, RenderStats& stats);
   void DrawLines(RenderStats& stats);
+  // Binds the dynamic vertex buffer and copies scratch_ into it, growing it when it is short.
+  void UploadScratchVertices();
   void SetBlend(BlendMode mode);
 
   RenderModule& module_;
