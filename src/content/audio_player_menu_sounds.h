@@ -2,7 +2,7 @@
 // The menus' view of the sound player: sits on the "AudioPlayer" entity beside AudioPlayer.
 #include "fx/audio_player.h"
 #include "platform/core/ref.h"
-#include "ui/menu_sounds.h"
+#include "menus/menu_sounds.h"
 
 namespace fb {
 

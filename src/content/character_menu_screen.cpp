@@ -19,10 +19,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "ui/character_menu_controller.h"
-#include "ui/character_selection_marks.h"
-#include "ui/menu_sounds.h"
-#include "ui/stage_viewport.h"
+#include "menus/character_menu_controller.h"
+#include "menus/character_selection_marks.h"
+#include "menus/menu_sounds.h"
+#include "menus/stage_viewport.h"
 
 namespace fb {
 

@@ -26,7 +26,7 @@
 #include "platform/services/social_platform_sdk.h"
 #include "platform/tween/tween_module.h"
 #include "platform/ui/ui_module.h"
-#include "ui/menu_controller.h"
+#include "menus/menu_controller.h"
 
 namespace fb {
 

@@ -9,9 +9,9 @@
 #include "content/sub_menu.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
-#include "ui/level_menu_controller.h"
-#include "ui/menu_controller.h"
-#include "ui/menu_sounds.h"
+#include "menus/level_menu_controller.h"
+#include "menus/menu_controller.h"
+#include "menus/menu_sounds.h"
 
 namespace fb {
 

@@ -44,9 +44,9 @@
 #include "spawning/idle_spawner.h"
 #include "swipe/pose_animator.h"
 #include "swipe/stickman_on_swipe_controller.h"
-#include "ui/debug_panel_gui_controller.h"
-#include "ui/menu_bar.h"
-#include "ui/screen_anchor.h"
+#include "menus/debug_panel_gui_controller.h"
+#include "menus/menu_bar.h"
+#include "menus/screen_anchor.h"
 
 namespace fb {
 

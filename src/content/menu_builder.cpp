@@ -9,8 +9,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "ui/menu_bar.h"
-#include "ui/menu_label.h"
+#include "menus/menu_bar.h"
+#include "menus/menu_label.h"
 
 namespace fb {
 

@@ -18,9 +18,9 @@
 #include "swipe/swipe_to_attack_canvas_controller.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/render/camera.h"
-#include "ui/layout_rules.h"
-#include "ui/menu_controller.h"
-#include "ui/screen_layout.h"
+#include "menus/layout_rules.h"
+#include "menus/menu_controller.h"
+#include "menus/screen_layout.h"
 
 namespace fb {
 

@@ -8,10 +8,10 @@
 #include "platform/core/entity.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "ui/idle_and_arena_overlay_controller.h"
-#include "ui/layout_rules.h"
-#include "ui/screen_layout.h"
-#include "ui/round_result_panel_controller.h"
+#include "menus/idle_and_arena_overlay_controller.h"
+#include "menus/layout_rules.h"
+#include "menus/screen_layout.h"
+#include "menus/round_result_panel_controller.h"
 
 namespace fb {
 

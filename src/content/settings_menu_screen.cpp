@@ -14,12 +14,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "ui/menu_label.h"
-#include "ui/menu_open_hook.h"
-#include "ui/percent_label.h"
-#include "ui/menu_sounds.h"
-#include "ui/accessibility_menu_controller.h"
-#include "ui/settings_menu_controller.h"
+#include "menus/menu_label.h"
+#include "menus/menu_open_hook.h"
+#include "menus/percent_label.h"
+#include "menus/menu_sounds.h"
+#include "menus/accessibility_menu_controller.h"
+#include "menus/settings_menu_controller.h"
 
 namespace fb {
 

@@ -8,7 +8,7 @@
 #include "content/sub_menu.h"
 #include "game/game_controller.h"
 #include "platform/core/entity.h"
-#include "ui/stats_menu_controller.h"
+#include "menus/stats_menu_controller.h"
 
 namespace fb {
 

@@ -2,7 +2,7 @@
 // The character menu's view of its show figure: a show-only StickmanGeneralController.
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/ref.h"
-#include "ui/character_showcase.h"
+#include "menus/character_showcase.h"
 
 namespace fb {
 

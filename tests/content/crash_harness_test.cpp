@@ -21,8 +21,8 @@
 
 #include "fighter/stickman_general_controller.h"
 #include "game/level_settings.h"
-#include "ui/character_menu_controller.h"
-#include "ui/menu_controller.h"
+#include "menus/character_menu_controller.h"
+#include "menus/menu_controller.h"
 #include "platform/core/log.h"
 #include "support/scene_fixture.h"
 #include "support/fork_kill.h"

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "support/scene_fixture.h"
-#include "ui/debug_panel_gui_controller.h"
+#include "menus/debug_panel_gui_controller.h"
 
 namespace fb::test {
 namespace {

@@ -27,7 +27,7 @@
 #include "spawning/idle_spawner.h"
 #include "support/scene_fixture.h"
 #include "swipe/stickman_on_swipe_controller.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 namespace {

@@ -23,9 +23,9 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_module.h"
 #include "support/scene_fixture.h"
-#include "ui/character_menu_controller.h"
-#include "ui/level_menu_controller.h"
-#include "ui/menu_label.h"
+#include "menus/character_menu_controller.h"
+#include "menus/level_menu_controller.h"
+#include "menus/menu_label.h"
 
 namespace fb::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "spawning/idle_spawner.h"
 #include "support/scene_fixture.h"
-#include "ui/idle_and_arena_overlay_controller.h"
+#include "menus/idle_and_arena_overlay_controller.h"
 
 namespace fb::test {
 namespace {

@@ -19,12 +19,12 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_module.h"
 #include "support/scene_fixture.h"
-#include "ui/character_menu_controller.h"
-#include "ui/debug_panel_gui_controller.h"
-#include "ui/idle_and_arena_overlay_controller.h"
-#include "ui/layout_rules.h"
-#include "ui/level_menu_controller.h"
-#include "ui/menu_controller.h"
+#include "menus/character_menu_controller.h"
+#include "menus/debug_panel_gui_controller.h"
+#include "menus/idle_and_arena_overlay_controller.h"
+#include "menus/layout_rules.h"
+#include "menus/level_menu_controller.h"
+#include "menus/menu_controller.h"
 
 namespace fb::test {
 namespace {

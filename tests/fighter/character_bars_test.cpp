@@ -10,7 +10,7 @@
 #include "fighter/stickman_arena.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-#include "ui/character_menu_controller.h"
+#include "menus/character_menu_controller.h"
 
 namespace fb {
 namespace {

@@ -20,7 +20,7 @@
 #include "spawning/idle_spawner.h"
 #include "spawning/snowball_controller.h"
 #include "support/scene_fixture.h"
-#include "ui/idle_and_arena_overlay_controller.h"
+#include "menus/idle_and_arena_overlay_controller.h"
 
 namespace fb::test {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/menu_controller.h"
+#include "menus/menu_controller.h"
 
 #include <string>
 
 #include "platform/core/entity.h"
 #include "session/game_session.h"
-#include "ui/menu_sounds.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_sounds.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

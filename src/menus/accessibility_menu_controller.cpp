@@ -1,11 +1,11 @@
-#include "ui/accessibility_menu_controller.h"
+#include "menus/accessibility_menu_controller.h"
 
 #include <iterator>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "session/game_session.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

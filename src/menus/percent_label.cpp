@@ -1,10 +1,10 @@
-#include "ui/percent_label.h"
+#include "menus/percent_label.h"
 
 #include <cmath>
 #include <string>
 
 #include "platform/ui/slider.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

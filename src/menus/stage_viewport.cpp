@@ -1,10 +1,10 @@
-#include "ui/stage_viewport.h"
+#include "menus/stage_viewport.h"
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_module.h"
-#include "ui/layout_rules.h"
+#include "menus/layout_rules.h"
 
 namespace fb {
 

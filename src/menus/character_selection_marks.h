@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "ui/character_menu_controller.h"
+#include "menus/character_menu_controller.h"
 
 namespace fb {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ui/menu_controller.h"
-#include "ui/settings_menu_controller.h"
-#include "ui/menus_fakes.h"
+#include "menus/menu_controller.h"
+#include "menus/settings_menu_controller.h"
+#include "menus/menus_fakes.h"
 
 namespace fb::test {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "ui/layout_rules.h"
+#include "menus/layout_rules.h"
 
 namespace fb {
 

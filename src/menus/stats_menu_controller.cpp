@@ -1,10 +1,10 @@
-#include "ui/stats_menu_controller.h"
+#include "menus/stats_menu_controller.h"
 
 #include <cmath>
 
 #include "session/game_session.h"
 #include "session/player_record.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

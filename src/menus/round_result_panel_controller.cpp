@@ -1,10 +1,10 @@
-#include "ui/round_result_panel_controller.h"
+#include "menus/round_result_panel_controller.h"
 
 #include "platform/ui/button.h"
 #include "session/game_session.h"
 #include "session/round_result.h"
-#include "ui/menu_lookup.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_lookup.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

@@ -1,8 +1,8 @@
-#include "ui/settings_menu_controller.h"
+#include "menus/settings_menu_controller.h"
 
 #include "platform/core/engine.h"
 #include "session/game_session.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

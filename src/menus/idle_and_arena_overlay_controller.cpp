@@ -1,7 +1,7 @@
-#include "ui/idle_and_arena_overlay_controller.h"
+#include "menus/idle_and_arena_overlay_controller.h"
 
 #include "platform/core/entity.h"
-#include "ui/menu_label.h"
+#include "menus/menu_label.h"
 
 namespace fb {
 

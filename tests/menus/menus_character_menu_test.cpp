@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ui/character_menu_controller.h"
-#include "ui/character_showcase.h"
-#include "ui/menus_fakes.h"
+#include "menus/character_menu_controller.h"
+#include "menus/character_showcase.h"
+#include "menus/menus_fakes.h"
 
 namespace fb::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/level_menu_controller.h"
-#include "ui/menus_fakes.h"
+#include "menus/level_menu_controller.h"
+#include "menus/menus_fakes.h"
 
 namespace fb::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "session/round_result.h"
-#include "ui/stats_menu_controller.h"
+#include "menus/stats_menu_controller.h"
 
 namespace fb::test {
 namespace {

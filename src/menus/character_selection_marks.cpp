@@ -1,6 +1,6 @@
-#include "ui/character_selection_marks.h"
+#include "menus/character_selection_marks.h"
 
-#include "ui/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

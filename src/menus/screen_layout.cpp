@@ -1,9 +1,9 @@
-#include "ui/screen_layout.h"
+#include "menus/screen_layout.h"
 
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "session/game_session.h"
-#include "ui/debug_panel_gui_controller.h"
+#include "menus/debug_panel_gui_controller.h"
 
 namespace fb {
 

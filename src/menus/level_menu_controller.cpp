@@ -1,4 +1,4 @@
-#include "ui/level_menu_controller.h"
+#include "menus/level_menu_controller.h"
 
 #include <string>
 #include <vector>
@@ -7,8 +7,8 @@
 #include "session/game_session.h"
 #include "session/personal_bests.h"
 #include "session/round_result.h"
-#include "ui/menu_lookup.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_lookup.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

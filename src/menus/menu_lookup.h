@@ -2,7 +2,7 @@
 // Finding the menus' view of the sound player on the sound player's entity.
 #include "fx/audio_player.h"
 #include "platform/core/engine.h"
-#include "ui/menu_sounds.h"
+#include "menus/menu_sounds.h"
 
 namespace fb::menu {
 

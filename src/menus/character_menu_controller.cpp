@@ -1,13 +1,13 @@
-#include "ui/character_menu_controller.h"
+#include "menus/character_menu_controller.h"
 
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 #include "session/game_session.h"
-#include "ui/character_showcase.h"
-#include "ui/menu_sounds.h"
-#include "ui/menu_widgets.h"
+#include "menus/character_showcase.h"
+#include "menus/menu_sounds.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

@@ -5,8 +5,8 @@
 
 #include "platform/core/entity.h"
 #include "platform/core/ref.h"
-#include "ui/menu_bar.h"
-#include "ui/menu_label.h"
+#include "menus/menu_bar.h"
+#include "menus/menu_label.h"
 
 namespace fb::menu {
 

@@ -6,10 +6,10 @@
 #include "fx/audio_player.h"
 #include "platform/core/engine.h"
 #include "support/fake_session.h"
-#include "ui/menu_bar.h"
-#include "ui/menu_label.h"
-#include "ui/menu_sounds.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_bar.h"
+#include "menus/menu_label.h"
+#include "menus/menu_sounds.h"
+#include "menus/menu_widgets.h"
 
 namespace fb::test {
 

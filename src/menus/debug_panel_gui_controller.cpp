@@ -1,4 +1,4 @@
-#include "ui/debug_panel_gui_controller.h"
+#include "menus/debug_panel_gui_controller.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ui/layout_rules.h"
+#include "menus/layout_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/screen_anchor.h"
+#include "menus/screen_anchor.h"
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
