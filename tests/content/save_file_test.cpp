@@ -1,6 +1,6 @@
 // Portable save files: the text written for a store's values, read back to the same values and
 // the same text, and every fault of a file to import reported with its key and what was
-// expected. The program's export and import are in tests/app/portable_save_test.cpp.
+// expected. The program's export and import are in tests/program/portable_save_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -82,7 +82,7 @@ TEST(SaveFile, AFaultyFileNamesTheKeyAndWhatWasExpected) {
   }
 }
 
-// Every key the recorded rounds stored (tests/app/golden) is one a save file may hold: a key
+// Every key the recorded rounds stored (tests/program/golden) is one a save file may hold: a key
 // the game comes to store without a place in the save file's table would fail this.
 TEST(SaveFile, EveryKeyTheRecordedRoundsStoredIsAKeyOfTheFile) {
   LevelCatalog catalog;
@@ -91,7 +91,7 @@ TEST(SaveFile, EveryKeyTheRecordedRoundsStoredIsAKeyOfTheFile) {
   std::set<std::string> known;
   for (const SaveKey& k : SaveFileKeys(static_cast<int>(catalog.levels.size()))) known.insert(k.key);
   int seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(FB_SOURCE_DIR) + "/tests/app/golden")) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(FB_SOURCE_DIR) + "/tests/program/golden")) {
     if (entry.path().extension() != ".json") continue;
     std::ifstream in(entry.path());
     const nlohmann::json golden = nlohmann::json::parse(in, nullptr, false);

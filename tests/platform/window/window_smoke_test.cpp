@@ -23,7 +23,7 @@ class WindowSmoke : public ::testing::Test {
     if (!GlSurface::Create(16, 16, &err)) GTEST_SKIP() << "no OpenGL 3.3 context available (" << err << ")";
   }
   int Run(const std::string& args) {
-    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" FB_BINARY_DIR "/src/app/frostblade' --data-dir '" +
+    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" FB_BINARY_DIR "/src/program/frostblade' --data-dir '" +
                       (dir / "data").string() + "' --seed 5 " + args + " > '" + (dir / "log.txt").string() + "' 2>&1";
     int rc = std::system(cmd.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

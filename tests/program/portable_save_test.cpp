@@ -14,7 +14,7 @@
 namespace fb::test {
 namespace {
 
-const std::string GOLDEN = std::string(FB_SOURCE_DIR) + "/tests/app/golden/";
+const std::string GOLDEN = std::string(FB_SOURCE_DIR) + "/tests/program/golden/";
 
 // What the recorded level 1 win stored: its gold and its best time's text ("3.9").
 struct FirstLevelWin {

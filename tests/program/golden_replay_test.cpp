@@ -21,7 +21,7 @@ namespace {
 using nlohmann::json;
 
 struct Round {
-  const char* name;  // tests/app/golden/<name>.txt is the input, <name>.json the expectation
+  const char* name;  // tests/program/golden/<name>.txt is the input, <name>.json the expectation
   const char* options;
   int frames;
 };
@@ -91,7 +91,7 @@ class GoldenReplay : public ::testing::TestWithParam<Round> {};
 
 TEST_P(GoldenReplay, StoresAndReportsWhatItDidWhenRecorded) {
   const Round& r = GetParam();
-  const fs::path golden = fs::path(FB_SOURCE_DIR) / "tests/app/golden";
+  const fs::path golden = fs::path(FB_SOURCE_DIR) / "tests/program/golden";
   const TempDir dir(std::string("golden-") + r.name);
   const fs::path& d = dir.Path();
   const RunResult run = Frostblade(std::string("--headless ") + r.options + " --frames " + std::to_string(r.frames) +

@@ -27,13 +27,13 @@ RunResult WithAssets(const fs::path& assets, const std::string& program, const s
   return RunCommand("FROSTBLADE_ASSETS_DIR=" + assets.string() + " " + program + " " + args);
 }
 
-const std::string GAME = FB_BINARY_DIR "/src/app/frostblade";
+const std::string GAME = FB_BINARY_DIR "/src/program/frostblade";
 
 TEST(ProgramContent, MissingOrBrokenLevelsStopTheGameBeforeTheSavesAreTouched) {
   Folder data("moved-data");
   // A player's progress: a won first level, claimed.
   const RunResult first = Frostblade("--headless --level 0 --start --seed 5 --frames 700 --data-dir " + data.String() +
-                                     " --input " FB_SOURCE_DIR "/tests/app/golden/level1_win.txt");
+                                     " --input " FB_SOURCE_DIR "/tests/program/golden/level1_win.txt");
   ASSERT_EQ(first.code, 0) << first.output;
   const auto saved = Snapshot(data.Path());
   ASSERT_TRUE(saved.count("settings.db"));

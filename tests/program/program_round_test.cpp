@@ -203,7 +203,7 @@ TEST(ProgramRound, CtrlQAndTheQuitButtonQuitAndSave) {
     const fs::path& d = dir.Path();
     std::ofstream(d / "in.txt") << c.script;
     // No frame limit: only the quit ends the run (the time limit's 124 fails it).
-    RunResult r = RunCommand("timeout 120 " FB_BINARY_DIR "/src/app/frostblade --headless --data-dir " + d.string() +
+    RunResult r = RunCommand("timeout 120 " FB_BINARY_DIR "/src/program/frostblade --headless --data-dir " + d.string() +
                              " --input " + (d / "in.txt").string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto store = OpenStore(d);

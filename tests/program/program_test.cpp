@@ -47,7 +47,7 @@ TEST(Program, VersionAndHelpSayWhatAndWhere) {
   // --help names the folder saves go to: the one given, else the per-user one.
   RunResult given = Frostblade("--help --data-dir /some/where");
   EXPECT_NE(given.output.find("saves:  /some/where"), std::string::npos) << given.output;
-  RunResult home = RunCommand("XDG_DATA_HOME=/tmp/fb-help-xdg " FB_BINARY_DIR "/src/app/frostblade --help");
+  RunResult home = RunCommand("XDG_DATA_HOME=/tmp/fb-help-xdg " FB_BINARY_DIR "/src/program/frostblade --help");
   EXPECT_NE(home.output.find("saves:  /tmp/fb-help-xdg/frostblade/"), std::string::npos) << home.output;
   EXPECT_NE(home.output.find("assets: "), std::string::npos) << home.output;
 }
