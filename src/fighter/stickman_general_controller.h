@@ -241,7 +241,7 @@ class StickmanGeneralController : public Component, public GameTags {
   bool isSwiping = false;
   FighterClipList swooshesList = FighterClipList::MidPitchSwooshes;
   FighterServices* services = nullptr;
-  SessionHandle session;
+  GameSessionHandle session;
   bool setUp = false;
 };
 

@@ -16,7 +16,7 @@
 #include "fx/audio_output.h"
 #include "game/level_settings.h"
 #include "platform/audio/silent_audio_device.h"
-#include "platform/core/session_recorder.h"
+#include "platform/core/replay_recorder.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
@@ -425,7 +425,7 @@ TEST(MenusScene, AWonLevelShowsItsBestAndSavesItsReplayAndTheMenusShowTheRecord)
     Menus g([&](SettingsStore& s) {
       if (c.before >= 0) s.SetFloat("FB_Best_Level_0_Time", c.before);
     });
-    if (c.recording) g.engine.AddModule<SessionRecorder>(g.engine, SessionRecorder::Start{"test", 3, {}, {}});
+    if (c.recording) g.engine.AddModule<ReplayRecorder>(g.engine, ReplayRecorder::Start{"test", 3, {}, {}});
     g.Click("StartButton");
     for (int i = 0; i < 20 && g.Gc().CurrentGameState != GameController::GameState::End; ++i) {
       g.Swipe({270, 600}, {270, 400});

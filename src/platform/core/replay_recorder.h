@@ -1,6 +1,6 @@
 #pragma once
-// The session recorder: an engine module that writes down, from the moment it is installed,
-// what it takes to play the session again (the build, the seed, the command-line choices, the
+// The replay recorder: an engine module that writes down, from the moment it is installed,
+// what it takes to play the run again (the build, the seed, the command-line choices, the
 // stored values at the start, the screen size, every frame time and every input event as it is
 // applied) and the end-of-round record of the last round the game reported. Its text is an
 // input script (input_script.h): `--input` replays it, `--verify-replay` replays it and compares
@@ -27,9 +27,9 @@ namespace fb {
 
 class Engine;
 
-class SessionRecorder : public EngineModule {
+class ReplayRecorder : public EngineModule {
  public:
-  // What the session begins with.
+  // What the run begins with.
   struct Start {
     std::string version;
     uint32_t seed = 0;
@@ -40,10 +40,10 @@ class SessionRecorder : public EngineModule {
   };
   static constexpr const char* REPLAYS_DIR = "replays";
 
-  SessionRecorder(Engine& engine, const Start& start);
-  ~SessionRecorder() override;
-  SessionRecorder(const SessionRecorder&) = delete;
-  SessionRecorder& operator=(const SessionRecorder&) = delete;
+  ReplayRecorder(Engine& engine, const Start& start);
+  ~ReplayRecorder() override;
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
   void OnFrameBegin() override;
 
@@ -52,7 +52,7 @@ class SessionRecorder : public EngineModule {
   const std::optional<InputScript::RoundEnd>& LastRoundEnd() const { return lastRoundEnd_; }
   // The recording so far, with the end record of the last round.
   std::string Text() const;
-  // The text stopped growing: the session outran the largest script a replay reads.
+  // The text stopped growing: the run outran the largest script a replay reads.
   bool Stopped() const { return stopped_; }
   // Writes Text() to a new file `dataDir`/replays/<stem>.txt (<stem>-2.txt and so on when
   // that exists). False with `error` before any round has ended, once the text has stopped,

@@ -1,4 +1,4 @@
-#include "platform/core/session_recorder.h"
+#include "platform/core/replay_recorder.h"
 
 #include <fstream>
 #include <system_error>
@@ -15,7 +15,7 @@ constexpr size_t ROOM_KEPT = 64u << 10;
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(Engine& engine, const Start& start) : engine_(engine), savesReplays_(start.savesReplays) {
+ReplayRecorder::ReplayRecorder(Engine& engine, const Start& start) : engine_(engine), savesReplays_(start.savesReplays) {
   writer_.Seed(start.seed);
   writer_.Version(start.version);
   writer_.Options(start.options);
@@ -25,9 +25,9 @@ SessionRecorder::SessionRecorder(Engine& engine, const Start& start) : engine_(e
   };
 }
 
-SessionRecorder::~SessionRecorder() { engine_.GetInput().onEventApplied = nullptr; }
+ReplayRecorder::~ReplayRecorder() { engine_.GetInput().onEventApplied = nullptr; }
 
-bool SessionRecorder::Room() {
+bool ReplayRecorder::Room() {
   if (stopped_) return false;
   if (writer_.Text().size() + ROOM_KEPT <= InputScript::MAX_FILE_BYTES) return true;
   stopped_ = true;
@@ -36,7 +36,7 @@ bool SessionRecorder::Room() {
   return false;
 }
 
-void SessionRecorder::OnFrameBegin() {
+void ReplayRecorder::OnFrameBegin() {
   if (!Room()) return;
   const Time& t = engine_.GetTime();
   if (engine_.screenSize != screen_) {
@@ -47,15 +47,15 @@ void SessionRecorder::OnFrameBegin() {
   writer_.FrameTime(t.frameCount, t.unscaledDeltaTime);
 }
 
-void SessionRecorder::RoundEnded(std::vector<std::pair<std::string, std::string>> fields) {
+void ReplayRecorder::RoundEnded(std::vector<std::pair<std::string, std::string>> fields) {
   lastRoundEnd_ = InputScript::RoundEnd{engine_.GetTime().frameCount, std::move(fields)};
 }
 
-std::string SessionRecorder::Text() const {
+std::string ReplayRecorder::Text() const {
   return lastRoundEnd_ ? writer_.Text() + ScriptWriter::RoundEndText(*lastRoundEnd_) : writer_.Text();
 }
 
-bool SessionRecorder::SaveReplay(const std::filesystem::path& dataDir, const std::string& stem,
+bool ReplayRecorder::SaveReplay(const std::filesystem::path& dataDir, const std::string& stem,
                                  std::filesystem::path* written, std::string* error) const {
   namespace fs = std::filesystem;
   if (!savesReplays_) {
