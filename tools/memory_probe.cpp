@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
+#include "setup/game_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "platform/app/app_options.h"

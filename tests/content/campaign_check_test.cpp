@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "content/campaign_check.h"
-#include "content/level_data.h"
-#include "content/menu_screens.h"
+#include "world/campaign_check.h"
+#include "world/level_data.h"
+#include "world/character_prices.h"
 #include "game/game_controller.h"
 
 namespace fb {

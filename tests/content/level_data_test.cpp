@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/level_data.h"
+#include "world/level_data.h"
 #include "support/temp_dir.h"
 
 namespace fb {

@@ -6,8 +6,8 @@
 
 #include "camera/camera_controller.h"
 #include "camera/camera_trigger.h"
-#include "content/game_setup.h"
-#include "content/level_data.h"
+#include "setup/game_setup.h"
+#include "world/level_data.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "fx/audio_player.h"

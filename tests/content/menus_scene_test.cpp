@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "content/menu_screens.h"
-#include "content/render_scale_setting.h"
-#include "content/stickman_templates.h"
+#include "world/scene_layers.h"
+#include "world/render_scale_setting.h"
+#include "world/stickman_templates.h"
 #include "game/level_settings.h"
-#include "content/stickman_look.h"
+#include "world/stickman_look.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "game/level_settings.h"

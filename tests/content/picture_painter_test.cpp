@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "content/picture_painter.h"
+#include "screens/picture_painter.h"
 #include "platform/render/texture.h"
 
 namespace fb {

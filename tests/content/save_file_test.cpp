@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/level_data.h"
-#include "content/save_file.h"
+#include "world/level_data.h"
+#include "world/save_file.h"
 
 namespace fb::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "content/stickman_look.h"
+#include "world/stickman_look.h"
 #include "fighter/stickman_arena.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"

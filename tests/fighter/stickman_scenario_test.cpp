@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/stickman_templates.h"
+#include "world/stickman_templates.h"
 #include "fighter/stickman_arena.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "content/arena_templates.h"
+#include "world/arena_templates.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/game_object_pool.h"
 #include "platform/core/entity.h"

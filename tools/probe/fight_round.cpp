@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "camera/camera_controller.h"
-#include "content/game_setup.h"
+#include "setup/game_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "game/game_controller.h"
