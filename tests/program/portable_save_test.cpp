@@ -1,7 +1,7 @@
 // The program's portable saves and replay checks as a player runs them: a save exported,
 // imported elsewhere and exported again is the same file; a bad save file changes nothing;
 // a recorded round verifies, and a recording that is not what it claims is refused or shown
-// to differ. What the save file's checks say is in tests/content/save_file_test.cpp.
+// to differ. What the save file's checks say is in tests/world/save_file_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
