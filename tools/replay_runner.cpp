@@ -55,7 +55,7 @@ void PrintStickmen(Engine& engine) {
       if (!s || s->IsForShowOnly) continue;
       const glm::vec3 p = e->GetTransform().Position();
       std::printf("stickman %-12s %-8s %s at (%.2f, %.2f, %.2f)\n", e->Name().c_str(), s->IsPlayer ? "player" : "enemy",
-                  s->IsDead ? "dead" : "alive", p.x, p.y, p.z);
+                  s->IsDead() ? "dead" : "alive", p.x, p.y, p.z);
     }
   }
 }

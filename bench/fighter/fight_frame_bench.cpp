@@ -71,7 +71,7 @@ void BM_FightFrame(benchmark::State& state) {
   int rebuilds = 0;
   for (auto _ : state) {
     fight->engine.Tick(Fight::kFrame);
-    if (fight->player->IsDead) {
+    if (fight->player->IsDead()) {
       state.PauseTiming();
       fight = std::make_unique<Fight>(enemies);
       ++rebuilds;

@@ -68,9 +68,9 @@ void StickmanGeneralController::Start() {
   GameSession* game = Session();
   Entity& root = GetEntity();
 
-  WalkLooks(Characters, CharacterIndex, ChosenCharacter);
-  WalkLooks(Cloaks, CloakIndex, ChosenCloak);
-  WalkLooks(Swords, SwordIndex, ChosenSword);
+  WalkLooks(Characters, CharacterIndex, chosenCharacter);
+  WalkLooks(Cloaks, CloakIndex, chosenCloak);
+  WalkLooks(Swords, SwordIndex, chosenSword);
 
   animator = root.GetComponent<StickmanAnimator>();
   SetAnimatorXY();
@@ -98,7 +98,7 @@ void StickmanGeneralController::Start() {
   changeActiveColliderInterval = slashColliders.empty() ? slashTime : slashTime / static_cast<float>(slashColliders.size());
 
   SetRagdoll(false);
-  IsDead = false;
+  isDead = false;
 
   if (IsForShowOnly) {
     rigidBody->SetKinematic(true);
@@ -160,9 +160,9 @@ void StickmanGeneralController::SetCharacterForShow(int index) {
       if (i == model) chosen = e;
     }
   };
-  show(Characters, ChosenCharacter);
-  show(Cloaks, ChosenCloak);
-  show(Swords, ChosenSword);
+  show(Characters, chosenCharacter);
+  show(Cloaks, chosenCloak);
+  show(Swords, chosenSword);
 }
 
 void StickmanGeneralController::DetermineSwooshesPitch() {
@@ -194,7 +194,7 @@ void StickmanGeneralController::SetRagdoll(bool enabled) {
 }
 
 void StickmanGeneralController::SetDead() {
-  IsDead = true;
+  isDead = true;
   if (GameSession* game = Session()) game->CharacterDead(this);
   if (IsPlayer) {
     if (playerShadowOutline) GetEngine().Destroy(playerShadowOutline.Get());

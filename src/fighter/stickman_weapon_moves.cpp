@@ -21,7 +21,7 @@ void StickmanGeneralController::NewComboMoveAdded(const WeaponMove& slash) {
 }
 
 void StickmanGeneralController::ReadyForNextSlash(const WeaponMove&) {
-  if (IsDead || combo.empty()) return;
+  if (isDead || combo.empty()) return;
   WeaponMove head = combo.front();
   combo.pop_front();
   StartMoveWeapon(head, true);

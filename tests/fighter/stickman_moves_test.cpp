@@ -240,7 +240,7 @@ TEST(StickmanMoves, ASlashThatKillsRecoilsAtHalfStrength) {
     p->NewComboMoveAdded(WeaponMove(c.d));
     ASSERT_TRUE(p->IsSlashing());
     a.RunUntil([p] { return !p->IsSlashing(); }, 2.0f, kStep);
-    ASSERT_TRUE(enemy->IsDead);
+    ASSERT_TRUE(enemy->IsDead());
     ASSERT_EQ(p->GetSlashMeshController()->EnemiesSlashed, 1);
     ASSERT_TRUE(p->AntiInertiaInProgress());
     EXPECT_LT(Dist(-p->AntiInertiaForce(), c.recoil), 0.03f);
@@ -301,8 +301,8 @@ TEST(StickmanMoves, TheStartingCharactersSlashCutsAsFarAsItsBandReaches) {
     a.Run(0.1f);
     a.Swipe(c.swipeFrom, c.swipeTo);
     a.Run(1.5f);
-    EXPECT_EQ(enemy->IsDead, c.dies);
-    EXPECT_FALSE(a.player->IsDead);
+    EXPECT_EQ(enemy->IsDead(), c.dies);
+    EXPECT_FALSE(a.player->IsDead());
   }
 }
 

@@ -172,8 +172,8 @@ TEST(MenusScene, TheShowFigureAndTheChosenFighterWearTheModelOfTheIcon) {
     SCOPED_TRACE(index);
     g.Click("CharacterIcon" + std::to_string(index));
     EXPECT_EQ(figure->CharacterIndex, ModelForCharacter(index));
-    ASSERT_TRUE(figure->ChosenCharacter);
-    EXPECT_TRUE(figure->ChosenCharacter->ActiveInHierarchy());
+    ASSERT_TRUE(figure->ChosenCharacter());
+    EXPECT_TRUE(figure->ChosenCharacter()->ActiveInHierarchy());
     EXPECT_EQ(g.Named("CharacterMenu")->GetComponent<CharacterMenuController>()->CharacterIndex(), index);
   }
   EXPECT_EQ(ModelForCharacter(3), 9);

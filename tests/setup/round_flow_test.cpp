@@ -90,7 +90,7 @@ TEST(RoundFlow, KillingTheListedEnemyWinsWhileTheUnlistedOneLivesAndClaimPaysOnR
   EXPECT_LT(gc.endgameResultPanel_Normal->GetTransform().LocalScale().x, 1.0f);
   g.Seconds(1.1f);
   EXPECT_FLOAT_EQ(gc.endgameResultPanel_Normal->GetTransform().LocalScale().x, 1.0f);
-  EXPECT_FALSE(unlisted[0]->IsDead);
+  EXPECT_FALSE(unlisted[0]->IsDead());
 
   const int total = gc.SessionGoldResultPrePanel();
   const int base = gc.LevelWinBases[TWELFTH], v = gc.LevelWinVariations[TWELFTH];
@@ -194,7 +194,7 @@ TEST(RoundFlow, IdleAndArenaCountGoldOnTheOverlayAndItsReturnPaysAtOnce) {
       for (int i = 0; i < 600 && arrived.empty(); ++i) {
         g.Frames(1);
         for (Entity* e : g.engine.FindAllWithTag(StickmanGeneralController::ENEMY_RAGDOLL_TAG))
-          if (auto* s = e->GetComponent<StickmanGeneralController>(); s && !s->IsDead) arrived.push_back(s);
+          if (auto* s = e->GetComponent<StickmanGeneralController>(); s && !s->IsDead()) arrived.push_back(s);
       }
       ASSERT_FALSE(arrived.empty());
       for (StickmanGeneralController* s : arrived) Kill(*s);

@@ -35,7 +35,7 @@ StickmanGeneralController* NearestTarget(GameController& gc, glm::vec3 from) {
   float bestDistance = 1e9f;
   for (const auto& ref : gc.CurrentLevelSettings()->enemies) {
     StickmanGeneralController* e = ref.Get();
-    if (!e || e->IsDead) continue;
+    if (!e || e->IsDead()) continue;
     glm::vec3 d = Feet(*e) - from;
     d.y = 0;
     if (glm::length(d) < bestDistance) bestDistance = glm::length(d), best = e;
@@ -52,7 +52,7 @@ glm::vec2 AimAt(const StickmanGeneralController& player, glm::vec3 target) {
 }
 
 void TrackFeet(const StickmanGeneralController& s, Outcome& out) {
-  if (s.IsDead) return;
+  if (s.IsDead()) return;
   const glm::vec3 p = Feet(s);
   out.maxAbsX = std::max(out.maxAbsX, std::abs(p.x));
   out.maxAbsZ = std::max(out.maxAbsZ, std::abs(p.z));
@@ -73,7 +73,7 @@ Outcome Play(int level, uint32_t seed, float maxSeconds) {
   const int frames = static_cast<int>(maxSeconds / SceneGame::FRAME);
   for (int f = 0; f < frames && gc.CurrentGameState != State::End; ++f) {
     StickmanGeneralController* player = gc.Player();
-    if (!player || player->IsDead) break;
+    if (!player || player->IsDead()) break;
     const bool swordFree = !player->IsSlashing() && !player->IsPrepping() && player->QueuedMoves() == 0;
     StickmanGeneralController* target = NearestTarget(gc, Feet(*player));
     if (swordFree && target && player->stamina >= player->staminaConsumptionPerSlash) {
@@ -87,7 +87,7 @@ Outcome Play(int level, uint32_t seed, float maxSeconds) {
       TrackFeet(*s, out);
   }
   out.won = gc.CurrentGameState == State::End && gc.CurrentLevelSettings()->enemies.empty() && gc.Player() &&
-            !gc.Player()->IsDead;
+            !gc.Player()->IsDead();
   return out;
 }
 
