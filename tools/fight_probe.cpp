@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "content/level_data.h"
+#include "world/level_data.h"
 #include "session/game_session.h"
 #include "probe/campaign_play.h"
 #include "probe/fight_round.h"
