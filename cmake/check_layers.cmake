@@ -1,14 +1,16 @@
 # The include check: every #include "..." of a source under SOURCE_DIR must name a header of
 # the source's own library or of a library it links, directly or through others; no library
 # may reach itself through its links (two libraries that depend on each other); and every
-# source must belong to a library. Prints every fault found and fails if there is one.
+# source must belong to a library. With DOC, the layer table of that page must give each
+# library the folders and the direct links the build gives it. Prints every fault found and
+# fails if there is one.
 #
-#   cmake -DGRAPH=<build>/layer_graph.cmake -DSOURCE_DIR=<src> -P cmake/check_layers.cmake
+#   cmake -DGRAPH=<build>/layer_graph.cmake -DSOURCE_DIR=<src> [-DDOC=<page>] -P cmake/check_layers.cmake
 #
 # The graph is written at configure time by cmake/layers.cmake.
 cmake_minimum_required(VERSION 3.25)
 if(NOT GRAPH OR NOT SOURCE_DIR)
-  message(FATAL_ERROR "usage: cmake -DGRAPH=<graph file> -DSOURCE_DIR=<source root> -P check_layers.cmake")
+  message(FATAL_ERROR "usage: cmake -DGRAPH=<graph file> -DSOURCE_DIR=<source root> [-DDOC=<page>] -P check_layers.cmake")
 endif()
 include("${GRAPH}")
 
@@ -70,6 +72,74 @@ foreach(rel ${sources})
     endif()
   endforeach()
 endforeach()
+
+# The page that describes the layers (DOC, optional) has a table with a row per library:
+# | `lib` [, `lib`...] | `folder/` or `file` [, ...] | `linked lib` [, ...] or - |
+# Each library of the graph must have one row whose folders and direct links are the graph's.
+function(cell_names cell out)
+  string(REGEX MATCHALL "`[^`]+`" quoted "${cell}")
+  set(names "")
+  foreach(q ${quoted})
+    string(REGEX REPLACE "^`(.*)`$" "\\1" name "${q}")
+    string(REGEX REPLACE "/$" "" name "${name}")
+    list(APPEND names "${name}")
+  endforeach()
+  list(SORT names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+if(DOC)
+  file(STRINGS "${DOC}" doc_lines ENCODING UTF-8)
+  set(in_table FALSE)
+  set(documented "")
+  foreach(line IN LISTS doc_lines)
+    if(line MATCHES "^\\| library \\| folders")
+      set(in_table TRUE)
+      continue()
+    endif()
+    if(NOT in_table)
+      continue()
+    endif()
+    if(NOT line MATCHES "^\\|")
+      break()
+    endif()
+    if(line MATCHES "^\\|[-| ]+\\|$")
+      continue()  # the rule under the header
+    endif()
+    string(REGEX MATCH "^\\|([^|]*)\\|([^|]*)\\|([^|]*)\\|$" row "${line}")
+    if(NOT row)
+      list(APPEND faults "${DOC}: a row of the layer table without three cells: ${line}")
+      continue()
+    endif()
+    cell_names("${CMAKE_MATCH_1}" row_libs)
+    cell_names("${CMAKE_MATCH_2}" row_dirs)
+    cell_names("${CMAKE_MATCH_3}" row_links)
+    foreach(lib ${row_libs})
+      if(NOT lib IN_LIST FB_LAYER_LIBS)
+        list(APPEND faults "${DOC}: the layer table names ${lib}, which is no library of the build")
+        continue()
+      endif()
+      list(APPEND documented ${lib})
+      set(dirs ${FB_LAYER_${lib}_DIRS} ${FB_LAYER_${lib}_FILES})
+      set(links ${FB_LAYER_${lib}_DEPS})
+      list(SORT dirs)
+      list(SORT links)
+      if(NOT "${dirs}" STREQUAL "${row_dirs}")
+        string(REPLACE ";" ", " want "${dirs}")
+        list(APPEND faults "${DOC}: the layer table gives ${lib} other folders than the build (${want})")
+      endif()
+      if(NOT "${links}" STREQUAL "${row_links}")
+        string(REPLACE ";" ", " want "${links}")
+        list(APPEND faults "${DOC}: the layer table gives ${lib} other links than the build (${want})")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(lib ${FB_LAYER_LIBS})
+    if(NOT lib IN_LIST documented)
+      list(APPEND faults "${DOC}: the layer table has no row for ${lib}")
+    endif()
+  endforeach()
+endif()
 
 if(faults)
   list(LENGTH faults n)

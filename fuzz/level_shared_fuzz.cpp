@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "content/level_data.h"
+#include "world/level_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace fs = std::filesystem;

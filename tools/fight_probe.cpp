@@ -41,8 +41,8 @@
 #include <string>
 #include <vector>
 
-#include "content/campaign_check.h"
-#include "content/level_data.h"
+#include "world/campaign_check.h"
+#include "world/level_data.h"
 #include "session/game_session.h"
 #include "platform/render/image_io.h"
 #include "probe/campaign_play.h"

@@ -1,5 +1,5 @@
 // level_checker: validates a levels folder (the game's assets/levels by default) with the
-// loader the game itself uses and the campaign's own rules (see content/campaign_check.h),
+// loader the game itself uses and the campaign's own rules (see world/campaign_check.h),
 // and lists what each level holds.
 //
 //   level_checker [DIR]
@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <string>
 
-#include "content/campaign_check.h"
-#include "content/level_data.h"
-#include "content/menu_screens.h"
+#include "world/campaign_check.h"
+#include "world/level_data.h"
+#include "world/character_prices.h"
 #include "game/game_controller.h"
 #include "session/game_session.h"
 

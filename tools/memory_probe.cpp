@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
+#include "setup/game_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "platform/app/app_options.h"
@@ -147,7 +147,7 @@ int Arena(float seconds, bool gl) {
   for (int f = 0; f < frames; ++f) {
     alive = 0;
     for (const auto& e : g.engine->Entities())
-      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) alive += !s->IsPlayer && !s->IsDead && !s->IsForShowOnly;
+      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) alive += !s->IsPlayer && !s->IsDead() && !s->IsForShowOnly;
     for (int n = alive; n < ARENA_ENEMIES; ++n) {
       Entity* e = g.engine->Instantiate(spawner.characterPrefabs[static_cast<size_t>(n) % spawner.characterPrefabs.size()],
                                         {random.Range(-3.5f, 3.5f), ArenaSpawner::SPAWN_HEIGHT, random.Range(-6.0f, 8.0f)});

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "content/game_setup.h"
+#include "setup/game_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "game/level_settings.h"
@@ -55,7 +55,7 @@ void PrintStickmen(Engine& engine) {
       if (!s || s->IsForShowOnly) continue;
       const glm::vec3 p = e->GetTransform().Position();
       std::printf("stickman %-12s %-8s %s at (%.2f, %.2f, %.2f)\n", e->Name().c_str(), s->IsPlayer ? "player" : "enemy",
-                  s->IsDead ? "dead" : "alive", p.x, p.y, p.z);
+                  s->IsDead() ? "dead" : "alive", p.x, p.y, p.z);
     }
   }
 }

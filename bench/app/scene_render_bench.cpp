@@ -57,7 +57,7 @@ struct BusyArena {
   int Alive() const {
     int n = 0;
     for (const auto& e : game.engine.Entities())
-      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) n += !s->IsPlayer && !s->IsDead && !s->IsForShowOnly;
+      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) n += !s->IsPlayer && !s->IsDead() && !s->IsForShowOnly;
     return n;
   }
   void TopUp() {

@@ -33,7 +33,7 @@ double NowMs() { return std::chrono::duration<double, std::milli>(Clock::now().t
 // first frame (negative if it printed none), and waits for it to end.
 double TimeToFirstFrame(std::vector<std::string> args, const std::vector<std::string>& env) {
   const fs::path dir = fs::temp_directory_path() / ("fb-start-" + std::to_string(std::random_device{}()));
-  args.insert(args.begin(), FB_BINARY_DIR "/src/app/frostblade");
+  args.insert(args.begin(), FB_BINARY_DIR "/src/program/frostblade");
   args.insert(args.end(), {"--frames", "1", "--timing", "--data-dir", dir.string()});
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/stickman_templates.h"
+#include "world/stickman_templates.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
@@ -71,7 +71,7 @@ void BM_FightFrame(benchmark::State& state) {
   int rebuilds = 0;
   for (auto _ : state) {
     fight->engine.Tick(Fight::kFrame);
-    if (fight->player->IsDead) {
+    if (fight->player->IsDead()) {
       state.PauseTiming();
       fight = std::make_unique<Fight>(enemies);
       ++rebuilds;

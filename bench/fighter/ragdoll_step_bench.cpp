@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/stickman_templates.h"
+#include "world/stickman_templates.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"

@@ -115,7 +115,7 @@ void BM_ArenaFrame30Enemies(benchmark::State& state) {
   auto alive = [&] {
     int n = 0;
     for (const auto& e : g.engine.Entities())
-      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) n += !s->IsPlayer && !s->IsDead;
+      if (auto* s = e->IsAlive() ? e->GetComponent<SGC>() : nullptr) n += !s->IsPlayer && !s->IsDead();
     return n;
   };
   Random& random = g.engine.GetRandom();

@@ -38,7 +38,7 @@ class KeySwipeInput : public Component {
  private:
   enum class Phase { Idle, Pressed };
   bool SwipesAllowed();
-  SessionHandle session;
+  GameSessionHandle session;
   Phase phase = Phase::Idle;
   double pressedAt = 0;
   glm::vec2 origin{0};

@@ -59,13 +59,19 @@ void StickmanGeneralController::WalkLooks(std::vector<Ref<Entity>>& list, int in
   if (!IsForShowOnly) list.clear();
 }
 
+// The set-up, once the template's values are in place: show the chosen looks; find the
+// animator, the body and the slash volume (asserting they exist) and rest the volume
+// kinematic with its colliders off; a fighter takes its side's tags and layers down its whole
+// tree, a show figure stays kinematic; stamina starts full; an enemy draws its first decision
+// time and strategy; each side drops the shadow it does not use; then the intro starts and the
+// stamina bar is shown to the player if the round wants it.
 void StickmanGeneralController::Start() {
   GameSession* game = Session();
   Entity& root = GetEntity();
 
-  WalkLooks(Characters, CharacterIndex, ChosenCharacter);
-  WalkLooks(Cloaks, CloakIndex, ChosenCloak);
-  WalkLooks(Swords, SwordIndex, ChosenSword);
+  WalkLooks(Characters, CharacterIndex, chosenCharacter);
+  WalkLooks(Cloaks, CloakIndex, chosenCloak);
+  WalkLooks(Swords, SwordIndex, chosenSword);
 
   animator = root.GetComponent<StickmanAnimator>();
   SetAnimatorXY();
@@ -85,7 +91,6 @@ void StickmanGeneralController::Start() {
   FB_ASSERT(slashMesh, "a stickman needs its slash volume");
   slashRigidbody = slashMesh->GetComponent<RigidBody>();
   FB_ASSERT(slashRigidbody, "the slash volume needs a rigid body");
-  slashLocalStartPosition = glm::vec3(0, 1, 1.85f);
   slashRigidbody->SetKinematic(true);
   slashMeshController = slashMesh->GetComponent<SlashMeshController>();
   FB_ASSERT(slashMeshController, "the slash volume needs its SlashMeshController");
@@ -94,7 +99,7 @@ void StickmanGeneralController::Start() {
   changeActiveColliderInterval = slashColliders.empty() ? slashTime : slashTime / static_cast<float>(slashColliders.size());
 
   SetRagdoll(false);
-  IsDead = false;
+  isDead = false;
 
   if (IsForShowOnly) {
     rigidBody->SetKinematic(true);
@@ -156,9 +161,9 @@ void StickmanGeneralController::SetCharacterForShow(int index) {
       if (i == model) chosen = e;
     }
   };
-  show(Characters, ChosenCharacter);
-  show(Cloaks, ChosenCloak);
-  show(Swords, ChosenSword);
+  show(Characters, chosenCharacter);
+  show(Cloaks, chosenCloak);
+  show(Swords, chosenSword);
 }
 
 void StickmanGeneralController::DetermineSwooshesPitch() {
@@ -213,7 +218,7 @@ Routine StickmanGeneralController::LandingChips() {
 }
 
 void StickmanGeneralController::SetDead() {
-  IsDead = true;
+  isDead = true;
   if (GameSession* game = Session()) game->CharacterDead(this);
   if (IsPlayer) {
     if (playerShadowOutline) GetEngine().Destroy(playerShadowOutline.Get());

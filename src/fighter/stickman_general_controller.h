@@ -74,10 +74,15 @@ class StickmanGeneralController : public Component, public GameTags {
   static constexpr const char* ANIMATOR_X_KEY = "x";
   static constexpr const char* ANIMATOR_Y_KEY = "y";
 
+  // The public fields are what a template sets (tuning, looks, scene parts) and the few
+  // values other components and tests write while a round runs (the sword's position X, Y,
+  // the stamina, the side's flags, the enemy's decision clock). The rest of the run-time state
+  // is private, read through the views further down.
+
   // --- Sword position and moves ---------------------------------------------------------
+  // Where the sword is held, each in -1..1: written by the swipe input and the moves.
   float X = 0;
   float Y = 0;
-  glm::vec3 initialSwipePosition{0};
   float slashTime = 0.5f;
   float slashPrepMaxTime = 1.0f;
   float slashSpeedMultiplierGeneral = 1.0f;
@@ -89,6 +94,8 @@ class StickmanGeneralController : public Component, public GameTags {
   Ref<SpriteRenderer> slashTrail;
   const Sprite* slashSprite = nullptr;  // owned by the template's texture set
   Ref<Entity> slashMesh;
+  // Where the slash volume rests and each move starts, in the stickman's own frame (units);
+  // a template may set it, and Start keeps it.
   glm::vec3 slashLocalStartPosition{0, 1, 1.85f};
   float slashFlySpeed = 1.0f;
   Color slashStartColor{1, 1, 1, 0.9f};
@@ -108,8 +115,8 @@ class StickmanGeneralController : public Component, public GameTags {
 
   // --- Side and state ---------------------------------------------------------------------
   bool IsPlayer = false;
-  bool IsDead = false;
   Ref<Entity> armature;
+  // Written by the slash volume when the current slash touches an opposing bone.
   bool EnemyDamagedOnCurrentSlash = false;
   bool IsForShowOnly = false;
 
@@ -122,7 +129,6 @@ class StickmanGeneralController : public Component, public GameTags {
   Ref<StickmanGeneralController> Player;
   float moveTowardsAndHorizontalSlashTHreshold = 2.0f;
   std::vector<float> strategyProbabilityWeightDistribution;
-  float strategiesTotalWeight = 0;
 
   // --- Looks ------------------------------------------------------------------------------
   std::vector<Ref<Entity>> Characters;
@@ -131,9 +137,6 @@ class StickmanGeneralController : public Component, public GameTags {
   int CharacterIndex = 0;
   int CloakIndex = 0;
   int SwordIndex = 0;
-  Ref<Entity> ChosenCharacter;
-  Ref<Entity> ChosenSword;
-  Ref<Entity> ChosenCloak;
 
   // --- Scene parts ------------------------------------------------------------------------
   Ref<Entity> arrow;
@@ -174,6 +177,12 @@ class StickmanGeneralController : public Component, public GameTags {
   glm::vec2 RandomUnitSquareVector();
 
   // --- Read-only views for other components and tests -------------------------------------
+  // Dead once SetDead ran; it never comes back to life.
+  bool IsDead() const { return isDead; }
+  // The look alternatives in use (null before Start): the slash volume reads the sword.
+  Entity* ChosenCharacter() const { return chosenCharacter.Get(); }
+  Entity* ChosenSword() const { return chosenSword.Get(); }
+  Entity* ChosenCloak() const { return chosenCloak.Get(); }
   bool IsSlashing() const { return isSlashing; }
   bool IsPrepping() const { return isPrepping; }
   size_t QueuedMoves() const { return combo.size(); }
@@ -222,6 +231,12 @@ class StickmanGeneralController : public Component, public GameTags {
   // The scene's session (null without one).
   GameSession* Session() { return session.Get(GetEngine()); }
 
+  bool isDead = false;
+  Ref<Entity> chosenCharacter, chosenSword, chosenCloak;
+  // Where the current swipe began (screen pixels).
+  glm::vec3 initialSwipePosition{0};
+  // The sum of the first four strategy weights, for RandomGlobal's draws.
+  float strategiesTotalWeight = 0;
   std::deque<WeaponMove> combo;
   bool isSlashing = false;
   bool isPrepping = false;
@@ -246,7 +261,7 @@ class StickmanGeneralController : public Component, public GameTags {
   bool isSwiping = false;
   FighterClipList swooshesList = FighterClipList::MidPitchSwooshes;
   FighterServices* services = nullptr;
-  SessionHandle session;
+  GameSessionHandle session;
   bool setUp = false;
 };
 

@@ -16,7 +16,7 @@ void StickmanGeneralController::Update() {
     stamina += staminaDeltaRecovery * GetEngine().GetTime().deltaTime;
     if (stamina > maxStamina) stamina = maxStamina;
   }
-  if (IsPlayer && !IsDead) SwipeInput();
+  if (IsPlayer && !isDead) SwipeInput();
   else if (state == GameState::Active) EnemyDecisionTick();
 }
 

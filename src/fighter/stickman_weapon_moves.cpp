@@ -22,7 +22,7 @@ void StickmanGeneralController::NewComboMoveAdded(const WeaponMove& slash) {
 }
 
 void StickmanGeneralController::ReadyForNextSlash(const WeaponMove&) {
-  if (IsDead || combo.empty()) return;
+  if (isDead || combo.empty()) return;
   WeaponMove head = combo.front();
   combo.pop_front();
   StartMoveWeapon(head, true);
@@ -143,7 +143,7 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
 }
 
 void StickmanGeneralController::SetSwordWake(bool on) {
-  TrailRenderer* wake = ChosenSword ? ChosenSword->GetComponent<TrailRenderer>() : nullptr;
+  TrailRenderer* wake = chosenSword ? chosenSword->GetComponent<TrailRenderer>() : nullptr;
   if (!wake) return;
   if (on) wake->color = Color(slashStartColor.r, slashStartColor.g, slashStartColor.b, 0.85f);
   wake->SetEmitting(on);

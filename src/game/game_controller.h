@@ -246,7 +246,7 @@ class GameController : public GameSession {
   // Charges the chosen round's cost; the energy may go below 0.
   void DeductEnergyOnStart();
   void ShowFormattedEnergyTimer();
-  // "mm:ss" of a countdown value (the text ShowFormattedEnergyTimer writes).
+  // "mm:ss" of a countdown value (the text ShowFormattedEnergyTimer writes); "00:00" below zero.
   static std::string FormatEnergyTimer(float seconds);
   void OnEnergyButtonClicked() {}
   void ShowRewardedAd() {}

@@ -82,6 +82,8 @@ void GameController::DeductEnergyOnStart() {
 
 std::string GameController::FormatEnergyTimer(float seconds) {
   // Any float gives some text: one outside the int range (a damaged store) must not reach a cast.
+  // A countdown below zero (or not a number) has run out, so it shows as "00:00".
+  if (!(seconds > 0.0f)) seconds = 0.0f;
   const int minutes = SaturatingFloorToInt(seconds / 60.0f);
   const int secs = std::isfinite(seconds) ? SaturatingFloorToInt(std::fmod(seconds, 60.0f)) : 0;
   auto two = [](int v) { return (v <= 9 ? "0" : "") + std::to_string(v); };

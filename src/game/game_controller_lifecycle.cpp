@@ -16,8 +16,8 @@
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "swipe/stickman_on_swipe_controller.h"
-#include "ui/idle_and_arena_overlay_controller.h"
-#include "ui/menu_label.h"
+#include "menus/idle_and_arena_overlay_controller.h"
+#include "menus/menu_label.h"
 
 namespace fb {
 

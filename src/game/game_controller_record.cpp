@@ -11,7 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/math_util.h"
-#include "platform/core/session_recorder.h"
+#include "platform/core/replay_recorder.h"
 #include "platform/store/settings_store.h"
 
 namespace fb {
@@ -180,7 +180,7 @@ void GameController::CountRoundEnd(bool win) {
       break;
   }
   WriteRecord();
-  if (auto* recorder = GetEngine().GetModule<SessionRecorder>()) recorder->RoundEnded(result.RecordFields());
+  if (auto* recorder = GetEngine().GetModule<ReplayRecorder>()) recorder->RoundEnded(result.RecordFields());
   lastRoundResult = std::move(result);
 }
 
@@ -204,7 +204,7 @@ void GameController::GoldSpent(int amount) {
 }
 
 bool GameController::SaveReplay(std::string* savedFile) {
-  auto* recorder = GetEngine().GetModule<SessionRecorder>();
+  auto* recorder = GetEngine().GetModule<ReplayRecorder>();
   const std::filesystem::path& dataDir = GetEngine().Config().dataDir;
   if (!recorder || dataDir.empty() || !lastRoundResult) {
     Log("no replay to save: %s", !recorder ? "this run records nothing" : dataDir.empty() ? "no data directory"

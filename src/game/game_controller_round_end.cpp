@@ -12,7 +12,7 @@
 #include "platform/ui/image.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
-#include "ui/idle_and_arena_overlay_controller.h"
+#include "menus/idle_and_arena_overlay_controller.h"
 
 namespace fb {
 

@@ -168,7 +168,7 @@ GameSession* FindGameSession(Engine& engine);
 
 // A component's hold on the session for its per-frame hooks: looked up on first use and kept
 // (a scene without a session is not searched again every frame).
-class SessionHandle {
+class GameSessionHandle {
  public:
   GameSession* Get(Engine& engine) {
     if (!lookedUp_) {

@@ -83,8 +83,8 @@ void SlashMeshController::OnTriggerEnter(Collider& other) {
 
 void SlashMeshController::PlaceEffectFacingSword(Entity& effect, glm::vec3 at) {
   effect.GetTransform().SetPosition(at);
-  if (owner && owner->ChosenSword) {
-    const glm::vec3 toSword = owner->ChosenSword->GetTransform().Position() - at;
+  if (owner && owner->ChosenSword()) {
+    const glm::vec3 toSword = owner->ChosenSword()->GetTransform().Position() - at;
     if (glm::length(toSword) > 1e-6f) effect.GetTransform().SetRotation(LookRotation(toSword, glm::vec3(0, 1, 0)));
   }
   Services().PlayEffect(effect);
@@ -106,7 +106,7 @@ void SlashMeshController::BoneHit(Collider& other) {
   SGC* victim = root->GetEntity().GetComponent<SGC>();
   if (!victim) return;
   FighterServices& svc = Services();
-  if (!victim->IsDead) {
+  if (!victim->IsDead()) {
     victim->SetDead();
     victim->SetRagdoll(true);
     EnemiesSlashed += 1;

@@ -83,7 +83,7 @@ class SlashMeshController : public Component {
   Ref<StickmanGeneralController> owner;
   bool isPLayer = false;
   float slashTime = 0.5f;
-  SessionHandle session;
+  GameSessionHandle session;
 };
 
 }  // namespace fb

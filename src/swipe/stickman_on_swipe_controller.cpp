@@ -9,7 +9,7 @@
 #include "platform/render/camera.h"
 #include "session/game_session.h"
 #include "swipe/pose_animator.h"
-#include "ui/menu_widgets.h"
+#include "menus/menu_widgets.h"
 
 namespace fb {
 

@@ -42,14 +42,25 @@ TEST(CameraMathTest, DollyZoomRoundTrip) {
 }
 
 TEST(CameraMathTest, SmoothDampStep) {
-  // One step from rest, worked by hand: s = 20 * 0.02 = 0.4, omega = 5, x = 0.1.
-  glm::vec3 v(0);
-  glm::vec3 p = SmoothDampStep({0, 0, 0}, {10, 0, 0}, v, 0.4f, 0.02f);
-  float k = 1.0f / (1.0f + 0.1f + 0.48f * 0.01f + 0.235f * 0.001f);
-  float c = -10, m = (0 + 5 * c) * 0.02f;
-  EXPECT_NEAR(p.x, 10 + (c + m) * k, 1e-5f);
-  EXPECT_NEAR(v.x, (0 - 5 * m) * k, 1e-4f);
-  EXPECT_EQ(p.y, 0);
+  // From rest, the smoothing is a critically damped spring with omega = 2 / smoothTime: an
+  // offset c0 decays as c0 (1 + omega t) e^(-omega t) with velocity -c0 omega^2 t e^(-omega t),
+  // however the time is cut into frames.
+  struct Case {
+    float smoothTime, deltaTime;
+    int steps;
+  } cases[] = {{0.4f, 0.02f, 1}, {0.4f, 0.02f, 10}, {0.4f, 1 / 120.0f, 60}, {0.1f, 1 / 60.0f, 20},
+               {1.0f, 0.05f, 40}, {0.4f, 0.1f, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.smoothTime << " s smoothing, " << c.steps << " steps of " << c.deltaTime);
+    glm::vec3 v(0), p(0);
+    const glm::vec3 target(10, 0, 0);
+    for (int i = 0; i < c.steps; ++i) p = SmoothDampStep(p, target, v, c.smoothTime, c.deltaTime);
+    const double omega = 2.0 / c.smoothTime, t = c.steps * double(c.deltaTime), decay = std::exp(-omega * t);
+    EXPECT_NEAR(p.x, 10 - 10 * (1 + omega * t) * decay, 0.01);
+    EXPECT_NEAR(v.x, 10 * omega * omega * t * decay, 0.03);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(v.z, 0);
+  }
 
   // A huge velocity that would overshoot lands on the target and stops.
   glm::vec3 fast(1000, 0, 0);

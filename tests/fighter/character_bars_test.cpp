@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "content/stickman_look.h"
+#include "world/stickman_look.h"
 #include "fighter/stickman_arena.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-#include "ui/character_menu_controller.h"
+#include "menus/character_menu_controller.h"
 
 namespace fb {
 namespace {

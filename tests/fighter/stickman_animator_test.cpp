@@ -19,7 +19,7 @@ TEST(StickmanPose, EveryCharacterReadsAsASwordsmanAcrossThePlane) {
     a.engine.Tick(0.01f);
     StickmanAnimator* anim = p->GetAnimator();
     Entity* blade = nullptr;
-    for (Entity* part : p->ChosenSword->Children())
+    for (Entity* part : p->ChosenSword()->Children())
       if (part->Name() == "blade") blade = part;
     ASSERT_NE(blade, nullptr);
     const float bladeLength = blade->GetTransform().LocalScale().y;

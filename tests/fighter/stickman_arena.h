@@ -4,7 +4,7 @@
 // motion never starts unless a test asks for it.
 #include <algorithm>
 
-#include "content/stickman_templates.h"
+#include "world/stickman_templates.h"
 #include "fighter/fake_fighter_services.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"

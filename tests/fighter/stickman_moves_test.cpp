@@ -134,6 +134,22 @@ TEST(StickmanMoves, TheVolumeFliesForwardDuringTheSlash) {
   EXPECT_NEAR(p->slashMesh->GetTransform().LocalPosition().y, 1.0f, 0.02f) << "the volume feels no gravity";
 }
 
+// A template that places the volume elsewhere keeps its place through Start and each slash.
+TEST(StickmanMoves, TheTemplatesRestPositionOfTheVolumeIsKept) {
+  Arena a(kStep);
+  S* p = a.Player();
+  const glm::vec3 rest(0, 1.3f, 1.4f);
+  p->slashLocalStartPosition = rest;  // before the first frame, as a template sets it
+  a.engine.Tick(kStep);
+  EXPECT_EQ(p->slashLocalStartPosition, rest);
+  p->X = -1;
+  p->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
+  ASSERT_TRUE(p->IsSlashing());
+  a.RunUntil([&] { return !p->IsSlashing(); }, 3.0f, kStep);
+  ASSERT_FALSE(p->IsSlashing());
+  EXPECT_LT(Dist(p->slashMesh->GetTransform().LocalPosition(), rest), 1e-4f) << "back at the template's rest";
+}
+
 TEST(StickmanMoves, TwoQueuedMovesChainWithoutAPreparation) {
   Arena a(kStep);
   S* p = a.Player();
@@ -224,7 +240,7 @@ TEST(StickmanMoves, ASlashThatKillsRecoilsAtHalfStrength) {
     p->NewComboMoveAdded(WeaponMove(c.d));
     ASSERT_TRUE(p->IsSlashing());
     a.RunUntil([p] { return !p->IsSlashing(); }, 2.0f, kStep);
-    ASSERT_TRUE(enemy->IsDead);
+    ASSERT_TRUE(enemy->IsDead());
     ASSERT_EQ(p->GetSlashMeshController()->EnemiesSlashed, 1);
     ASSERT_TRUE(p->AntiInertiaInProgress());
     EXPECT_LT(Dist(-p->AntiInertiaForce(), c.recoil), 0.03f);
@@ -285,8 +301,8 @@ TEST(StickmanMoves, TheStartingCharactersSlashCutsAsFarAsItsBandReaches) {
     a.Run(0.1f);
     a.Swipe(c.swipeFrom, c.swipeTo);
     a.Run(1.5f);
-    EXPECT_EQ(enemy->IsDead, c.dies);
-    EXPECT_FALSE(a.player->IsDead);
+    EXPECT_EQ(enemy->IsDead(), c.dies);
+    EXPECT_FALSE(a.player->IsDead());
   }
 }
 

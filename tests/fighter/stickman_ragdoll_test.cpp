@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "content/stickman_templates.h"
+#include "world/stickman_templates.h"
 #include "fake_fighter_services.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_animator.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/stickman_templates.h"
+#include "world/stickman_templates.h"
 #include "fighter/stickman_arena.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
@@ -41,7 +41,7 @@ TEST(StickmanSetUp, MarksSidesAndKeepsOneLook) {
   EXPECT_EQ(enemy->slashMesh->Tag(), S::WEAPON_ENEMY_TAG);
   EXPECT_EQ(enemy->slashMesh->Layer(), S::LAYER_WEAPON_ENEMY);
   EXPECT_TRUE(a.player->Characters.empty());
-  EXPECT_TRUE(a.player->ChosenSword);
+  EXPECT_TRUE(a.player->ChosenSword());
   EXPECT_FLOAT_EQ(a.player->ChangeActiveColliderInterval(), 0.5f / 12.0f);
   EXPECT_FALSE(a.player->GetRigidBody()->IsKinematic());
   EXPECT_FALSE(a.player->shadow);
@@ -72,11 +72,11 @@ TEST(StickmanSetUp, EachEnemyKindWearsALookOfItsOwnAndSwooshesByIt) {
   for (int i = 0; i < ENEMY_KIND_COUNT; ++i) {
     S* e = enemies[static_cast<size_t>(i)];
     SCOPED_TRACE(EnemyKindName(static_cast<EnemyKind>(i)));
-    ASSERT_TRUE(e->ChosenCharacter && e->ChosenCloak);
-    EXPECT_EQ(e->ChosenCharacter->Name(), "character" + std::to_string(e->CharacterIndex)) << "wears another look";
+    ASSERT_TRUE(e->ChosenCharacter() && e->ChosenCloak());
+    EXPECT_EQ(e->ChosenCharacter()->Name(), "character" + std::to_string(e->CharacterIndex)) << "wears another look";
     EXPECT_EQ(e->CharacterIndex, EnemyModel(static_cast<EnemyKind>(i)));
-    Entity* vest = e->ChosenCharacter->FindChild("vest");
-    Entity* cape = e->ChosenCloak->FindChild("cape");
+    Entity* vest = e->ChosenCharacter()->FindChild("vest");
+    Entity* cape = e->ChosenCloak()->FindChild("cape");
     ASSERT_TRUE(vest && cape);
     EXPECT_TRUE(looks.insert({colourOf(vest), colourOf(cape)}).second) << "another kind wears the same colours";
     pitches.insert(e->SwooshesList());
@@ -122,7 +122,7 @@ TEST(StickmanSetUp, ShowFigureKeepsAllLooksAndMapsMenuIndexes) {
   for (const Case& c : cases) {
     show->SetCharacterForShow(c.menu);
     EXPECT_EQ(show->CharacterIndex, c.model);
-    EXPECT_EQ(show->ChosenCharacter.Get(), show->Characters[c.model].Get());
+    EXPECT_EQ(show->ChosenCharacter(), show->Characters[c.model].Get());
     EXPECT_TRUE(show->Characters[c.model]->ActiveSelf());
     EXPECT_FALSE(show->Characters[(c.model + 1) % 10]->ActiveSelf());
   }
@@ -262,12 +262,12 @@ TEST(Scenario, ASwipeKillsTheEnemyAhead) {
   a.Run(0.2f);
   a.Swipe({270, 600}, {270, 400});  // downwards: a forward slash
   a.Run(1.5f);
-  EXPECT_TRUE(enemy->IsDead);
+  EXPECT_TRUE(enemy->IsDead());
   ASSERT_EQ(a.session->deaths.size(), 1u);
   EXPECT_EQ(a.session->deaths[0], enemy);
   EXPECT_TRUE(enemy->GetRigidBody()->IsKinematic());
   EXPECT_FALSE(enemy->armature->Children()[0]->GetComponent<RigidBody>()->IsKinematic());
-  EXPECT_FALSE(a.player->IsDead);
+  EXPECT_FALSE(a.player->IsDead());
 }
 
 TEST(Scenario, AnEnemyDecisionKillsThePlayer) {
@@ -275,10 +275,10 @@ TEST(Scenario, AnEnemyDecisionKillsThePlayer) {
   a.Player();
   S* enemy = a.Enemy(EnemyKind::Charger, {0, 0.6f, 2.2f});
   a.Run(2.0f);
-  EXPECT_TRUE(a.player->IsDead);
+  EXPECT_TRUE(a.player->IsDead());
   ASSERT_FALSE(a.session->deaths.empty());
   EXPECT_EQ(a.session->deaths[0], a.player);
-  EXPECT_FALSE(enemy->IsDead);
+  EXPECT_FALSE(enemy->IsDead());
   Entity* pelvis = a.player->armature->Children()[0];
   EXPECT_GT(pelvis->GetTransform().Position().y, 0.55f);  // fell onto the floor, not through it
 }

@@ -94,8 +94,10 @@ TEST(Energy, CountdownText) {
     float t;
     const char* text;
   } cases[] = {{300, "05:00"}, {59.9f, "00:59"}, {0, "00:00"}, {754, "12:34"}, {9.5f, "00:09"}, {600, "10:00"},
+               // A countdown below zero has run out; no minus sign reaches either field.
+               {-0.5f, "00:00"}, {-30, "00:00"}, {-754, "00:00"},
                // Values no clock reaches still give text, without a float-to-int overflow.
-               {INFINITY, "2147483647:00"}, {-INFINITY, "0-2147483648:00"}, {NAN, "00:00"}};
+               {INFINITY, "2147483647:00"}, {-INFINITY, "00:00"}, {NAN, "00:00"}};
   for (auto& c : cases) EXPECT_EQ(GameController::FormatEnergyTimer(c.t), c.text) << c.t;
 }
 

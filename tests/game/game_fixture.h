@@ -11,8 +11,8 @@
 #include "platform/services/analytics_client.h"
 #include "platform/store/settings_store.h"
 #include "platform/tween/tween_module.h"
-#include "ui/idle_and_arena_overlay_controller.h"
-#include "ui/menu_label.h"
+#include "menus/idle_and_arena_overlay_controller.h"
+#include "menus/menu_label.h"
 
 namespace fb::test {
 

@@ -1,5 +1,6 @@
-# Runs the include check on small made-up trees, each with a graph of two or three libraries,
-# and compares what it says with what it must say.
+# Runs the include check on small made-up trees, each with a graph of two or three libraries
+# (and some with a page whose layer table describes them), and compares what it says with what
+# it must say.
 #
 #   cmake -DCHECK=cmake/check_layers.cmake -DWORK_DIR=<scratch dir> -P check_layers_cases.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -7,6 +8,7 @@ set(failures "")
 
 # case(NAME EXPECT GRAPH FILE CONTENT [FILE CONTENT...]): EXPECT is "pass" or a fragment the
 # check's complaint must contain. In file contents, ' stands for a double quote.
+# With PAGE set (in the caller's scope), the check also reads it as the architecture page.
 function(case name expect graph)
   set(dir "${WORK_DIR}/${name}")
   file(REMOVE_RECURSE "${dir}")
@@ -17,7 +19,12 @@ function(case name expect graph)
     string(REPLACE "'" "\"" content "${content}")
     file(WRITE "${dir}/src/${path}" "${content}\n")
   endwhile()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DGRAPH=${dir}/graph.cmake -DSOURCE_DIR=${dir}/src -P "${CHECK}"
+  set(doc "")
+  if(PAGE)
+    file(WRITE "${dir}/page.md" "${PAGE}")
+    set(doc "-DDOC=${dir}/page.md")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DGRAPH=${dir}/graph.cmake -DSOURCE_DIR=${dir}/src ${doc} -P "${CHECK}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(said "${out}${err}")
   if(expect STREQUAL "pass")
@@ -89,6 +96,25 @@ set(FB_LAYER_core_DEPS \"log\")
   core/log.h "#pragma once"
   core/log.cpp "#include 'core/log.h'\n#include 'core/engine.h'"
   core/engine.h "#pragma once\n#include 'core/log.h'")
+
+# The page's layer table against the graph: two libraries, one row each.
+set(two_sources low/l.h "#pragma once" high/h.h "#pragma once\n#include 'low/l.h'")
+set(rule "| library | folders | links |\n|---|---|---|\n")
+set(low_row "| `low` | `low/` | – |\n")
+set(high_row "| `high` | `high/` | `low` |\n")
+set(PAGE "# Layers\n\nSome text; with a semicolon.\n\n${rule}${high_row}${low_row}\nMore text.\n")
+case(page_matches pass "${two_layers}" ${two_sources})
+set(PAGE "${rule}| `high` | `high/` | – |\n${low_row}")
+case(page_link_missing "gives high other links than the build (low)" "${two_layers}" ${two_sources})
+set(PAGE "${rule}${high_row}| `low` | `lower/` | – |\n")
+case(page_folder_wrong "gives low other folders than the build (low)" "${two_layers}" ${two_sources})
+set(PAGE "${rule}${high_row}")
+case(page_row_missing "has no row for low" "${two_layers}" ${two_sources})
+set(PAGE "${rule}${high_row}${low_row}| `mid` | `mid/` | `low` |\n")
+case(page_names_a_stranger "names mid, which is no library of the build" "${two_layers}" ${two_sources})
+set(PAGE "Layers without a table.\n")
+case(page_without_table "has no row for high" "${two_layers}" ${two_sources})
+unset(PAGE)
 
 if(failures)
   message(FATAL_ERROR "the include check answered wrongly:${failures}")

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/arena_templates.h"
+#include "world/arena_templates.h"
 #include "fighter/stickman_animator.h"
 #include "fighter/stickman_arena.h"
 #include "platform/core/ref.h"
@@ -103,7 +103,7 @@ TEST(SlashHits, BonesOfLivingAndDeadStickmen) {
 
   // The first bone kills: both effects, the sound and the death.
   smc->OnTriggerEnter(*pelvis->GetComponent<Collider>());
-  EXPECT_TRUE(enemy->IsDead);
+  EXPECT_TRUE(enemy->IsDead());
   EXPECT_TRUE(player->EnemyDamagedOnCurrentSlash);
   EXPECT_EQ(a.session->deaths.size(), 1u);
   EXPECT_EQ(a.fake->EffectsOf(FighterEffect::BloodSplash).size(), 1u);
@@ -157,8 +157,8 @@ TEST(SlashHits, TwoSwordsSwungAtOnceParryAndPushBothBack) {
   EXPECT_EQ(a.session->parries, 2) << "each side's slash was stopped";
 
   a.RunUntil([&] { return !player->IsSlashing() && !enemy->IsSlashing(); }, 2.0f, kStep);
-  EXPECT_FALSE(player->IsDead);
-  EXPECT_FALSE(enemy->IsDead);
+  EXPECT_FALSE(player->IsDead());
+  EXPECT_FALSE(enemy->IsDead());
   // No lunge at the end: the braking still runs against the parry's push-back.
   EXPECT_GT(player->AntiInertiaForce().z, 0.0f);
   EXPECT_LT(enemy->AntiInertiaForce().z, 0.0f);
@@ -205,8 +205,8 @@ TEST(SlashHits, SlowMotionAfterARealKill) {
     S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 1.3f});
     a.Run(0.1f);
     a.Swipe({270, 600}, {270, 400});
-    a.RunUntil([&] { return enemy->IsDead; }, 2.0f, 1.0f / 60.0f);
-    ASSERT_TRUE(enemy->IsDead);
+    a.RunUntil([&] { return enemy->IsDead(); }, 2.0f, 1.0f / 60.0f);
+    ASSERT_TRUE(enemy->IsDead());
     Time& time = a.engine.GetTime();
     EXPECT_EQ(time.timeScale, c.starts ? 0.25f : 1.0f);
     EXPECT_EQ(a.fake->slomoModes.size(), c.starts ? 1u : 0u);

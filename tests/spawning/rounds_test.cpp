@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "content/arena_templates.h"
+#include "world/arena_templates.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/game_object_pool.h"
 #include "platform/core/entity.h"
@@ -20,7 +20,7 @@
 #include "spawning/idle_spawner.h"
 #include "spawning/snowball_controller.h"
 #include "support/scene_fixture.h"
-#include "ui/idle_and_arena_overlay_controller.h"
+#include "menus/idle_and_arena_overlay_controller.h"
 
 namespace fb::test {
 namespace {
@@ -224,7 +224,7 @@ TEST(ArenaRound, EnemiesArriveInFreeBandsAKillPaysAndThePlayersDeathEndsTheRound
   enemy->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
   r.g.Frames(1);
   r.g.Swipe(SWIPE_FROM, SWIPE_DOWN);
-  ASSERT_TRUE(r.FramesUntil([&] { return !enemy || enemy->IsDead; }, 120)) << "the slash kills the enemy";
+  ASSERT_TRUE(r.FramesUntil([&] { return !enemy || enemy->IsDead(); }, 120)) << "the slash kills the enemy";
   EXPECT_EQ(r.g.Gc().Overlay()->SessionGold, 1);
   EXPECT_EQ(r.g.Gc().Overlay()->GoldText(), "1");
   EXPECT_EQ(spawner.CurrentlySpawned().size(), 1u) << "a dead enemy no longer blocks its band";
@@ -237,7 +237,7 @@ TEST(ArenaRound, EnemiesArriveInFreeBandsAKillPaysAndThePlayersDeathEndsTheRound
   EXPECT_EQ(spawner.CurrentlySpawned().size(), 2u);
 
   // The player's death ends it: two seconds later the panel shows the round's gold.
-  ASSERT_FALSE(player->IsDead);
+  ASSERT_FALSE(player->IsDead());
   player->SetDead();
   player->SetRagdoll(true);
   EXPECT_EQ(r.g.Gc().CurrentGameState, GameController::GameState::End);
@@ -284,7 +284,7 @@ TEST(ArenaRound, ABusyFightNeverGrowsTheEffectPools) {
       for (int i = 0; i < 4; ++i) peak[i] = std::max(peak[i], BusyCount(*pools[i]));
     }
   }
-  ASSERT_FALSE(player->IsDead);
+  ASSERT_FALSE(player->IsDead());
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(pools[i]->size(), sizes[i]) << "pool " << i << " grew";
     EXPECT_GT(peak[i], 0) << "pool " << i << " was never drawn on";

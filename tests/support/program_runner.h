@@ -34,7 +34,7 @@ inline RunResult RunCommand(const std::string& commandLine) {
   return r;
 }
 
-inline RunResult Frostblade(const std::string& args) { return RunCommand(FB_BINARY_DIR "/src/app/frostblade " + args); }
+inline RunResult Frostblade(const std::string& args) { return RunCommand(FB_BINARY_DIR "/src/program/frostblade " + args); }
 
 // A program of tools/.
 inline RunResult Tool(const std::string& name, const std::string& args) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "content/game_setup.h"
+#include "setup/game_setup.h"
 #include "game/game_controller.h"
 #include "platform/app/app_options.h"
 #include "platform/core/engine.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/level_data.h"
+#include "world/level_data.h"
 #include "session/game_session.h"
 
 namespace fb::test {

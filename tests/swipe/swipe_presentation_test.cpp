@@ -7,7 +7,7 @@
 #include "swipe/pose_animator.h"
 #include "swipe/stickman_on_swipe_controller.h"
 #include "swipe/swipe_to_attack_canvas_controller.h"
-#include "ui/menus_fakes.h"
+#include "menus/menus_fakes.h"
 
 namespace fb::test {
 namespace {

@@ -11,6 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using fb::test::RunResult;
+using fb::test::Slurp;
 using fb::test::TempDir;
 using fb::test::Tool;
 
@@ -54,13 +55,7 @@ TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
 
   const fs::path& d = dir.Path();
   fs::copy(FB_ASSETS_DIR "/levels", d, fs::copy_options::recursive);
-  std::string text;
-  {
-    std::ifstream in(d / "level_02.json");
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-  }
+  std::string text = Slurp(d / "level_02.json");
   const std::regex arena("\"arena\":\\s*\"[A-Za-z]+\"");
   ASSERT_TRUE(std::regex_search(text, arena));
   std::ofstream(d / "level_02.json") << std::regex_replace(text, arena, "\"arena\": \"cellar\"");
@@ -70,12 +65,7 @@ TEST(LevelChecker, ValidatesTheGameLevelsAndNamesTheFirstError) {
       << bad.output;
   // A file that loads but breaks a rule of the campaign: the second level costs less than the first.
   std::ofstream(d / "level_02.json") << text;
-  {
-    std::ifstream in(d / "index.json");
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-  }
+  text = Slurp(d / "index.json");
   const std::regex secondCost("(\"file\": \"level_02.json\", \"energyCost\": )[0-9]+");
   ASSERT_TRUE(std::regex_search(text, secondCost));
   std::ofstream(d / "index.json") << std::regex_replace(text, secondCost, "$011");

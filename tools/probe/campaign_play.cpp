@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/menu_screens.h"
+#include "world/character_prices.h"
 #include "game/game_controller.h"
 #include "probe/fight_summary.h"
 

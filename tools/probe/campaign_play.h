@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/level_data.h"
+#include "world/level_data.h"
 #include "probe/fight_round.h"
 
 namespace fb::probe {

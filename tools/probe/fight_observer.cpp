@@ -172,7 +172,7 @@ void FightObserver::NoteKill(glm::vec3 bonePosition) {
   SGC* victimOf = nullptr;
   Collider* bone = nullptr;
   for (SGC* s : Fighters(engine_)) {
-    if (!s->IsDead) continue;
+    if (!s->IsDead()) continue;
     for (Collider* c : s->GetEntity().GetComponentsInChildren<Collider>()) {
       if (c->IsTrigger()) continue;
       if (glm::distance(c->GetTransform().Position(), bonePosition) < 1e-4f) {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "camera/camera_controller.h"
-#include "content/game_setup.h"
+#include "setup/game_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_output.h"
 #include "game/game_controller.h"
@@ -63,11 +63,11 @@ const Entity* NearestTarget(Engine& engine, GameController& gc, glm::vec3 from) 
       if (e->GetComponent<SnowballController>() && Feet(*e).y > SnowballController::TRUE_VERTICAL_BORDER) consider(*e);
   } else if (gc.LevelTypeSelected() == GameController::LEVEL_TYPE_ARENA) {
     for (Entity* e : engine.FindAllWithTag(SGC::ENEMY_RAGDOLL_TAG))
-      if (auto* s = e->GetComponent<SGC>(); s && !s->IsDead) consider(*e);
+      if (auto* s = e->GetComponent<SGC>(); s && !s->IsDead()) consider(*e);
   } else if (Entity* level = gc.LevelObject()) {
     // Every living enemy, whether it must die or not: one that need not die still cuts.
     for (const SGC* s : level->GetComponentsInChildren<SGC>())
-      if (!s->IsDead) consider(s->GetEntity());
+      if (!s->IsDead()) consider(s->GetEntity());
   }
   return best;
 }
@@ -272,7 +272,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
       rec.latencies.push_back(static_cast<float>(seen.playerSlashStarts[slashesSeen] - pending.front()));
       pending.pop_front();
     }
-    if (SGC* p = gc.Player(); p && !p->IsDead) {
+    if (SGC* p = gc.Player(); p && !p->IsDead()) {
       float r;
       if (BandReach(*p, &r)) reach = std::max(reach, r);
       else if (reach > -1e8f) rec.bandReach.push_back(reach), reach = -1e9f;
@@ -291,7 +291,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
     const double now = engine.GetTime().time;
     if (activeSince >= 0 && now - activeSince >= setup.maxSeconds) break;
     SGC* player = gc.Player();
-    if (!player || player->IsDead) break;
+    if (!player || player->IsDead()) break;
     const bool free = !player->IsSlashing() && !player->IsPrepping() && player->QueuedMoves() == 0 &&
                       player->stamina >= player->staminaConsumptionPerSlash;
     const Entity* target = NearestTarget(engine, gc, Feet(player->GetEntity()));
@@ -329,7 +329,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
   rec.seconds = activeSince >= 0 ? static_cast<float>(engine.GetTime().time - activeSince) : 0.0f;
   if (round.kind == RoundChoice::Level) {
     LevelSettings* ls = gc.CurrentLevelSettings();
-    rec.won = rec.ended && ls && ls->enemies.empty() && gc.Player() && !gc.Player()->IsDead;
+    rec.won = rec.ended && ls && ls->enemies.empty() && gc.Player() && !gc.Player()->IsDead();
   }
   rec.kills = seen.kills;
   rec.parries = seen.parries;

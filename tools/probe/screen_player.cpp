@@ -37,7 +37,7 @@ glm::vec2 OnIce(glm::vec2 screenVector) { return {screenVector.x, screenVector.y
 std::optional<ScreenView> LookAtScreen(Engine& engine, GameController& gc) {
   const Camera* cam = Camera::Main(engine);
   const StickmanGeneralController* player = gc.Player();
-  if (!cam || !player || player->IsDead) return std::nullopt;
+  if (!cam || !player || player->IsDead()) return std::nullopt;
   if (const CameraController* rig = CameraController::OfMainCamera(engine); rig && rig->IsSlomo()) {
     ScreenView closeUp;
     closeUp.closeUp = true;
@@ -52,7 +52,7 @@ std::optional<ScreenView> LookAtScreen(Engine& engine, GameController& gc) {
   ScreenView v{*chest, *right, *left, {}};
   // A dead enemy lies on the ice as a ragdoll: what is still standing is what fights.
   for (Entity* e : engine.FindAllWithTag(StickmanGeneralController::ENEMY_RAGDOLL_TAG))
-    if (const auto* s = e->GetComponent<StickmanGeneralController>(); s && !s->IsDead)
+    if (const auto* s = e->GetComponent<StickmanGeneralController>(); s && !s->IsDead())
       if (const auto at = Drawn(*cam, screen, *e, "chest")) v.enemies.push_back(*at);
   return v;
 }

@@ -22,7 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
-#include "platform/core/session_recorder.h"
+#include "platform/core/replay_recorder.h"
 #include "platform/store/data_folder_lock.h"
 #include "platform/store/settings_store.h"
 
@@ -254,11 +254,11 @@ int RunApp(const std::vector<std::string>& programArgs, const GameSetup& game) {
 
   // Every session is recorded from here on: --record writes it out at the end, and the game
   // can save it as a replay at the end of a round.
-  const SessionRecorder::Start recorded{FB_VERSION, FB_BUILD_COMMIT, seed, ChoiceArguments(opt), store->All()};
+  const ReplayRecorder::Start recorded{FB_VERSION, FB_BUILD_COMMIT, seed, ChoiceArguments(opt), store->All()};
   Engine engine(cfg);
   engine.SetSettings(std::move(store));
   engine.screenSize = {opt.windowWidth, opt.windowHeight};
-  SessionRecorder* recorder = engine.AddModule<SessionRecorder>(engine, recorded);
+  ReplayRecorder* recorder = engine.AddModule<ReplayRecorder>(engine, recorded);
   if (game.install) game.install(engine, opt);
 
   // The window first: the scene is built for its real drawable size, and whatever the game

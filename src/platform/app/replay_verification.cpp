@@ -14,7 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/input_script.h"
 #include "platform/core/log.h"
-#include "platform/core/session_recorder.h"
+#include "platform/core/replay_recorder.h"
 #include "platform/store/settings_store.h"
 
 namespace fb {
@@ -132,8 +132,8 @@ int VerifyReplay(const AppOptions& opt, const GameSetup& game) {
   Engine engine(cfg);
   engine.SetSettings(std::move(store));
   engine.screenSize = {recorded.windowWidth, recorded.windowHeight};
-  SessionRecorder* replay =
-      engine.AddModule<SessionRecorder>(engine, SessionRecorder::Start{FB_VERSION, FB_BUILD_COMMIT, *script.seed, script.options, script.store, false});
+  ReplayRecorder* replay =
+      engine.AddModule<ReplayRecorder>(engine, ReplayRecorder::Start{FB_VERSION, FB_BUILD_COMMIT, *script.seed, script.options, script.store, false});
   if (game.install) game.install(engine, recorded);
   engine.LoadSceneNow(recorded.scene.empty() ? game.startScene : recorded.scene);
   if (game.afterStart) game.afterStart(engine, recorded);

@@ -1,5 +1,5 @@
 #pragma once
-// `frostblade --verify-replay FILE`: plays a session recording headless from the stored values
+// `frostblade --verify-replay FILE`: plays a replay recording headless from the stored values
 // and the choices it began with, in a temporary data directory of its own (no store of the
 // player's is opened), and compares the end of its last round with the end-of-round record the
 // recording carries: every field (outcome, the round's gold, the personal-best fields) and the

@@ -67,7 +67,7 @@ class Input {
   bool GetKey(Key k) const { return keysHeld_[static_cast<int>(k)]; }
   glm::vec2 StickPosition() const { return stick_; }
 
-  // Called for every event as it is applied (the session recorder listens here).
+  // Called for every event as it is applied (the replay recorder listens here).
   std::function<void(const InputEvent&)> onEventApplied;
 
  private:

@@ -1,5 +1,5 @@
 #pragma once
-// Scripted input: the text format in which tests, the headless runner and session
+// Scripted input: the text format in which tests, the headless runner and replay
 // recordings describe pointer and key events and frame times. One event per line:
 //   FRAME down X Y      FRAME move X Y      FRAME up X Y      (pixels, y up from the bottom)
 //   FRAME key NAME      a tap: down this frame, released by its end
@@ -11,13 +11,13 @@
 //   FRAME dt SECONDS    (the frame time from that frame on)
 //   0 seed N            (the random seed; frame 0 only)
 //   FRAME screen W H    (the drawable size in pixels from that frame on)
-// Session recordings also carry what it takes to play them again and what they ended with:
+// Replay recordings also carry what it takes to play them again and what they ended with:
 //   0 version V         (the build that recorded it; frame 0 only)
 //   0 commit C          (the commit that build was made from; frame 0 only)
-//   0 option ARG        (one command-line argument of the choices the session began with,
+//   0 option ARG        (one command-line argument of the choices the run began with,
 //                        "--level", "3", "--start": one line each, in order)
 //   0 store KEY TYPE V  (a stored value at the start; TYPE int, float or text)
-//   FRAME end NAME V    (a field of the end-of-round record of the session's last round,
+//   FRAME end NAME V    (a field of the end-of-round record of the run's last round,
 //                        which ended on FRAME; every end line names the same frame)
 // FRAME is the 0-based index of the frame at whose start the event is applied. `#` starts a
 // comment; blank lines are allowed; a NUL byte anywhere is an error. Lines may come in any frame order; events of one frame
@@ -89,7 +89,7 @@ class ScriptPlayer {
   size_t next_ = 0;
 };
 
-// Writes the script format (the session recorder).
+// Writes the script format (the replay recorder).
 class ScriptWriter {
  public:
   void Seed(uint32_t seed);

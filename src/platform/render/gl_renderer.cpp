@@ -801,6 +801,12 @@ void GlRenderer::CollectSprites(const Camera& cam, const Frustum& frustum, glm::
   }
 }
 
+// One camera's picture, in passes: its viewport (scaled onto the smaller target below render
+// scale 1) and its clear, or the sky; its view, projection and frustum; the meshes, sprites
+// and live particle systems it sees, collected as draw items; opaque items sorted by draw
+// state, blended ones by order and then far to near; every mesh instance uploaded in that
+// order at once; then the opaque runs, the blended runs (particles drawn where they fall) and,
+// for the main camera, the debug lines.
 void GlRenderer::DrawCamera(const Camera& cam, bool isMain, float scale, RenderStats& stats) {
   glm::ivec4 r = cam.PixelRect();
   if (r.z <= 0 || r.w <= 0) return;
@@ -1052,16 +1058,21 @@ void GlRenderer::DrawScratch(unsigned primitive, unsigned texture, RenderStats& 
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
+  UploadScratchVertices();
+  glDrawArrays(primitive, 0, static_cast<GLsizei>(scratch_.size()));
+  stats.drawCalls++;
+}
+
+void GlRenderer::UploadScratchVertices() {
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
   const size_t bytes = scratch_.size() * sizeof(LineVertex);
   if (bytes > dynCapacity_) {
+    // Doubling keeps a growing effect from reallocating the store every frame.
     dynCapacity_ = std::max(bytes, dynCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, dynCapacity_, nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch_.data());
-  glDrawArrays(primitive, 0, static_cast<GLsizei>(scratch_.size()));
-  stats.drawCalls++;
 }
 
 void GlRenderer::DrawLines(RenderStats& stats) {

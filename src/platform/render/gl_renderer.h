@@ -125,6 +125,8 @@ class GlRenderer {
   // Streams scratch_ to the dynamic buffer and draws it as `primitive`s with `texture`.
   void DrawScratch(unsigned primitive, unsigned texture, RenderStats& stats);
   void DrawLines(RenderStats& stats);
+  // Binds the dynamic vertex buffer and copies scratch_ into it, growing it when it is short.
+  void UploadScratchVertices();
   void SetBlend(BlendMode mode);
 
   RenderModule& module_;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/core/session_recorder.h"
+#include "platform/core/replay_recorder.h"
 #include "support/temp_dir.h"
 
 namespace fb::test {
@@ -29,13 +29,13 @@ TEST(ReplaysBound, TheOldestReplaysGoUntilTheRestFit) {
   }
   // 1000 bytes: new (500, kept however large) + d (300) fit; c would not, so c, b and a go,
   // b too although it would fit: what goes is the oldest.
-  EXPECT_EQ(SessionRecorder::BoundReplays(d, 1000, d / "new.txt"), 3);
+  EXPECT_EQ(ReplayRecorder::BoundReplays(d, 1000, d / "new.txt"), 3);
   for (const auto& f : files) {
     const bool kept = std::string(f.name) == "new.txt" || std::string(f.name) == "d.txt" ||
                       std::string(f.name) == "notes.md";
     EXPECT_EQ(fs::exists(d / f.name), kept) << f.name;
   }
-  EXPECT_EQ(SessionRecorder::BoundReplays(d, 10, d / "new.txt"), 1) << "only the one just saved is left";
+  EXPECT_EQ(ReplayRecorder::BoundReplays(d, 10, d / "new.txt"), 1) << "only the one just saved is left";
   EXPECT_TRUE(fs::exists(d / "new.txt"));
 }
 

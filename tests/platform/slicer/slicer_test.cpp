@@ -165,6 +165,7 @@ TEST_P(SliceMeshTest, PiecesCanBeCutAgain) {
   const MeshData mesh = GetParam().build();
   std::mt19937 rng(77u);
   MeshSlicer slicer;
+  int secondCuts = 0;
   for (int i = 0; i < 20; ++i) {
     const SliceResult first = slicer.Slice(mesh, RandomPointIn(rng, mesh), RandomDirection(rng), CAP_RECT);
     if (!first.cut) continue;
@@ -172,9 +173,11 @@ TEST_P(SliceMeshTest, PiecesCanBeCutAgain) {
     const MeshData& piece = first.positive;
     const glm::vec3 point = RandomPointIn(rng, piece), normal = RandomDirection(rng);
     SCOPED_TRACE(testing::Message() << "second cut " << i);
-    CheckSlice(slicer, piece, point, normal);
+    if (CheckSlice(slicer, piece, point, normal)) ++secondCuts;
     if (HasFailure()) return;
   }
+  // Random planes that all missed would leave the loop above checking nothing.
+  EXPECT_GE(secondCuts, 5) << "too few pieces were cut a second time";
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, SliceMeshTest, testing::ValuesIn(SliceableMeshes()),
