@@ -122,6 +122,10 @@ class GlRenderer {
   void DrawScratch(unsigned primitive, unsigned texture, RenderStats& stats);
   void DrawLines(RenderStats& stats);
   void SetBlend(BlendMode mode);
+  // One full-screen triangle into `fbo` over `size` pixels, reading `texture` (of
+  // `textureSize`; its texel size goes to `texelUniform` unless that is -1).
+  void DrawFullScreen(unsigned program, int texUniform, int pixelUniform, unsigned texture, unsigned fbo,
+                      glm::ivec2 size, int texelUniform, glm::ivec2 textureSize, RenderStats& stats);
 
   RenderModule& module_;
   void* context_ = nullptr;
@@ -142,8 +146,12 @@ class GlRenderer {
   glm::ivec2 postSize_{0};
   bool softwareRenderer_ = false;  // smooths by the filter, not by multisampling
   struct {
-    int tex, texel;
+    int tex, texel, pixel;
   } su2_{};
+  unsigned stretchProgram_ = 0;
+  struct {
+    int tex, pixel;
+  } stu_{};
   struct {
     int viewProj, tex, lit, lightDir, lightColor, ambient;
   } mu_{};
