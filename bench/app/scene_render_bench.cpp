@@ -9,6 +9,8 @@
 // BM_BusiestFrameBesideFloor draws the same scene in a window of 1920x1080 or 3840x2160 at
 // full size and at the automatic scale, by turns with the phone-sized frame at full size (the
 // floor), and gives each median and 95th percentile and the automatic one over the floor.
+// BM_LevelFrames draws Level 60 at 3840x2160, full size, with a swipe every eighth of a second,
+// and gives the median frame, the 95th percentile and the slowest.
 // BM_SmoothEdgesCost draws the same frames with smooth edges on and off by turns, at full size
 // and at half size, and gives the ratio of the two medians.
 #include <algorithm>
@@ -178,6 +180,42 @@ void BusiestFrameBesideFloor(benchmark::State& state) {
   state.counters["smoothing"] = automatic.Render().Smoothing();
 }
 
+void LevelFrames(benchmark::State& state) {
+  const glm::ivec2 size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  std::string err;
+  auto surface = GlSurface::Create(size.x, size.y, &err);
+  if (!surface) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
+    return;
+  }
+  AppOptions opt;
+  opt.level = static_cast<int>(state.range(0));
+  opt.start = true;
+  test::SceneGame game(opt);
+  game.engine.screenSize = size;
+  RenderModule& render = *game.engine.GetModule<RenderModule>();
+  render.SetRenderScale(1.0f);
+  std::vector<double> frames;
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 15 == 0) {
+      state.PauseTiming();
+      const float x = n % 30 ? 150.0f : 390.0f;
+      game.Swipe({x, 500}, {540 - x, 800});
+      state.ResumeTiming();
+    }
+    const auto t0 = Clock::now();
+    game.engine.Tick(test::SceneGame::FRAME);
+    render.Finish();
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const double median = bench::Median(frames), p95 = bench::Percentile(frames, 0.95);
+  state.counters["frame_ms"] = median;
+  state.counters["p95_ms"] = p95;
+  state.counters["p95_ratio"] = median > 0 ? p95 / median : 0;
+  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
+}
+
 // Frames with smooth edges on and off by turns at a fixed render scale (percent in range(1)).
 void SmoothEdgesCost(benchmark::State& state) {
   std::string err;
@@ -218,6 +256,7 @@ BENCHMARK(BusiestFrameBesideFloor)
     ->Args({30, 3840, 2160})
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFrames)->Name("BM_LevelFrames")->Args({59, 3840, 2160})->Iterations(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(SmoothEdgesCost)->Name("BM_SmoothEdgesCost")->Args({8, 100})->Args({8, 50})->Iterations(360)->Unit(benchmark::kMillisecond);
 
 }  // namespace
