@@ -8,7 +8,7 @@
 // Light: one directional light (the direction the light travels, world space) and an
 // ambient colour. GPU resources belong to the module and die with it.
 //
-// Render scale: the cameras may draw at a share of the screen's size (down to half), which is
+// Render scale: the cameras may draw at a share of the screen's size (down to half when fixed), which is
 // then stretched over the screen; what draws after the renderer (the UI) stays at full size.
 // Chosen automatically unless fixed: the run loop reports each frame's work, and while the
 // recent frames take longer than the target frame rate allows the scale steps down, while
