@@ -6,6 +6,11 @@
 // calls of a frame (all of it, and the cameras' alone).
 // With the render scale at full size, and chosen automatically from the frame times as the
 // window loop reports them (settled for three seconds first; the counter shows the scale).
+// BM_BusiestFrameBesideFloor draws the same scene in a window of 1920x1080 or 3840x2160 at
+// full size and at the automatic scale, by turns with the phone-sized frame at full size (the
+// floor), and gives each median and 95th percentile and the automatic one over the floor.
+// BM_LevelFrames draws Level 60 at 3840x2160, full size, with a swipe every eighth of a second,
+// and gives the median frame, the 95th percentile and the slowest.
 // BM_SmoothEdgesCost draws the same frames with smooth edges on and off by turns, at full size
 // and at half size, and gives the ratio of the two medians.
 #include <algorithm>
@@ -16,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/bench_median.h"
 #include "support/scene_fixture.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
@@ -34,7 +40,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double BUDGET_MS = 1000.0 / 120.0;
 
 struct BusyArena {
-  explicit BusyArena(int enemies) : game(Options()), target(enemies) {
+  explicit BusyArena(int enemies, glm::ivec2 screen = {test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H})
+      : game(Options()), target(enemies) {
+    game.engine.screenSize = screen;
     game.Swipe({270, 400}, {320, 700});
     spawner = game.Gc().LevelObject()->GetComponentInChildren<ArenaSpawner>();
     player = game.Gc().Player();
@@ -111,12 +119,101 @@ void BusiestFrames(benchmark::State& state, bool automatic) {
   std::sort(frames.begin(), frames.end());
   const auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > BUDGET_MS; });
   state.counters["frame_ms"] = frames[frames.size() / 2];
+  state.counters["p95_ms"] = bench::Percentile(frames, 0.95);
   state.counters["over_8.3ms_pct"] = 100.0 * static_cast<double>(over) / static_cast<double>(frames.size());
   state.counters["draw_calls"] = drawCalls;
   state.counters["scene_draw_calls"] = sceneDrawCalls;
   state.counters["triangles"] = render.Stats().triangles;
   state.counters["enemies"] = arena.Alive();
   state.counters["render_scale"] = render.RenderScale();
+}
+
+// A surface and its arena at one window size and render scale (0: automatic, settled first).
+struct SizedArena {
+  SizedArena(int enemies, glm::ivec2 size, float scale, std::string* err)
+      : surface(GlSurface::Create(size.x, size.y, err)) {
+    if (!surface) return;
+    arena = std::make_unique<BusyArena>(enemies, size);
+    Render().SetRenderScale(scale);
+    if (scale <= 0)
+      for (int i = 0; i < 360; ++i) Frame();
+  }
+  RenderModule& Render() { return *arena->game.engine.GetModule<RenderModule>(); }
+  double Frame() {
+    surface->MakeCurrent();
+    arena->TopUp();
+    const double ms = arena->Frame();
+    Render().ReportFrameTime(static_cast<float>(ms / 1000.0));
+    return ms;
+  }
+  std::unique_ptr<GlSurface> surface;
+  std::unique_ptr<BusyArena> arena;
+};
+
+void BusiestFrameBesideFloor(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  const glm::ivec2 size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  std::string err;
+  SizedArena floor(enemies, {test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H}, 1.0f, &err);
+  SizedArena full(enemies, size, 1.0f, &err);
+  SizedArena automatic(enemies, size, 0.0f, &err);
+  if (!floor.surface || !full.surface || !automatic.surface) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
+    return;
+  }
+  std::vector<double> floorMs, fullMs, autoMs;
+  for (auto _ : state) {
+    floorMs.push_back(floor.Frame());
+    fullMs.push_back(full.Frame());
+    autoMs.push_back(automatic.Frame());
+  }
+  const double base = bench::Median(floorMs);
+  state.counters["floor_ms"] = base;
+  state.counters["floor_p95_ms"] = bench::Percentile(floorMs, 0.95);
+  state.counters["full_ms"] = bench::Median(fullMs);
+  state.counters["full_p95_ms"] = bench::Percentile(fullMs, 0.95);
+  state.counters["auto_ms"] = bench::Median(autoMs);
+  state.counters["auto_p95_ms"] = bench::Percentile(autoMs, 0.95);
+  state.counters["ratio"] = base > 0 ? bench::Median(autoMs) / base : 0;
+  state.counters["full_ratio"] = base > 0 ? bench::Median(fullMs) / base : 0;
+  state.counters["render_scale"] = automatic.Render().RenderScale();
+  state.counters["smoothing"] = automatic.Render().Smoothing();
+}
+
+void LevelFrames(benchmark::State& state) {
+  const glm::ivec2 size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+  std::string err;
+  auto surface = GlSurface::Create(size.x, size.y, &err);
+  if (!surface) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
+    return;
+  }
+  AppOptions opt;
+  opt.level = static_cast<int>(state.range(0));
+  opt.start = true;
+  test::SceneGame game(opt);
+  game.engine.screenSize = size;
+  RenderModule& render = *game.engine.GetModule<RenderModule>();
+  render.SetRenderScale(1.0f);
+  std::vector<double> frames;
+  int n = 0;
+  for (auto _ : state) {
+    if (++n % 15 == 0) {
+      state.PauseTiming();
+      const float x = n % 30 ? 150.0f : 390.0f;
+      game.Swipe({x, 500}, {540 - x, 800});
+      state.ResumeTiming();
+    }
+    const auto t0 = Clock::now();
+    game.engine.Tick(test::SceneGame::FRAME);
+    render.Finish();
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const double median = bench::Median(frames), p95 = bench::Percentile(frames, 0.95);
+  state.counters["frame_ms"] = median;
+  state.counters["p95_ms"] = p95;
+  state.counters["p95_ratio"] = median > 0 ? p95 / median : 0;
+  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
 }
 
 // Frames with smooth edges on and off by turns at a fixed render scale (percent in range(1)).
@@ -153,6 +250,13 @@ void BM_BusiestFrameFullSize(benchmark::State& state) { BusiestFrames(state, fal
 void BM_BusiestFrameAutoScale(benchmark::State& state) { BusiestFrames(state, true); }
 BENCHMARK(BM_BusiestFrameFullSize)->Arg(8)->Arg(30)->Iterations(360)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BusiestFrameAutoScale)->Arg(8)->Arg(30)->Iterations(360)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusiestFrameBesideFloor)
+    ->Name("BM_BusiestFrameBesideFloor")
+    ->Args({30, 1920, 1080})
+    ->Args({30, 3840, 2160})
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelFrames)->Name("BM_LevelFrames")->Args({59, 3840, 2160})->Iterations(1200)->Unit(benchmark::kMillisecond);
 BENCHMARK(SmoothEdgesCost)->Name("BM_SmoothEdgesCost")->Args({8, 100})->Args({8, 50})->Iterations(360)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -119,15 +119,17 @@ void main() { fragColor = vColor * texture(uTex, vUv); }
 // Smooth edges after the fact, for renderers on which multisampling costs too much: each pixel
 // looks at its four diagonal neighbours, finds the direction an edge runs through it and, where
 // the contrast is high enough, blends along that direction (the well-known fast approximate
-// anti-aliasing filter, in its short form). uTexel is one pixel of the picture read.
+// anti-aliasing filter, in its short form). uTexel is one pixel of the picture read, uPixel one
+// pixel of the picture written: a picture drawn smaller is smoothed and stretched in one pass.
 const char* SMOOTH_FS = R"(#version 330 core
 uniform sampler2D uTex;
 uniform vec2 uTexel;
+uniform vec2 uPixel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 At(vec2 uv) { return texture(uTex, uv).rgb; }
 void main() {
-  vec2 uv = gl_FragCoord.xy * uTexel;
+  vec2 uv = gl_FragCoord.xy * uPixel;
   vec3 m = At(uv);
   float lm = Luma(m);
   float nw = Luma(At(uv + vec2(-1.0, 1.0) * uTexel)), ne = Luma(At(uv + vec2(1.0, 1.0) * uTexel));
@@ -147,6 +149,15 @@ void main() {
   float lb = Luma(b);
   fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
+)";
+
+// The scene drawn smaller, stretched over the screen with one full-screen triangle: on a
+// software renderer this costs a fraction of a filtered framebuffer blit.
+const char* STRETCH_FS = R"(#version 330 core
+uniform sampler2D uTex;
+uniform vec2 uPixel;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTex, gl_FragCoord.xy * uPixel).rgb, 1.0); }
 )";
 
 // True when the shader or program `object` reached `status`; otherwise logs `failure` with
@@ -234,7 +245,7 @@ void GlRenderer::Forget() {
   meshes_.clear();
   textures_.clear();
   quadGpu_ = nullptr;
-  meshProgram_ = skyProgram_ = particleProgram_ = smoothProgram_ = 0;
+  meshProgram_ = skyProgram_ = particleProgram_ = smoothProgram_ = stretchProgram_ = 0;
   postFbo_ = postColor_ = postDepth_ = 0;
   postSize_ = glm::ivec2(0);
   emptyVao_ = dynVao_ = dynVbo_ = instanceVbo_ = whiteTex_ = 0;
@@ -260,6 +271,7 @@ void GlRenderer::DeleteAll() {
   glDeleteProgram(skyProgram_);
   glDeleteProgram(particleProgram_);
   glDeleteProgram(smoothProgram_);
+  glDeleteProgram(stretchProgram_);
   glDeleteFramebuffers(1, &postFbo_);
   glDeleteTextures(1, &postColor_);
   glDeleteRenderbuffers(1, &postDepth_);
@@ -304,7 +316,10 @@ bool GlRenderer::BuildPrograms() {
   // The sky's full-screen triangle carries the smoothing pass too; without it edges stay as
   // they fall.
   smoothProgram_ = Link(SKY_VS, SMOOTH_FS);
-  su2_ = {glGetUniformLocation(smoothProgram_, "uTex"), glGetUniformLocation(smoothProgram_, "uTexel")};
+  su2_ = {glGetUniformLocation(smoothProgram_, "uTex"), glGetUniformLocation(smoothProgram_, "uTexel"),
+          glGetUniformLocation(smoothProgram_, "uPixel")};
+  stretchProgram_ = Link(SKY_VS, STRETCH_FS);
+  stu_ = {glGetUniformLocation(stretchProgram_, "uTex"), glGetUniformLocation(stretchProgram_, "uPixel")};
   // Software renderers sample every pixel's coverage several times over at great cost; they
   // smooth by the filter instead.
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -453,6 +468,8 @@ bool GlRenderer::EnsureTarget(glm::ivec2 size) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
@@ -681,30 +698,15 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
-  if (filtered) {
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? targetFbo_ : static_cast<GLuint>(previousFramebuffer));
-    glViewport(0, 0, drawn.x, drawn.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(smoothProgram_);
-    glUniform1i(su2_.tex, 0);
-    glUniform2f(su2_.texel, 1.0f / static_cast<float>(drawn.x), 1.0f / static_cast<float>(drawn.y));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, postColor_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats.drawCalls++;
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glEnable(GL_DEPTH_TEST);
-  }
+  // The smoothing filter writes the screen itself, stretching as it goes when drawn smaller;
+  // otherwise a smaller picture is stretched by one full-screen triangle.
+  const GLuint screenFbo = static_cast<GLuint>(previousFramebuffer);
   if (multisampled) ResolveMultisampled(drawn, resolveInto);
-  if (offscreen) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
-    glBlitFramebuffer(0, 0, scaled.x, scaled.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
-  }
+  if (filtered)
+    DrawFullScreen(smoothProgram_, su2_.tex, su2_.pixel, postColor_, screenFbo, screen, su2_.texel, drawn, stats);
+  else if (offscreen)
+    DrawFullScreen(stretchProgram_, stu_.tex, stu_.pixel, targetColor_, screenFbo, screen, -1, scaled, stats);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
   if (heldBack) {
     // The cameras that keep the screen's resolution draw over the stretched picture.
     glEnable(GL_SCISSOR_TEST);
@@ -719,6 +721,28 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
     glUseProgram(0);
   }
   return true;
+}
+
+void GlRenderer::DrawFullScreen(unsigned program, int texUniform, int pixelUniform, unsigned texture, unsigned fbo,
+                                glm::ivec2 size, int texelUniform, glm::ivec2 textureSize, RenderStats& stats) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program);
+  glUniform1i(texUniform, 0);
+  glUniform2f(pixelUniform, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  if (texelUniform >= 0)
+    glUniform2f(texelUniform, 1.0f / static_cast<float>(textureSize.x), 1.0f / static_cast<float>(textureSize.y));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats.drawCalls++;
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawSky(const Material& sky, glm::ivec4 rect, RenderStats& stats) {

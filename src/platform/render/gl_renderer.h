@@ -128,6 +128,10 @@ class GlRenderer {
   // Binds the dynamic vertex buffer and copies scratch_ into it, growing it when it is short.
   void UploadScratchVertices();
   void SetBlend(BlendMode mode);
+  // One full-screen triangle into `fbo` over `size` pixels, reading `texture` (of
+  // `textureSize`; its texel size goes to `texelUniform` unless that is -1).
+  void DrawFullScreen(unsigned program, int texUniform, int pixelUniform, unsigned texture, unsigned fbo,
+                      glm::ivec2 size, int texelUniform, glm::ivec2 textureSize, RenderStats& stats);
 
   RenderModule& module_;
   void* context_ = nullptr;
@@ -151,8 +155,12 @@ class GlRenderer {
   glm::ivec2 postSize_{0};
   bool softwareRenderer_ = false;  // smooths by the filter, not by multisampling
   struct {
-    int tex, texel;
+    int tex, texel, pixel;
   } su2_{};
+  unsigned stretchProgram_ = 0;
+  struct {
+    int tex, pixel;
+  } stu_{};
   struct {
     int viewProj, tex, lit, lightDir, lightColor, ambient;
   } mu_{};

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -79,32 +80,82 @@ void RenderModule::SetRenderScale(float scale) {
   scale_ = fixedScale_ > 0 ? fixedScale_ : 1.0f;
   smoothingPaused_ = false;
   frameCount_ = 0;
+  step_ = 0;
+  exploring_ = false;
+  std::fill(std::begin(measured_), std::end(measured_), 0.0f);
+}
+
+float RenderModule::LowestAutomaticScale() const {
+  const float pixels =
+      static_cast<float>(std::max(engine_.screenSize.x, 1)) * static_cast<float>(std::max(engine_.screenSize.y, 1));
+  return std::clamp(std::sqrt(MIN_AUTOMATIC_PIXELS / pixels), MIN_AUTOMATIC_SCALE, MIN_RENDER_SCALE);
+}
+
+void RenderModule::SetStep(int step) {
+  step_ = step;
+  scale_ = std::max(LowestAutomaticScale(), std::pow(SCALE_STEP, static_cast<float>(step)));
+  if (scale_ > 0.99f) scale_ = 1.0f;
+  frameCount_ = 0;
 }
 
 void RenderModule::ReportFrameTime(float seconds) {
   frameTimes_[nextFrameSlot_] = seconds;
   nextFrameSlot_ = (nextFrameSlot_ + 1) % FRAME_HISTORY;
   ++frameCount_;
-  if (fixedScale_ > 0 || frameCount_ < FRAME_HISTORY) return;
-  // The median of the last frames: one slow frame (a scene load) moves nothing.
+  if (fixedScale_ > 0) return;
+  if (engine_.screenSize != pacedScreen_) {
+    // Another window size: what was measured at the old one says nothing here.
+    pacedScreen_ = engine_.screenSize;
+    std::fill(std::begin(measured_), std::end(measured_), 0.0f);
+    exploring_ = false;
+    SetStep(std::min(step_, LowestStep()));
+    return;
+  }
+  if (frameCount_ < FRAME_HISTORY) return;
+  // The median of the last frames, so one slow frame (a scene load) moves nothing, and the
+  // 95th percentile, so the scale is not raised into frames that stall.
   float sorted[FRAME_HISTORY];
   std::copy(std::begin(frameTimes_), std::end(frameTimes_), sorted);
-  std::nth_element(sorted, sorted + FRAME_HISTORY / 2, sorted + FRAME_HISTORY);
+  std::sort(sorted, sorted + FRAME_HISTORY);
   const float typical = sorted[FRAME_HISTORY / 2];
+  const float slow = sorted[(FRAME_HISTORY - 1) * 95 / 100];
   const int rate = engine_.targetFrameRate > 0 ? engine_.targetFrameRate : 60;
   const float budget = 1.0f / static_cast<float>(rate);
-  // A step changes the pixels drawn by about 28 %, so the two thresholds cannot chase each
-  // other; going up waits longer, as a frame drawn too big shows more than one drawn small.
-  constexpr float STEP = 0.85f;
   if (PaceSmoothing(typical, budget)) return;
-  if (typical > 0.92f * budget && scale_ > MIN_RENDER_SCALE) {
-    scale_ = std::max(MIN_RENDER_SCALE, scale_ * STEP);
-    frameCount_ = 0;
-  } else if (typical < 0.6f * budget && scale_ < 1.0f && frameCount_ >= 4 * FRAME_HISTORY) {
-    scale_ = std::min(1.0f, scale_ / STEP);
-    if (scale_ > 0.99f) scale_ = 1.0f;
-    frameCount_ = 0;
+  measured_[step_] = typical;
+  // While frames run long the scale steps down, measuring each step; where they fit the budget,
+  // or at the lowest step, it settles on the quickest step measured, full size first on a tie:
+  // stretching a smaller picture costs something of its own, which on a big screen drawn in
+  // software can outweigh the pixels saved, so a lower scale stays only if it was measured to pay.
+  // A step changes the pixels drawn by about 28 %, so the two thresholds cannot chase each other;
+  // going up waits longer, as a frame drawn too big shows more than one drawn small.
+  // Once settled, the steps below are tried again only after a while (the load may change).
+  const bool lower = step_ < LowestStep();
+  const bool retry = lower && (frameCount_ >= 16 * FRAME_HISTORY || !(measured_[step_ + 1] > 0));
+  if (typical > 0.92f * budget && lower && (exploring_ || retry)) {
+    if (!exploring_) {
+      std::fill(std::begin(measured_), std::end(measured_), 0.0f);
+      measured_[step_] = typical;
+      exploring_ = true;
+    }
+    SetStep(step_ + 1);
+  } else if (exploring_) {
+    exploring_ = false;
+    int best = 0;
+    while (best < step_ && !(measured_[best] > 0)) ++best;
+    for (int i = best + 1; i <= step_; ++i)
+      if (measured_[i] > 0 && measured_[i] < PAYING_SHARE * measured_[best]) best = i;
+    SetStep(best);
+  } else if (typical < 0.6f * budget && slow < budget && step_ > 0 && frameCount_ >= 4 * FRAME_HISTORY) {
+    SetStep(step_ - 1);
   }
+}
+
+int RenderModule::LowestStep() const {
+  const float lowest = LowestAutomaticScale();
+  int step = 0;
+  while (step + 1 < MAX_STEPS && std::pow(SCALE_STEP, static_cast<float>(step)) > lowest + 0.001f) ++step;
+  return step;
 }
 
 bool RenderModule::PaceSmoothing(float typical, float budget) {

@@ -8,11 +8,13 @@
 // Light: one directional light (the direction the light travels, world space) and an
 // ambient colour. GPU resources belong to the module and die with it.
 //
-// Render scale: the cameras may draw at a share of the screen's size (down to half), which is
+// Render scale: the cameras may draw at a share of the screen's size (down to half when fixed), which is
 // then stretched over the screen; what draws after the renderer (the UI) stays at full size.
 // Chosen automatically unless fixed: the run loop reports each frame's work, and while the
 // recent frames take longer than the target frame rate allows the scale steps down, while
-// they are quick it steps back up.
+// they are quick it steps back up. A step down stays only if the frames measured after it are
+// quicker than before (stretching has its cost); on big windows the automatic scale may go
+// below MIN_RENDER_SCALE, to where the picture drawn holds about a phone's pixels.
 #include <memory>
 #include <vector>
 
@@ -59,6 +61,11 @@ class RenderModule : public EngineModule {
   const std::shared_ptr<Material>& Sky() const { return sky_; }
 
   static constexpr float MIN_RENDER_SCALE = 0.5f;
+  // The automatic scale's floor: a share of the screen, no lower than MIN_AUTOMATIC_SCALE,
+  // whose picture holds MIN_AUTOMATIC_PIXELS (never above MIN_RENDER_SCALE).
+  static constexpr float MIN_AUTOMATIC_SCALE = 0.25f;
+  static constexpr float MIN_AUTOMATIC_PIXELS = 540.0f * 960.0f;
+  float LowestAutomaticScale() const;
   // 0 chooses the scale automatically; otherwise it is fixed (clamped to MIN_RENDER_SCALE..1).
   void SetRenderScale(float scale);
   float RenderScaleSetting() const { return fixedScale_; }
@@ -126,6 +133,17 @@ class RenderModule : public EngineModule {
   static constexpr int FRAME_HISTORY = 16;
   float frameTimes_[FRAME_HISTORY] = {};
   int frameCount_ = 0;       // reported since the scale last changed
+  // The automatic scale's steps: SCALE_STEP to the power of step_, no lower than the lowest.
+  static constexpr float SCALE_STEP = 0.85f;
+  static constexpr int MAX_STEPS = 10;
+  // A lower step must bring the median frame under this share of a higher one to be kept.
+  static constexpr float PAYING_SHARE = 0.97f;
+  int step_ = 0;
+  bool exploring_ = false;  // stepping down, measuring each step
+  float measured_[MAX_STEPS] = {};  // each step's median frame while exploring (0: not measured)
+  void SetStep(int step);
+  int LowestStep() const;
+  glm::ivec2 pacedScreen_{0};
   int nextFrameSlot_ = 0;
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> meshes_;

@@ -263,11 +263,14 @@ TEST_F(RenderTest, AtAScaleBelowOneThePictureStaysInPlace) {
   Camera* cam = AddCamera({0, 5, -10}, {0, 0, 0});
   AddBox({3, 0, 0}, Material::Unlit(RED));
   AddBox({-3, 0, 0}, Material::Unlit(BLUE));
-  for (float scale : {0.5f, 0.75f, 1.0f}) {
-    SCOPED_TRACE(scale);
+  // Smoothed, the filter stretches the smaller picture as it goes.
+  for (const auto& [scale, smooth] : {std::pair{0.5f, false}, {0.75f, false}, {1.0f, false}, {0.5f, true}, {1.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << scale << (smooth ? " smoothed" : ""));
     render->SetRenderScale(scale);
+    render->SetAntiAliasing(smooth);
     Frame();
     EXPECT_FLOAT_EQ(render->Stats().renderScale, scale);
+    EXPECT_EQ(render->Stats().filtered || render->Stats().samples > 0, smooth);
     EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({3, 0, 0})), 255, 0, 0)) << At(cam->WorldToScreenPoint({3, 0, 0}));
     EXPECT_TRUE(Near(At(cam->WorldToScreenPoint({-3, 0, 0})), 0, 0, 255));
     EXPECT_TRUE(Near(At(W / 2, H / 2), 0, 0, 0));
@@ -304,54 +307,78 @@ TEST_F(RenderTest, ACameraAtFullResolutionIsDrawnSharpOverAScaledPicture) {
   EXPECT_EQ(differ, 0) << "pixels of the inset that the render scale changed";
 }
 
-TEST(RenderScaleTest, FollowsTheFrameTimesStepByStepWithinItsBounds) {
-  // Frames at 120 per second (8.3 ms each) that are too slow bring the scale down in steps
-  // to half and no further; one slow frame moves nothing; quick frames bring it back to 1.
+// Frames at 120 per second (8.3 ms each) from a model of their cost: `fixed` ms whatever the
+// scale plus `perPixel` ms at full size, shrinking with the pixels drawn.
+struct PacedFrames {
   Engine engine;
-  engine.targetFrameRate = 120;
   RenderModule& render = RenderModule::Install(engine);
-  auto frames = [&](int n, float ms) {
-    for (int i = 0; i < n; ++i) render.ReportFrameTime(ms / 1000.0f);
+  PacedFrames() { engine.targetFrameRate = 120; }
+  void Run(int n, float fixed, float perPixel = 0) {
+    for (int i = 0; i < n; ++i) {
+      const float s = render.RenderScale();
+      render.ReportFrameTime((fixed + perPixel * s * s) / 1000.0f);
+    }
+  }
+};
+
+TEST(RenderScaleTest, StepsDownOnlyWhereALowerScaleIsMeasuredToPay) {
+  struct Case {
+    const char* name;
+    glm::ivec2 screen;
+    float fixed, perPixel;
+    float lowest, highest;  // where the scale settles
+  } cases[] = {
+      {"the pixels cost: down until the frames fit", {540, 1170}, 0, 14, 0.7f, 0.75f},
+      {"many pixels: down to half", {540, 1170}, 0, 30, RenderModule::MIN_RENDER_SCALE, RenderModule::MIN_RENDER_SCALE},
+      {"a big window goes below half", {3840, 2160}, 0, 60, RenderModule::MIN_AUTOMATIC_SCALE, 0.36f},
+      {"stretching costs what the pixels save: full size", {1920, 1080}, 12, 0, 1, 1},
+      {"a lower scale is slower: full size", {3840, 2160}, 20, -8, 1, 1},
   };
-  EXPECT_EQ(render.RenderScale(), 1.0f);
-  frames(40, 5);
-  render.ReportFrameTime(0.2f);
-  frames(40, 5);
-  EXPECT_EQ(render.RenderScale(), 1.0f) << "a single slow frame";
-  frames(20, 12);
-  const float once = render.RenderScale();
-  EXPECT_LT(once, 1.0f);
-  EXPECT_GT(once, 0.8f);
-  frames(400, 12);
-  EXPECT_EQ(render.RenderScale(), RenderModule::MIN_RENDER_SCALE);
-  frames(2000, 3);
-  EXPECT_EQ(render.RenderScale(), 1.0f);
-  // A fixed scale stays, however the frames go.
-  render.SetRenderScale(0.75f);
-  frames(400, 20);
-  EXPECT_EQ(render.RenderScale(), 0.75f);
-  render.SetRenderScale(0.2f);
-  EXPECT_EQ(render.RenderScale(), RenderModule::MIN_RENDER_SCALE) << "clamped";
-  render.SetRenderScale(0);
-  EXPECT_EQ(render.RenderScale(), 1.0f) << "automatic again, starting at full size";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PacedFrames f;
+    f.engine.screenSize = c.screen;
+    f.Run(600, c.fixed, c.perPixel);
+    EXPECT_GE(f.render.RenderScale(), c.lowest);
+    EXPECT_LE(f.render.RenderScale(), c.highest);
+    f.Run(3000, 3);
+    EXPECT_EQ(f.render.RenderScale(), 1.0f) << "quick frames bring it back";
+  }
+}
+
+TEST(RenderScaleTest, OneSlowFrameOrStallsMoveNothingAndAFixedScaleStays) {
+  PacedFrames f;
+  f.engine.screenSize = {540, 1170};
+  f.Run(40, 5);
+  f.render.ReportFrameTime(0.2f);
+  f.Run(40, 5);
+  EXPECT_EQ(f.render.RenderScale(), 1.0f) << "a single slow frame";
+  f.Run(600, 0, 30);
+  EXPECT_EQ(f.render.RenderScale(), RenderModule::MIN_RENDER_SCALE);
+  // Quick frames with a stall in every eight: the median fits, the 95th percentile does not.
+  for (int i = 0; i < 3000; ++i) f.render.ReportFrameTime(i % 8 ? 0.003f : 0.05f);
+  EXPECT_EQ(f.render.RenderScale(), RenderModule::MIN_RENDER_SCALE) << "not raised into stalls";
+  f.render.SetRenderScale(0.75f);
+  f.Run(400, 20);
+  EXPECT_EQ(f.render.RenderScale(), 0.75f);
+  f.render.SetRenderScale(0.2f);
+  EXPECT_EQ(f.render.RenderScale(), RenderModule::MIN_RENDER_SCALE) << "clamped";
+  f.render.SetRenderScale(0);
+  EXPECT_EQ(f.render.RenderScale(), 1.0f) << "automatic again, starting at full size";
 }
 
 TEST(RenderScaleTest, SmoothingGoesFirstWhenFramesRunLongAndComesBackLast) {
-  Engine engine;
-  engine.targetFrameRate = 120;
-  RenderModule& render = RenderModule::Install(engine);
+  PacedFrames f;
+  RenderModule& render = f.render;
   render.SetAntiAliasing(true);
-  auto frames = [&](int n, float ms) {
-    for (int i = 0; i < n; ++i) render.ReportFrameTime(ms / 1000.0f);
-  };
-  frames(20, 12);
+  f.Run(20, 0, 30);
   EXPECT_FALSE(render.Smoothing()) << "slow frames give up the smoothing";
   EXPECT_EQ(render.RenderScale(), 1.0f) << "before the scale";
-  frames(400, 12);
+  f.Run(600, 0, 30);
   EXPECT_EQ(render.RenderScale(), RenderModule::MIN_RENDER_SCALE);
-  frames(300, 3);
+  f.Run(300, 3);
   EXPECT_FALSE(render.Smoothing()) << "the scale comes back first";
-  frames(2000, 3);
+  f.Run(2000, 3);
   EXPECT_EQ(render.RenderScale(), 1.0f);
   EXPECT_TRUE(render.Smoothing());
   EXPECT_TRUE(render.AntiAliasing()) << "the player's choice is never changed";
