@@ -775,12 +775,11 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     const Transform& t = rb.GetTransform();
     const bool move = rb.hasMovePosition_ || rb.hasMoveRotation_;
     // An entity whose chain has not changed since its pose was last taken is where it was.
-    const uint64_t stamp = t.ChainStamp();
-    bool changed = move;
     glm::vec3 p = b.knownPosition;
     glm::quat q = b.knownRotation;
+    const uint64_t stamp = t.StampAndPoseIfNewer(move ? 0 : b.knownStamp, &p, &q);
+    bool changed = move;
     if (move || stamp != b.knownStamp) {
-      t.GetPositionAndRotation(&p, &q);
       if (rb.hasMovePosition_) p = rb.movePosition_;
       if (rb.hasMoveRotation_) q = rb.moveRotation_;
       changed = move || !SamePose(p, q, b.knownPosition, b.knownRotation);
@@ -820,12 +819,14 @@ void PhysicsWorld::PushPosesAndForces(float h) {
   for (auto& rec : colliders_) {
     ColliderRecord& c = *rec;
     if (!c.standalone) continue;
-    const uint64_t stamp = c.component->GetTransform().ChainStamp();
-    if (stamp == c.pushedStamp) continue;
-    c.pushedStamp = stamp;
+    const Transform& t = c.component->GetTransform();
     glm::vec3 p;
     glm::quat q;
-    ShapePose(*c.component, p, q);
+    const uint64_t stamp = t.StampAndPoseIfNewer(c.pushedStamp, &p, &q);
+    if (stamp == c.pushedStamp) continue;
+    c.pushedStamp = stamp;
+    // As ShapePose has it.
+    if (c.component->Center() != glm::vec3(0)) p = p + q * (c.component->Center() * t.LossyScale());
     if (SamePose(p, q, c.pushedPosition, c.pushedRotation)) continue;
     c.pushedPosition = p;
     c.pushedRotation = q;
