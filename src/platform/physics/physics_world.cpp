@@ -559,8 +559,13 @@ void PhysicsWorld::RebuildStructure() {
     if (c->owner && solid && (!c->component || c->shapeDirty)) c->owner->dirty = true;
     if (!c->component) RemoveFromWorld(*c);
   }
+  // A body with no solid colliders and no joints (a fighter's slash, switching kinematic
+  // as it is thrown and caught) is rebuilt where it stands: taking it out of Bullet and back
+  // costs a pass over every pair and every moving body, which a crowd pays at every step.
   for (auto& b : bodies_)
     if (b->component && b->dirty) {
+      b->inPlace = b->inWorld && b->solids.empty() && b->joints.empty();
+      if (b->inPlace) continue;
       RemoveFromWorld(*b);
       b->solids.clear();
     }
@@ -585,7 +590,12 @@ void PhysicsWorld::RebuildStructure() {
     if (c->owner && c->owner->dirty && !c->trigger) c->owner->solids.push_back(c.get());
   }
   for (auto& b : bodies_)
-    if (b->component && b->dirty) RebuildBody(*b);
+    if (b->component && b->dirty) {
+      // One that gained a solid collider goes out after all, its compound about to fill.
+      if (b->inPlace && !b->solids.empty()) RemoveFromWorld(*b);
+      b->inPlace = false;
+      RebuildBody(*b);
+    }
 
   // Records of disabled colliders wait, out of the world, for their colliders to come back.
   for (auto& c : colliders_)
