@@ -30,6 +30,36 @@ glm::quat Transform::Rotation() const {
   return p ? p->Rotation() * localRotation_ : localRotation_;
 }
 
+uint64_t Transform::StampAndPoseIfNewer(uint64_t known, glm::vec3* position, glm::quat* rotation) const {
+  constexpr int MAX_DEPTH = 32;
+  const Transform* chain[MAX_DEPTH];
+  int n = 0;
+  uint64_t s = stamp_;
+  for (const Transform* t = Parent(); t; t = t->Parent()) {
+    if (n == MAX_DEPTH) {
+      s = ChainStamp();
+      if (s != known) GetPositionAndRotation(position, rotation);
+      return s;
+    }
+    chain[n++] = t;
+    s = std::max(s, t->stamp_);
+  }
+  if (s == known) return s;
+  // The same operations in the same order as GetPositionAndRotation.
+  glm::vec3 p = localPosition_;
+  for (int i = 0; i < n; ++i) p = chain[i]->localPosition_ + chain[i]->localRotation_ * (chain[i]->localScale_ * p);
+  if (n == 0) {
+    *position = localPosition_;
+    *rotation = localRotation_;
+    return s;
+  }
+  glm::quat q = chain[n - 1]->localRotation_;
+  for (int i = n - 2; i >= 0; --i) q = q * chain[i]->localRotation_;
+  *position = p;
+  *rotation = q * localRotation_;
+  return s;
+}
+
 void Transform::GetPositionAndRotation(glm::vec3* position, glm::quat* rotation) const {
   // The same operations in the same order as the recursive Position() and Rotation(): the
   // point goes up the chain from here, the rotation is multiplied down from the root.

@@ -47,6 +47,11 @@ class Transform {
   glm::quat Rotation() const;
   // Both in one walk up the chain, exactly as Position() and Rotation() give them.
   void GetPositionAndRotation(glm::vec3* position, glm::quat* rotation) const;
+  // ChainStamp(), and when it differs from `known` also the world pose as
+  // GetPositionAndRotation gives it, in one walk up the chain (a reader that kept the stamp of
+  // its last read pays only for the walk while nothing moved). Stamps start at 1: a `known`
+  // of 0 always reads.
+  uint64_t StampAndPoseIfNewer(uint64_t known, glm::vec3* position, glm::quat* rotation) const;
   // Product of the scales along the chain (exact for unrotated or uniformly scaled chains).
   glm::vec3 LossyScale() const;
   void SetPosition(glm::vec3 p);

@@ -27,6 +27,7 @@ struct BodyRecord {
   glm::vec3 comLocal{0};
   bool inWorld = false;
   bool dirty = true;  // compound, mass properties or flags must be rebuilt
+  bool inPlace = false;  // during a rebuild: rebuilt while it stays in Bullet's world
   bool kinematic = false;  // what Bullet has now
   // The entity pose the world last wrote or read; a different pose means a script moved it.
   glm::vec3 knownPosition{0};

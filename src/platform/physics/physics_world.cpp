@@ -559,8 +559,13 @@ void PhysicsWorld::RebuildStructure() {
     if (c->owner && solid && (!c->component || c->shapeDirty)) c->owner->dirty = true;
     if (!c->component) RemoveFromWorld(*c);
   }
+  // A body with no solid colliders and no joints (a fighter's slash, switching kinematic
+  // as it is thrown and caught) is rebuilt where it stands: taking it out of Bullet and back
+  // costs a pass over every pair and every moving body, which a crowd pays at every step.
   for (auto& b : bodies_)
     if (b->component && b->dirty) {
+      b->inPlace = b->inWorld && b->solids.empty() && b->joints.empty();
+      if (b->inPlace) continue;
       RemoveFromWorld(*b);
       b->solids.clear();
     }
@@ -585,7 +590,12 @@ void PhysicsWorld::RebuildStructure() {
     if (c->owner && c->owner->dirty && !c->trigger) c->owner->solids.push_back(c.get());
   }
   for (auto& b : bodies_)
-    if (b->component && b->dirty) RebuildBody(*b);
+    if (b->component && b->dirty) {
+      // One that gained a solid collider goes out after all, its compound about to fill.
+      if (b->inPlace && !b->solids.empty()) RemoveFromWorld(*b);
+      b->inPlace = false;
+      RebuildBody(*b);
+    }
 
   // Records of disabled colliders wait, out of the world, for their colliders to come back.
   for (auto& c : colliders_)
@@ -775,12 +785,11 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     const Transform& t = rb.GetTransform();
     const bool move = rb.hasMovePosition_ || rb.hasMoveRotation_;
     // An entity whose chain has not changed since its pose was last taken is where it was.
-    const uint64_t stamp = t.ChainStamp();
-    bool changed = move;
     glm::vec3 p = b.knownPosition;
     glm::quat q = b.knownRotation;
+    const uint64_t stamp = t.StampAndPoseIfNewer(move ? 0 : b.knownStamp, &p, &q);
+    bool changed = move;
     if (move || stamp != b.knownStamp) {
-      t.GetPositionAndRotation(&p, &q);
       if (rb.hasMovePosition_) p = rb.movePosition_;
       if (rb.hasMoveRotation_) q = rb.moveRotation_;
       changed = move || !SamePose(p, q, b.knownPosition, b.knownRotation);
@@ -820,12 +829,14 @@ void PhysicsWorld::PushPosesAndForces(float h) {
   for (auto& rec : colliders_) {
     ColliderRecord& c = *rec;
     if (!c.standalone) continue;
-    const uint64_t stamp = c.component->GetTransform().ChainStamp();
-    if (stamp == c.pushedStamp) continue;
-    c.pushedStamp = stamp;
+    const Transform& t = c.component->GetTransform();
     glm::vec3 p;
     glm::quat q;
-    ShapePose(*c.component, p, q);
+    const uint64_t stamp = t.StampAndPoseIfNewer(c.pushedStamp, &p, &q);
+    if (stamp == c.pushedStamp) continue;
+    c.pushedStamp = stamp;
+    // As ShapePose has it.
+    if (c.component->Center() != glm::vec3(0)) p = p + q * (c.component->Center() * t.LossyScale());
     if (SamePose(p, q, c.pushedPosition, c.pushedRotation)) continue;
     c.pushedPosition = p;
     c.pushedRotation = q;

@@ -71,5 +71,51 @@ TEST(Hierarchy, WorldAndLocalConversionsAgree) {
   ExpectNear(t.Position(), {1, 2, 5});
 }
 
+// A reader that keeps the stamp of its last read: the pose comes exactly as
+// GetPositionAndRotation gives it, nothing is written while the chain stands still, and a
+// change anywhere above is seen.
+TEST(Hierarchy, APoseReadOnlyWhenItsChainChangedIsTheWholeWalksPose) {
+  Engine engine;
+  Entity* top = engine.CreateEntity("top");
+  top->GetTransform().SetLocalPosition({1, 2, 3});
+  top->GetTransform().SetLocalEulerAngles({10, 70, 5});
+  top->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+  Entity* mid = engine.CreateEntity("mid", top);
+  mid->GetTransform().SetLocalPosition({0.3f, 0.9f, -0.2f});
+  mid->GetTransform().SetLocalEulerAngles({-30, 15, 40});
+  Entity* leaf = engine.CreateEntity("leaf", mid);
+  leaf->GetTransform().SetLocalPosition({0, -0.45f, 0.1f});
+  leaf->GetTransform().SetLocalEulerAngles({5, 0, -60});
+  const Transform& t = leaf->GetTransform();
+
+  auto expectWalk = [&](glm::vec3 p, glm::quat q) {
+    glm::vec3 wp;
+    glm::quat wq;
+    t.GetPositionAndRotation(&wp, &wq);
+    EXPECT_EQ(p, wp);
+    EXPECT_EQ(q, wq);
+  };
+  glm::vec3 p;
+  glm::quat q;
+  const uint64_t first = t.StampAndPoseIfNewer(0, &p, &q);
+  EXPECT_EQ(first, t.ChainStamp());
+  expectWalk(p, q);
+
+  glm::vec3 untouched(42);
+  glm::quat untouchedQ(0, 1, 0, 0);
+  EXPECT_EQ(t.StampAndPoseIfNewer(first, &untouched, &untouchedQ), first);
+  EXPECT_EQ(untouched, glm::vec3(42));
+  EXPECT_EQ(untouchedQ, glm::quat(0, 1, 0, 0));
+
+  top->GetTransform().SetLocalEulerAngles({0, -20, 0});
+  const uint64_t second = t.StampAndPoseIfNewer(first, &p, &q);
+  EXPECT_GT(second, first);
+  expectWalk(p, q);
+  // An entity without a parent is its own local pose.
+  EXPECT_EQ(top->GetTransform().StampAndPoseIfNewer(0, &p, &q), top->GetTransform().ChainStamp());
+  EXPECT_EQ(p, top->GetTransform().LocalPosition());
+  EXPECT_EQ(q, top->GetTransform().LocalRotation());
+}
+
 }  // namespace
 }  // namespace fb

@@ -169,5 +169,35 @@ TEST_F(ColliderReuseTest, KeptRecordsOutliveNothingTheyPointAt) {
   }
 }
 
+// A body with no solid collider changes kind where it stands in the world (the slash volume
+// thrown and caught): thrown it flies and falls, caught it stays where its entity puts it,
+// and a sphere added to it while it switches still lands it on the floor.
+TEST_F(ColliderReuseTest, AnEmptyBodyChangingKindMovesAsItsKindSaysAndCanStillTakeASolidCollider) {
+  Floor();
+  Entity* volume = engine.CreateEntity("volume");
+  volume->GetTransform().SetPosition({0, 3, 0});
+  auto* rb = volume->AddComponent<RigidBody>(1.0f);
+  rb->SetKinematic(true);
+  Run(0.2f);
+  EXPECT_NEAR(volume->GetTransform().Position().y, 3, 1e-5f) << "kinematic: it stays put";
+
+  rb->SetKinematic(false);
+  rb->SetVelocity({2, 0, 0});
+  Run(0.5f);
+  const glm::vec3 thrown = volume->GetTransform().Position();
+  EXPECT_NEAR(thrown.x, 1, 0.05f);
+  EXPECT_NEAR(thrown.y, 3 - 0.5f * 9.81f * 0.25f, 0.1f) << "dynamic: it falls";
+
+  rb->SetKinematic(true);
+  volume->GetTransform().SetPosition({0, 3, 0});
+  Run(0.2f);
+  EXPECT_NEAR(volume->GetTransform().Position().y, 3, 1e-5f) << "kinematic again: it holds where it was put";
+
+  volume->AddComponent<SphereCollider>(0.5f);
+  rb->SetKinematic(false);
+  Run(2.0f);
+  EXPECT_NEAR(volume->GetTransform().Position().y, 0.5f, 0.02f) << "with a sphere it rests on the floor";
+}
+
 }  // namespace
 }  // namespace fb::test
