@@ -457,30 +457,44 @@ void GlRenderer::Sweep() {
   }
 }
 
-bool GlRenderer::EnsureTarget(glm::ivec2 size) {
-  if (targetFbo_ && targetSize_ == size) return true;
-  if (!targetFbo_) {
-    glGenFramebuffers(1, &targetFbo_);
-    glGenTextures(1, &targetColor_);
-    glGenRenderbuffers(1, &targetDepth_);
+namespace {
+
+// Makes (or resizes) a framebuffer of a linearly filtered RGBA8 texture and a depth buffer,
+// which a later pass reads as a picture. False, with everything deleted, when the driver
+// cannot make it complete.
+bool MakePictureTarget(GLuint* fbo, GLuint* color, GLuint* depth, glm::ivec2 size) {
+  if (!*fbo) {
+    glGenFramebuffers(1, fbo);
+    glGenTextures(1, color);
+    glGenRenderbuffers(1, depth);
   }
-  glBindTexture(GL_TEXTURE_2D, targetColor_);
+  glBindTexture(GL_TEXTURE_2D, *color);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, *depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) {
+  if (ok) return true;
+  glDeleteFramebuffers(1, fbo);
+  glDeleteTextures(1, color);
+  glDeleteRenderbuffers(1, depth);
+  *fbo = *color = *depth = 0;
+  return false;
+}
+
+}  // namespace
+
+bool GlRenderer::EnsureTarget(glm::ivec2 size) {
+  if (targetFbo_ && targetSize_ == size) return true;
+  if (!MakePictureTarget(&targetFbo_, &targetColor_, &targetDepth_, size)) {
     Log("renderer: the offscreen target of %dx%d cannot be made; drawing at full size", size.x, size.y);
-    glDeleteFramebuffers(1, &targetFbo_);
-    targetFbo_ = 0;
     return false;
   }
   targetSize_ = size;
@@ -584,28 +598,8 @@ bool GlRenderer::EnsureMultisampleTarget(glm::ivec2 size, unsigned resolveInto) 
 bool GlRenderer::EnsureSmoothingTarget(glm::ivec2 size) {
   if (!smoothProgram_) return false;
   if (postFbo_ && postSize_ == size) return true;
-  if (!postFbo_) {
-    glGenFramebuffers(1, &postFbo_);
-    glGenTextures(1, &postColor_);
-    glGenRenderbuffers(1, &postDepth_);
-  }
-  glBindTexture(GL_TEXTURE_2D, postColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindRenderbuffer(GL_RENDERBUFFER, postDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, postFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, postDepth_);
-  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) {
+  if (!MakePictureTarget(&postFbo_, &postColor_, &postDepth_, size)) {
     Log("renderer: a %dx%d picture to smooth cannot be made; edges stay as they fall", size.x, size.y);
-    glDeleteFramebuffers(1, &postFbo_);
-    postFbo_ = 0;
     return false;
   }
   postSize_ = size;
