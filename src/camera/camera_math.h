@@ -6,7 +6,8 @@
 namespace fb {
 
 // The start field of view for a screen: it grows with the height-to-width ratio (21 degrees
-// at 21:9 portrait) and never drops under 15 degrees.
+// at 21:9 portrait) and never drops under 15 degrees; windows between 3:4 and 16:9 see at least
+// the width a 16:9 window does (up to 18 degrees), so the fighters leave the menus room.
 float StartFieldOfView(float widthPx, float heightPx);
 
 // Height of the view at `distance` for a vertical field of view in degrees.

@@ -132,6 +132,12 @@ SplitResult AroundFigure(const UiRect& region, const UiRect* figure, const Block
   const float splitY = below.max.y - (below.Height() - MARGIN) * shareA;
   const UiRect underTop{{below.min.x, splitY}, below.max};
   const UiRect underBottom{below.min, {below.max.x, a ? splitY - MARGIN : below.max.y}};
+  // Both under the figure side by side, `a` on the left: a window near square has a low, wide
+  // band under the fighters and little room beside them.
+  const float shareX = a ? a->size.x / std::max(1.0f, a->size.x + b.size.x) : 0.0f;
+  const float splitX = below.min.x + (below.Width() - MARGIN) * shareX;
+  const UiRect underLeft{below.min, {splitX, below.max.y}};
+  const UiRect underRight{{a ? splitX + MARGIN : below.min.x, below.min.y}, below.max};
   auto score = [&](const UiRect& ca, const UiRect& cb) {
     const float sb = IsEmpty(cb) ? 0 : Fit(b, cb, f).scale;
     return a ? std::min(sb, IsEmpty(ca) ? 0 : Fit(*a, ca, f).scale) : sb;
@@ -140,7 +146,8 @@ SplitResult AroundFigure(const UiRect& region, const UiRect* figure, const Block
     const UiRect *first, *second;
     bool side;
   };
-  const Arrangement arrangements[] = {{&above, &below, false}, {&left, &right, true}, {&underTop, &underBottom, false}};
+  const Arrangement arrangements[] = {{&above, &below, false}, {&left, &right, true}, {&underTop, &underBottom, false},
+                                         {&underLeft, &underRight, true}};
   const Arrangement* best = &arrangements[0];
   float bestScore = score(above, below);
   for (const Arrangement& c : arrangements) {

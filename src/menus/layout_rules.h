@@ -119,7 +119,7 @@ SplitResult SplitBest(const UiRect& region, const Block& a, const Block& b, cons
 
 // Blocks around a figure of the scene that must stay in view (the fighters on the main menu):
 // `a` above it and `b` below, `a` on its left and `b` on its right, or both below it with `a`
-// on top, whichever gives the smaller of the two the larger scale. `a` may be null (one block, below or right of the
+// on top or on the left, whichever gives the smaller of the two the larger scale. `a` may be null (one block, below or right of the
 // figure); without a figure the blocks share the region about its middle. Places them.
 SplitResult AroundFigure(const UiRect& region, const UiRect* figure, const Block* a, const Block& b, const LayoutFrame& f);
 

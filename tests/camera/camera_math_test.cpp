@@ -17,6 +17,10 @@ TEST(CameraMathTest, StartFieldOfViewFromScreen) {
       {1080, 2340, 19.5f},
       {1920, 1080, 15.0f},  // about 5.06, raised to the floor
       {540, 1170, 19.5f},
+      {1000, 1000, 18.0f},  // near square: the width a 16:9 window shows, up to the widest floor
+      {768, 1024, 18.0f},
+      {1280, 800, 16.6445f},  // 16:10, a little wider than 16:9
+      {620, 1000, 16.3181f},  // easing back to the floor towards upright
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);

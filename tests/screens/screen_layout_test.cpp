@@ -6,6 +6,7 @@
 // would, and the widgets are read from the UI's own layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,7 @@ UiRect FromTop(const UiRect& r, float screenHeight) {
 
 struct Screens : SceneGame {
   explicit Screens(glm::ivec2 pixels, std::function<void(SettingsStore&)> prepare = {}, AppOptions opt = {})
-      : SceneGame(opt, std::move(prepare)) {
-    engine.screenSize = pixels;
+      : SceneGame(opt, std::move(prepare), {}, pixels) {
     Frames(2);
   }
   Entity* Under(Entity* e, const std::string& name) {
@@ -155,6 +155,22 @@ struct Screens : SceneGame {
       } else {
         EXPECT_LE(s, blockScale + 1e-3f) << name << " is drawn larger than the blocks";
       }
+    }
+  }
+
+  // The main menu's buttons are large enough to hit and read: 45 pixels tall, near a thumb's
+  // 48, where the window's shorter side has 1000 or more, and the same share of a smaller one.
+  void CheckMainButtonsReadable() {
+    const glm::vec2 w = engine.screenSize;
+    const float least = 0.045f * std::min(1000.0f, std::min(w.x, w.y));
+    for (const char* name : {"LEVELSButton", "HEROESButton", "SETTINGSButton", "STATSButton", "StartButton"}) {
+      bool seen = false;
+      for (const Widget& b : VisibleWidgets(engine)) {
+        if (b.name != name || !b.control) continue;
+        seen = true;
+        EXPECT_GE(b.rect.Height(), least) << name << " is drawn " << b.rect.Height() << " pixels tall";
+      }
+      EXPECT_TRUE(seen) << name << " is not on the main menu";
     }
   }
 
@@ -259,6 +275,20 @@ TEST_P(ScreenLayoutTest, MenusFitAndKeepTheirControlsApart) {
   g.Menu("MenuCanvas")->GetComponent<MenuController>()->OnStartButtonClicked();
   g.Frames(2);
   g.Check("swipe prompt");
+  }
+}
+
+// The stage behind the main menu differs from level to level (one enemy close by, two far
+// apart): on each, the buttons stay large enough to hit and read, and off every fighter.
+TEST_P(ScreenLayoutTest, TheMainMenusButtonsStayReadableOnEveryStage) {
+  for (int level : {0, 1, 2, 3}) {
+    SCOPED_TRACE("level index " + std::to_string(level));
+    Screens g(GetParam().pixels, [level](SettingsStore& s) {
+      s.SetInt("MaxAvailableLevel", 3);
+      s.SetInt("CurrentLevel", level);
+    });
+    g.Check("main menu", true);
+    g.CheckMainButtonsReadable();
   }
 }
 

@@ -25,13 +25,14 @@ struct SceneGame {
 
   // `prepare` fills the store before the scene loads (a player's earlier progress). The game
   // keeps its saves in a directory of its own, removed with it, unless `dataDir` names one.
+  // `screen`: the drawable pixels the window opens with, before the scene starts.
   explicit SceneGame(AppOptions opt = {}, std::function<void(SettingsStore&)> prepare = {},
-                     const fs::path& dataDir = {})
+                     const fs::path& dataDir = {}, glm::ivec2 screen = {SCREEN_W, SCREEN_H})
       : ownDir(dataDir.empty() ? std::make_unique<TempDir>("scene") : nullptr),
         dir(ownDir ? ownDir->Path() : dataDir),
         engine(Config(dir, opt.seed.value_or(3))) {
     engine.SetSettings(SettingsStore::Open(dir, nullptr));
-    engine.screenSize = {SCREEN_W, SCREEN_H};
+    engine.screenSize = screen;
     if (prepare) prepare(engine.Settings());
     setup = MakeGameSetup();
     setup.install(engine, opt);
