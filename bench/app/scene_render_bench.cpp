@@ -91,13 +91,17 @@ struct BusyArena {
   SGC* player = nullptr;
 };
 
-void BusiestFrames(benchmark::State& state, bool automatic) {
+// A GL context of `size` pixels, or nothing with the benchmark skipped, saying why.
+std::unique_ptr<GlSurface> SurfaceOrSkip(benchmark::State& state, glm::ivec2 size) {
   std::string err;
-  auto surface = GlSurface::Create(test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H, &err);
-  if (!surface) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
-    return;
-  }
+  auto surface = GlSurface::Create(size.x, size.y, &err);
+  if (!surface) state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
+  return surface;
+}
+
+void BusiestFrames(benchmark::State& state, bool automatic) {
+  const auto surface = SurfaceOrSkip(state, {test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H});
+  if (!surface) return;
   BusyArena arena(static_cast<int>(state.range(0)));
   RenderModule& render = *arena.game.engine.GetModule<RenderModule>();
   render.SetRenderScale(automatic ? 0.0f : 1.0f);
@@ -182,12 +186,8 @@ void BusiestFrameBesideFloor(benchmark::State& state) {
 
 void LevelFrames(benchmark::State& state) {
   const glm::ivec2 size(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
-  std::string err;
-  auto surface = GlSurface::Create(size.x, size.y, &err);
-  if (!surface) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
-    return;
-  }
+  const auto surface = SurfaceOrSkip(state, size);
+  if (!surface) return;
   AppOptions opt;
   opt.level = static_cast<int>(state.range(0));
   opt.start = true;
@@ -218,12 +218,8 @@ void LevelFrames(benchmark::State& state) {
 
 // Frames with smooth edges on and off by turns at a fixed render scale (percent in range(1)).
 void SmoothEdgesCost(benchmark::State& state) {
-  std::string err;
-  auto surface = GlSurface::Create(test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H, &err);
-  if (!surface) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + err).c_str());
-    return;
-  }
+  const auto surface = SurfaceOrSkip(state, {test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H});
+  if (!surface) return;
   BusyArena arena(static_cast<int>(state.range(0)));
   RenderModule& render = *arena.game.engine.GetModule<RenderModule>();
   render.SetRenderScale(static_cast<float>(state.range(1)) / 100.0f);

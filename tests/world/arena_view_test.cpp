@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -32,20 +33,27 @@ const Color VOID_COLOR(1, 0, 1);
 
 bool IsVoid(const uint8_t* p) { return p[0] > 250 && p[1] < 5 && p[2] > 250; }
 
+// The round `level` as --start begins it, then seen through a window of `shape`.
+std::unique_ptr<test::SceneGame> StartedRound(const LevelChoice& level, glm::ivec2 shape) {
+  AppOptions opt;
+  opt.start = true;
+  auto g = std::make_unique<test::SceneGame>(opt, [&](SettingsStore& s) {
+    s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
+    s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
+    s.SetInt(GameController::MAX_AVAILABLE_LEVEL_PREF_KEY, level.index);
+  });
+  g->engine.screenSize = shape;
+  return g;
+}
+
 TEST(ArenaView, NoCameraPositionShowsTheVoidAtTheEdgeOfThePicture) {
   for (const glm::ivec2 shape : SHAPES) {
     std::string error;
     auto surface = GlSurface::Create(shape.x, shape.y, &error);
     if (!surface) GTEST_SKIP() << "no OpenGL 3.3 context available (" << error << "); the views are not rendered";
     for (const LevelChoice& level : test::ShippedRounds(true)) {
-      AppOptions opt;
-      opt.start = true;
-      test::SceneGame g(opt, [&](SettingsStore& s) {
-        s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
-        s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
-        s.SetInt(GameController::MAX_AVAILABLE_LEVEL_PREF_KEY, level.index);
-      });
-      g.engine.screenSize = shape;
+      const std::unique_ptr<test::SceneGame> started = StartedRound(level, shape);
+      test::SceneGame& g = *started;
       GameController& gc = g.Gc();
       LevelSettings* ls = gc.CurrentLevelSettings();
       ASSERT_NE(ls, nullptr) << level.name;
@@ -127,14 +135,8 @@ TEST(ArenaView, NoViewOfTheFightHasAFlatPatchOfOneColourOverATenthOfThePicture) 
     if (!surface) GTEST_SKIP() << "no OpenGL 3.3 context available (" << error << "); the views are not rendered";
     for (const LevelChoice& level : test::ShippedRounds(true)) {
       SCOPED_TRACE(testing::Message() << level.name << " in " << shape.x << "x" << shape.y);
-      AppOptions opt;
-      opt.start = true;
-      test::SceneGame g(opt, [&](SettingsStore& s) {
-        s.SetInt(GameController::LEVEL_TYPE_SELECTED_PREF_KEY, level.type);
-        s.SetInt(GameController::CURRENT_LEVEL_PREF_KEY, level.index);
-        s.SetInt(GameController::MAX_AVAILABLE_LEVEL_PREF_KEY, level.index);
-      });
-      g.engine.screenSize = shape;
+      const std::unique_ptr<test::SceneGame> started = StartedRound(level, shape);
+      test::SceneGame& g = *started;
       GameController& gc = g.Gc();
       LevelSettings* ls = gc.CurrentLevelSettings();
       ASSERT_NE(ls, nullptr);
