@@ -129,4 +129,23 @@ Strategy PickWeighted(float r, const std::vector<float>& w) {
   return Strategy::MoveTowardsAdvanced;
 }
 
+bool KeepsAway(Strategy global) {
+  switch (global) {
+    case Strategy::Retreat:
+    case Strategy::RetreatAdvanced:
+    case Strategy::InterchangeMoveAdvancedAndRetreat:
+    case Strategy::InterchangeMoveAdvancedAndRetreatAndRotate:
+    case Strategy::InterchangeMoveAdvancedAndRetreatAdvancedAndRotate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Strategy WithoutRetreat(Strategy current) {
+  if (current == Strategy::Retreat) return Strategy::MoveTowards;
+  if (current == Strategy::RetreatAdvanced) return Strategy::MoveTowardsAdvanced;
+  return current;
+}
+
 }  // namespace fb::fighter_rules

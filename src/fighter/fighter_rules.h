@@ -47,5 +47,10 @@ Strategy FirstStrategy(Strategy global);
 Strategy NextStrategy(Strategy global, Strategy current);
 // The weighted pick of RandomGlobal for a draw r in [0, total].
 Strategy PickWeighted(float r, const std::vector<float>& weights);
+// Whether an overall behaviour backs away from the player (all or some of the time).
+bool KeepsAway(Strategy global);
+// The move an enemy that has given up keeping away makes instead of `current`: a retreat
+// becomes the matching move towards the player; every other strategy stays.
+Strategy WithoutRetreat(Strategy current);
 
 }  // namespace fb::fighter_rules

@@ -40,7 +40,9 @@ void StickmanGeneralController::AddNewMoveAccordingToStrategy() {
     toPlayer.y = 0;
     const float theta = fighter_rules::AngleToPlayer(GetTransform().Forward(), toPlayer);
     const float dist = glm::length(toPlayer);
-    if (auto d = fighter_rules::AimedDirection(currentStrategy, theta, dist, moveTowardsAndHorizontalSlashTHreshold))
+    const EnemyAttackStrategy played =
+        keepingAwayGivenUp ? fighter_rules::WithoutRetreat(currentStrategy) : currentStrategy;
+    if (auto d = fighter_rules::AimedDirection(played, theta, dist, moveTowardsAndHorizontalSlashTHreshold))
       NewComboMoveAdded(WeaponMove(*d));
   }
   if (globalStrategy == EnemyAttackStrategy::RandomGlobal) SelectRandomStrategy();

@@ -171,6 +171,11 @@ class StickmanGeneralController : public Component, public GameTags {
   void SetEnemyDecisionTimer();
   void SelectRandomStrategy();
   void AddNewMoveAccordingToStrategy();
+  // An enemy that keeps away comes to fight instead, for the rest of its life: each retreat of
+  // its strategy is played as the matching move towards the player (the session asks this
+  // after a long stand-off, so that the round comes to an end). The strategies' order stays.
+  void GiveUpKeepingAway() { keepingAwayGivenUp = true; }
+  bool KeepingAwayGivenUp() const { return keepingAwayGivenUp; }
 
   // --- Operations: intro sword play -------------------------------------------------------
   void StartIntroMode();
@@ -237,6 +242,7 @@ class StickmanGeneralController : public Component, public GameTags {
   glm::vec3 initialSwipePosition{0};
   // The sum of the first four strategy weights, for RandomGlobal's draws.
   float strategiesTotalWeight = 0;
+  bool keepingAwayGivenUp = false;
   std::deque<WeaponMove> combo;
   bool isSlashing = false;
   bool isPrepping = false;

@@ -10,6 +10,7 @@
 //   game_controller_services.cpp   analytics events and the social-platform hand-off
 //   game_controller_record.cpp     the player's record, personal bests, saved replays
 //   game_controller_accessibility.cpp  colour-vision marks and the text size
+//   game_controller_standoff.cpp   the hint of a numbered round nobody closes in, and its end
 //   game_controller_session.cpp    what the session offers beyond the above (level tables,
 //                                  character flags by index)
 // The game state, the level types, the controller's entity name, the scene name, the frame
@@ -42,6 +43,7 @@ class IdleSpawner;
 class ArenaSpawner;
 class AudioPlayer;
 class IdleAndArenaOverlayController;
+class ScreenAnchor;
 
 class GameController : public GameSession {
  public:
@@ -113,6 +115,19 @@ class GameController : public GameSession {
   static constexpr float PANEL_TWEEN_SECONDS = 1.0f;
   static constexpr float ICON_FADE_SECONDS = 1.0f;
 
+  // The stand-off hint -------------------------------------------------------
+  // A numbered round in which the player has struck at no enemy within reach for this long
+  // (scaled seconds of play: slow motion and a paused game count as they run) shows the hint,
+  // marks the nearest enemy the round waits for, and every enemy that keeps away gives it up
+  // and comes to fight, so that the round ends whatever the player does.
+  static constexpr float STANDOFF_HINT_SECONDS = 60.0f;
+  // An enemy this near the player's feet (units, across the ice) when one of the player's
+  // slashes begins is being fought: the clock starts again and the hint goes.
+  static constexpr float STANDOFF_REACH = 3.5f;
+  // Where the marker floats over the marked enemy's head (reference pixels), and its bob.
+  static constexpr float STANDOFF_MARKER_RISE = 70.0f;
+  static constexpr float STANDOFF_MARKER_BOB = 14.0f;
+
   // Analytics --------------------------------------------------------------
   static constexpr const char* EVENT_game_start = "game_start";
   static constexpr const char* EVENT_level_start = "level_start";
@@ -153,6 +168,10 @@ class GameController : public GameSession {
   // Shown over everything once a write of the store has failed: the player's progress is not
   // being kept, and the label says why (a full disk, most often).
   Ref<Entity> saveFailedNotice, saveFailedText;
+  // The stand-off hint: its canvas (the prompt and the marker) and the marker, which the
+  // controller points at the marked enemy.
+  Ref<Entity> standoffHintCanvas;
+  Ref<ScreenAnchor> standoffMarker;
 
   // The wall clock in whole Unix seconds; tests replace it.
   std::function<int64_t()> nowSeconds;
@@ -200,6 +219,11 @@ class GameController : public GameSession {
   const PlayerRecord& Record() const override { return record; }
   const PersonalBests& Bests() const override { return bests; }
   const RoundResult* LastRoundResult() const override { return lastRoundResult ? &*lastRoundResult : nullptr; }
+  // Scaled seconds of the round since the player last struck at an enemy within reach.
+  float StandoffSeconds() const { return standoffSeconds; }
+  bool StandoffHintShown() const { return standoffHintShown; }
+  // The enemy the hint marks (null while it is not shown).
+  StickmanGeneralController* MarkedEnemy() const { return markedEnemy.Get(); }
   // What a label shows (its MenuLabel's text; empty if it has none).
   static std::string ShownText(const Ref<Entity>& label);
 
@@ -317,6 +341,12 @@ class GameController : public GameSession {
   void CountRoundStart();
   void CountRoundEnd(bool win);
   void CountRoundPayment(int result);
+  // The stand-off hint: the clock, run every frame of an active numbered round.
+  void StandoffStep(float deltaTime);
+  void ShowStandoffHint(bool shown);
+  // The living enemy the round waits for nearest to the player, within `within` units (or any
+  // distance); null when there is none.
+  StickmanGeneralController* NearestListedEnemy(float within = -1) const;
   // Accessibility
   void ReadStoredAccessibility();
   // The marks' visibility and, with them, the safe shadow colours over the level's own.
@@ -356,6 +386,11 @@ class GameController : public GameSession {
   bool colourVisionMarks = false;
   int textSizePercent = 100;
   bool screenShake = true;
+  float standoffSeconds = 0;
+  bool standoffHintShown = false;
+  // Whether the player was slashing last frame: a slash is seen as it begins.
+  bool playerWasSlashing = false;
+  Ref<StickmanGeneralController> markedEnemy;
 };
 
 }  // namespace fb

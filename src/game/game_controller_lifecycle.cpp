@@ -193,6 +193,8 @@ void GameController::SetGameActive() {
   }
   SendLevelStartEvent();
   levelDuration = 0;
+  standoffSeconds = 0;
+  playerWasSlashing = false;
   CountRoundStart();
 }
 
@@ -209,6 +211,9 @@ void GameController::Update() {
   if (CurrentGameState == GameState::Active) {
     cumulativeTimer += t.deltaTime;
     levelDuration += t.unscaledDeltaTime;
+    StandoffStep(t.deltaTime);
+  } else if (standoffHintShown) {
+    ShowStandoffHint(false);
   }
   ShowSaveFailures();
 }

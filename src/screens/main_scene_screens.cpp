@@ -103,6 +103,7 @@ void BuildMainSceneScreens(Engine& engine, GameController& gc, AudioPlayer& audi
   BuildSwiper(ui, gc);
   gc.noConnectionMenu = BuildNoConnectionIcon(ui, menus.menuCanvas.Get(), "NoConnectionMenu");
   BuildRoundOverlay(ui, gc);
+  BuildStandoffHint(ui, gc);
   BuildResultPanels(ui, gc);
   BuildSaveFailedNotice(ui, gc);
 }

@@ -61,6 +61,15 @@ std::shared_ptr<Texture> BackArrow() {
   return p.ToTexture();
 }
 
+// A fat arrowhead pointing down, gold in a dark rim, that reads over ice, snow and sky alike.
+std::shared_ptr<Texture> TargetMark() {
+  PicturePainter p(64, 64);
+  p.Polygon({{4, 60}, {60, 60}, {32, 4}}, Color::Hex(0x142235));
+  p.Polygon({{13, 54}, {51, 54}, {32, 16}}, Color::Hex(0xf2c14e));
+  p.Polygon({{21, 50}, {43, 50}, {32, 28}}, Color::Hex(0xffe08a));
+  return p.ToTexture();
+}
+
 // A hand pointing up under a double arrow: press here and drag sideways.
 std::shared_ptr<Texture> SwipeHand() {
   PicturePainter p(256, 192);
@@ -130,6 +139,7 @@ MenuPictures Paint() {
   m.chevronLeft = Chevron(true);
   m.chevronRight = Chevron(false);
   m.back = BackArrow();
+  m.targetMark = TargetMark();
   for (int i = 0; i < static_cast<int>(m.portraits.size()); ++i) m.portraits[i] = Portrait(StickmanLookFor(i));
   return m;
 }

@@ -13,6 +13,9 @@
 #include "menus/layout_rules.h"
 #include "menus/screen_layout.h"
 #include "menus/round_result_panel_controller.h"
+#include "menus/screen_anchor.h"
+#include "platform/ui/canvas.h"
+#include "screens/menu_pictures.h"
 
 namespace fb {
 
@@ -218,6 +221,28 @@ void BuildRoundOverlay(MenuBuilder& ui, GameController& gc) {
 
   canvas->SetActive(false);
   gc.IdleAndArenaOverlayCanvas = canvas;
+}
+
+void BuildStandoffHint(MenuBuilder& ui, GameController& gc) {
+  Entity* canvas = ui.Canvas("StandoffHintCanvas", 3);
+  // The prompt: a band across the top of the view, above the fighters, in the overlay's tiles.
+  constexpr glm::vec2 HINT_SIZE{900, 200};
+  Entity* hint = ui.Panel(canvas, "StandoffHint", palette::PANEL_OVER_PLAY, {0.5f, 0.5f}, HINT_SIZE, {0, 0}, CORNER);
+  MenuBuilder::Display(
+      ui.Label(hint, "StandoffHintTitle", "GO AFTER IT", 96, {0.5f, 0.5f}, {860, 110}, {0, 32}, true, palette::GOLD));
+  ui.Label(hint, "StandoffHintText", "SWIPE TOWARDS THE MARKED ENEMY", 40, {0.5f, 0.5f}, {860, 56}, {0, -56}, true);
+  // The marker over the enemy's head; the controller points it at the enemy and bobs it.
+  Entity* marker = ui.Picture(canvas, "StandoffMarker", MenuPictures::Get().targetMark, {0, 0}, {96, 96});
+  auto* anchor = marker->AddComponent<ScreenAnchor>();
+  anchor->canvas = canvas->GetComponent<Canvas>();
+  gc.standoffMarker = anchor;
+  const layout::Block block{hint, HINT_SIZE, false};
+  canvas->AddComponent<ScreenLayout>()->apply = [block](const layout::LayoutFrame& f) {
+    const float top = f.size.y - layout::MARGIN;
+    layout::Place(block, {{layout::MARGIN, top - HINT_SIZE.y * f.textScale}, {f.size.x - layout::MARGIN, top}}, f);
+  };
+  canvas->SetActive(false);
+  gc.standoffHintCanvas = canvas;
 }
 
 void BuildResultPanels(MenuBuilder& ui, GameController& gc) {

@@ -14,6 +14,10 @@ class MenuBuilder;
 // layer (resume, back to the main menu). Hidden until an idle or arena round becomes active.
 void BuildRoundOverlay(MenuBuilder& ui, GameController& gc);
 
+// "StandoffHintCanvas": the prompt to go after an enemy that keeps away and the marker over
+// it, shown by the controller after a long stand-off in a numbered round.
+void BuildStandoffHint(MenuBuilder& ui, GameController& gc);
+
 // "EndgameCanvas" with the numbered level's result panel and the idle-and-arena one, both
 // hidden until a round ends.
 void BuildResultPanels(MenuBuilder& ui, GameController& gc);

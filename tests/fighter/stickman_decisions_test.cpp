@@ -100,26 +100,32 @@ TEST(EnemyDecisions, StillAndDeadEnemiesPayButNeverSlash) {
 
 TEST(EnemyDecisions, MovesAimAtThePlayerThroughTheEnemysTurn) {
   // The player stands at the origin; the lunge after a MoveTowards slash carries the enemy
-  // towards it, a Retreat away, whatever way the enemy faces.
+  // towards it, a Retreat away, whatever way the enemy faces. An enemy that has given up
+  // keeping away lunges at the player on its retreats too.
   struct Case {
     glm::vec3 enemyAt;
     float yaw;
     St strategy;
     float sign;  // +1 towards the player, -1 away
+    bool givenUp = false;
   } cases[] = {
       {{0, 0.6f, 6}, 180, St::MoveTowards, 1},  {{0, 0.6f, 6}, 0, St::MoveTowards, 1},
       {{5, 0.6f, 1}, 30, St::MoveTowards, 1},   {{-4, 0.6f, -4}, 100, St::MoveTowards, 1},
       {{5, 0.6f, 1}, -60, St::Retreat, -1},     {{0, 0.6f, 6}, 180, St::Retreat, -1},
+      {{0, 0.6f, 6}, 180, St::RetreatAdvanced, -1},
+      {{5, 0.6f, 1}, -60, St::Retreat, 1, true}, {{0, 0.6f, 6}, 180, St::RetreatAdvanced, 1, true},
+      {{0, 0.6f, 6}, 180, St::MoveTowards, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.enemyAt.x << "," << c.enemyAt.z << " yaw " << c.yaw << " strategy "
-                                    << static_cast<int>(c.strategy));
+                                    << static_cast<int>(c.strategy) << (c.givenUp ? " given up" : ""));
     Arena a(kStep);
     a.Player();
     S* enemy = a.Enemy(EnemyKind::StillDummy, c.enemyAt, c.yaw);
     a.engine.Tick(kStep);
     enemy->globalStrategy = c.strategy;
     enemy->currentStrategy = c.strategy;
+    if (c.givenUp) enemy->GiveUpKeepingAway();
     enemy->AddNewMoveAccordingToStrategy();
     a.RunUntil([enemy] { return enemy->IsSlashing(); }, 3.0f, kStep);
     a.RunUntil([enemy] { return !enemy->IsSlashing(); }, 3.0f, kStep);
