@@ -11,11 +11,12 @@
 namespace fb::probe {
 namespace {
 
-RoundRecord Round(bool won, float seconds = 20, bool ended = true) {
+RoundRecord Round(bool won, float seconds = 20, bool ended = true, float hintAt = -1) {
   RoundRecord r;
   r.won = won;
   r.ended = ended;
   r.seconds = seconds;
+  r.hintAt = hintAt;
   return r;
 }
 
@@ -101,7 +102,12 @@ TEST(CampaignRules, EachBrokenRuleIsNamedWithItsLevel) {
       {"a round stalls", [](Levels& l) { Of(l[40], PlayStyle::BlindRandom)[1] = Round(false, 300, false); },
        "Level 41: 1 blind-random round(s) still going after 300 s"},
       {"a still player's round stalls once the enemies should come for it",
-       [](Levels& l) { Of(l[9], PlayStyle::Still)[0] = Round(false, 300, false); }, "Level 10: 1 still round(s)"},
+       [](Levels& l) { Of(l[9], PlayStyle::Still)[0] = Round(false, 300, false, 60); }, "Level 10: 1 still round(s)"},
+      {"a still player is never told to go after the enemy",
+       [](Levels& l) { Of(l[3], PlayStyle::Still)[0] = Round(false, 300, false); },
+       "Level 4: a still round went 300 s, the hint to go after the enemy never shown"},
+      {"the hint comes late", [](Levels& l) { Of(l[20], PlayStyle::Still)[0] = Round(false, 140, true, 90); },
+       "Level 21: a still round went 140 s, the hint to go after the enemy shown only after 90 s"},
   };
   for (const auto& c : cases) {
     Levels levels = Sound();
@@ -110,10 +116,14 @@ TEST(CampaignRules, EachBrokenRuleIsNamedWithItsLevel) {
     for (const std::string& line : CampaignFailures(levels, 300)) all += line + "\n";
     EXPECT_NE(all.find(c.says), std::string::npos) << c.what << ":\n" << all;
   }
-  // Before the tenth level an enemy may keep away from a player who does not go after it, but
-  // the aimed players' rounds end there too; and the blind players' caps begin at Level 11.
+  // Before the tenth level an enemy may keep away from a player who does not go after it (once
+  // the player has been told to), but the aimed players' rounds end there too; and the blind
+  // players' caps begin at Level 11. From there a still player may lose after the hint, within
+  // the cut-off, or before a minute is up without one.
   Levels early = Sound();
-  Of(early[8], PlayStyle::Still)[0] = Round(false, 300, false);
+  Of(early[8], PlayStyle::Still)[0] = Round(false, 300, false, 60.5f);
+  Of(early[12], PlayStyle::Still)[0] = Round(false, 250, true, 60.0f);
+  Of(early[13], PlayStyle::Still)[0] = Round(false, 61.5f);
   Of(early[8], PlayStyle::BlindRandom)[1] = Round(false, 300, false);
   Of(early[9], PlayStyle::OneTrick) = Wins(8, 8);
   EXPECT_TRUE(CampaignFailures(early, 300).empty());

@@ -18,6 +18,10 @@ struct Tally {
   void Add(const Tally& t) { won += t.won, rounds += t.rounds; }
 };
 
+// The hint to go after an enemy comes a minute into a round nobody closes in; a frame's or a
+// slow motion's worth later is still on time.
+constexpr float HINT_LATEST = GameController::STANDOFF_HINT_SECONDS + 2.0f;
+
 Tally Count(const LevelPlay& l, PlayStyle style) {
   Tally t;
   if (const StyleRounds* s = l.Rounds(style))
@@ -100,6 +104,11 @@ std::vector<std::string> CampaignFailures(const std::vector<LevelPlay>& levels, 
                     " of a middling level of Levels 51-60");
     for (const RoundRecord& r : l.Rounds(PlayStyle::Still) ? l.Rounds(PlayStyle::Still)->rounds : std::vector<RoundRecord>{})
       if (r.won) out.push_back(l.name + ": a player who stopped after the first swipe won");
+    // A player who does nothing is told to go after the enemy once a minute has gone by.
+    for (const RoundRecord& r : l.Rounds(PlayStyle::Still) ? l.Rounds(PlayStyle::Still)->rounds : std::vector<RoundRecord>{})
+      if (r.seconds > HINT_LATEST && (r.hintAt < 0 || r.hintAt > HINT_LATEST))
+        out.push_back(l.name + ": a still round went " + Fmt("%.0f", r.seconds) + " s, the hint to go after the enemy " +
+                      (r.hintAt < 0 ? std::string("never shown") : "shown only after " + Fmt("%.0f", r.hintAt) + " s"));
     for (const StyleRounds& s : l.styles) {
       const bool aimedStyle = s.style == PlayStyle::Aimed || s.style == PlayStyle::ScreenAimed;
       if (!aimedStyle && l.level < rules.enemiesComeFrom) continue;

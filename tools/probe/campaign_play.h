@@ -58,9 +58,11 @@ inline constexpr CurveRules CURVE_RULES{};
 // challenges; the screen player's curve (at least 85 % of the first ten levels together, no
 // numbered level under 45 %, no fall over 25 points from one level to the next, Levels 51-60
 // no easier than 41-50, each challenge at most the median of Levels 51-60); the aimed player
-// at least 60 % everywhere; the still player winning nothing; and every round ending before the
+// at least 60 % everywhere; the still player winning nothing, and shown the hint to go after the
+// enemy by the time a round of its has lasted a minute; and every round ending before the
 // cut-off of `cutOffSeconds` of play: the aimed players' everywhere, everybody's from
-// enemiesComeFrom on.
+// enemiesComeFrom on (so from there the still player loses every level, by the enemies'
+// doing or, after the hint, by those that kept away coming to fight).
 std::vector<std::string> CampaignFailures(const std::vector<LevelPlay>& levels, float cutOffSeconds,
                                           const CurveRules& rules = CURVE_RULES);
 

@@ -266,6 +266,9 @@ RoundRecord PlayRound(const RoundSetup& setup) {
     engine.Tick(FRAME);
     const double now = engine.GetTime().time;
     if (activeSince < 0 && gc.CurrentGameState == State::Active) activeSince = now;
+    // The hint as a player meets it: its canvas on the screen.
+    if (rec.hintAt < 0 && activeSince >= 0 && gc.standoffHintCanvas && gc.standoffHintCanvas->ActiveInHierarchy())
+      rec.hintAt = static_cast<float>(now - activeSince);
     // Each player slash that starts is the first cut of the oldest waiting swipe.
     for (; slashesSeen < seen.playerSlashStarts.size(); ++slashesSeen) {
       if (pending.empty()) continue;
@@ -393,6 +396,7 @@ std::string Serialize(const RoundRecord& r) {
   PutPoints(o, r.parries);
   PutList(o, r.bandReach);
   PutList(o, r.slomoPeakFov);
+  o << ' ' << r.hintAt;
   return o.str();
 }
 
@@ -401,7 +405,7 @@ bool Deserialize(const std::string& line, RoundRecord* r) {
   return static_cast<bool>(in >> r->ended >> r->won >> r->seconds >> r->swipes >> r->wallBounces >> r->slashWallHits >>
                            r->maxSnowballs >> r->snowballBumps >> r->snowballsFallen >> r->snowballsCut) &&
          GetList(in, &r->latencies) && GetPoints(in, &r->kills) && GetPoints(in, &r->parries) &&
-         GetList(in, &r->bandReach) && GetList(in, &r->slomoPeakFov);
+         GetList(in, &r->bandReach) && GetList(in, &r->slomoPeakFov) && static_cast<bool>(in >> r->hintAt);
 }
 
 }  // namespace fb::probe

@@ -64,6 +64,8 @@ struct RoundRecord {
   std::vector<float> bandReach;  // per player slash, how far ahead of the feet the band got
   std::vector<float> slomoPeakFov;
   int wallBounces = 0, slashWallHits = 0;
+  // Seconds of play when the hint to go after an enemy first showed on the screen; -1: never.
+  float hintAt = -1;
   // Idle mode.
   int maxSnowballs = 0;  // on the arena at once
   int snowballBumps = 0, snowballsFallen = 0, snowballsCut = 0;
