@@ -54,9 +54,9 @@ bool FighterOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, Ui
   return StandingFighterRect(*cam, player->GetEntity().GetTransform().Position(), pixelsPerUnit, out);
 }
 
-// The rectangle round the player and every enemy of the stage, each with the reach of its
-// sword about it, so that a menu laid out about it covers none of them. Steady while they
-// play with their swords, so the menu does not breathe with every swing.
+}  // namespace
+
+// Steady while the fighters play with their swords, so a menu does not breathe with every swing.
 bool FightersOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, UiRect* out) {
   Camera* cam = Camera::Main(engine);
   StickmanGeneralController* player = gc.Player();
@@ -84,6 +84,8 @@ bool FightersOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, U
       if (enemy) add(*enemy);
   return any;
 }
+
+namespace {
 
 Entity* BuildPrompt(MenuBuilder& ui, GameController& gc) {
   const MenuPictures& pics = MenuPictures::Get();

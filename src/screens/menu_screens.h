@@ -4,6 +4,7 @@
 // lets the menus talk to the sound player on its entity (they reach the session controller as
 // every component does, as the scene's GameSession).
 #include "platform/core/ref.h"
+#include "platform/ui/ui_rect.h"
 
 namespace fb {
 
@@ -17,5 +18,10 @@ struct MenuScreens {
 };
 
 MenuScreens BuildMenuScreens(Engine& engine, GameController& gameController, AudioPlayer& audioPlayer);
+
+// The rectangle (reference pixels of a canvas at `pixelsPerUnit`) round the player and every
+// enemy the round waits for as the main camera sees them, each with its sword's reach about it:
+// a screen shown over the fight keeps off it. False without a player or a camera.
+bool FightersOnScreen(Engine& engine, GameController& gc, float pixelsPerUnit, UiRect* out);
 
 }  // namespace fb

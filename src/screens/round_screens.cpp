@@ -16,6 +16,8 @@
 #include "menus/screen_anchor.h"
 #include "platform/ui/canvas.h"
 #include "screens/menu_pictures.h"
+#include "screens/menu_screens.h"
+#include "platform/core/engine.h"
 
 namespace fb {
 
@@ -223,6 +225,12 @@ void BuildRoundOverlay(MenuBuilder& ui, GameController& gc) {
   gc.IdleAndArenaOverlayCanvas = canvas;
 }
 
+// How far the marker's top may stand over the fighters' rectangle (reference pixels): its rise
+// over the head and its bob, and half its height.
+constexpr float MARKER_SIZE = 96;
+constexpr float MARKER_ABOVE_FIGHTERS =
+    GameController::STANDOFF_MARKER_RISE + GameController::STANDOFF_MARKER_BOB + MARKER_SIZE / 2;
+
 void BuildStandoffHint(MenuBuilder& ui, GameController& gc) {
   Entity* canvas = ui.Canvas("StandoffHintCanvas", 3);
   // The prompt: a band across the top of the view, above the fighters, in the overlay's tiles.
@@ -232,14 +240,38 @@ void BuildStandoffHint(MenuBuilder& ui, GameController& gc) {
       ui.Label(hint, "StandoffHintTitle", "GO AFTER IT", 96, {0.5f, 0.5f}, {860, 110}, {0, 32}, true, palette::GOLD));
   ui.Label(hint, "StandoffHintText", "SWIPE TOWARDS THE MARKED ENEMY", 40, {0.5f, 0.5f}, {860, 56}, {0, -56}, true);
   // The marker over the enemy's head; the controller points it at the enemy and bobs it.
-  Entity* marker = ui.Picture(canvas, "StandoffMarker", MenuPictures::Get().targetMark, {0, 0}, {96, 96});
+  Entity* marker = ui.Picture(canvas, "StandoffMarker", MenuPictures::Get().targetMark, {0, 0},
+                               glm::vec2(MARKER_SIZE));
   auto* anchor = marker->AddComponent<ScreenAnchor>();
   anchor->canvas = canvas->GetComponent<Canvas>();
   gc.standoffMarker = anchor;
+  // Above the fighters (and the marker over them), else below or beside them, wherever it is
+  // largest; it stays where it is while that is nearly as good, so it does not hop about as the
+  // fighters move.
   const layout::Block block{hint, HINT_SIZE, false};
-  canvas->AddComponent<ScreenLayout>()->apply = [block](const layout::LayoutFrame& f) {
-    const float top = f.size.y - layout::MARGIN;
-    layout::Place(block, {{layout::MARGIN, top - HINT_SIZE.y * f.textScale}, {f.size.x - layout::MARGIN, top}}, f);
+  Engine& engine = ui.GetEngine();
+  Ref<GameController> gcRef = &gc;
+  canvas->AddComponent<ScreenLayout>()->apply = [block, &engine, gcRef, chosen = 0](const layout::LayoutFrame& f) mutable {
+    const UiRect inset{glm::vec2(layout::MARGIN), f.size - glm::vec2(layout::MARGIN)};
+    UiRect fighters;
+    if (!gcRef || !FightersOnScreen(engine, *gcRef, f.pixelsPerUnit, &fighters)) {
+      layout::Place(block, {{inset.min.x, inset.max.y - HINT_SIZE.y * f.textScale}, inset.max}, f);
+      return;
+    }
+    fighters.max.y += MARKER_ABOVE_FIGHTERS;
+    UiRect cells[4] = {inset, inset, inset, inset};
+    cells[0].min.y = fighters.max.y + layout::MARGIN;
+    cells[1].max.y = fighters.min.y - layout::MARGIN;
+    cells[2].max.x = fighters.min.x - layout::MARGIN;
+    cells[3].min.x = fighters.max.x + layout::MARGIN;
+    float scales[4];
+    int best = 0;
+    for (int i = 0; i < 4; ++i) {
+      scales[i] = layout::IsEmpty(cells[i]) ? 0.0f : layout::Fit(block, cells[i], f).scale;
+      if (scales[i] > scales[best]) best = i;
+    }
+    if (scales[chosen] < 0.9f * scales[best]) chosen = best;
+    layout::Place(block, cells[chosen], f);
   };
   canvas->SetActive(false);
   gc.standoffHintCanvas = canvas;

@@ -327,6 +327,24 @@ TEST_P(ScreenLayoutTest, TheRoundsScreensFitAndKeepTheirControlsApart) {
   }
 }
 
+// The hint to go after an enemy, shown over a numbered round whose enemy stands off from a
+// player who does nothing: inside the window and off every fighter, at every text size.
+TEST_P(ScreenLayoutTest, TheStandoffHintCoversNoFighter) {
+  for (int size : TEXT_SIZES) {
+    SCOPED_TRACE("text size " + std::to_string(size) + " %");
+    AppOptions level;
+    level.level = 0;
+    level.start = true;
+    Screens g(GetParam().pixels, [size](SettingsStore& s) { s.SetInt("FB_TextSize", size); }, level);
+    for (const auto& e : g.Gc().CurrentLevelSettings()->enemies)
+      e->globalStrategy = e->currentStrategy = StickmanGeneralController::EnemyAttackStrategy::Still;
+    g.Gc().SetGameActive();
+    g.Seconds(GameController::STANDOFF_HINT_SECONDS + 1);
+    ASSERT_TRUE(g.Gc().StandoffHintShown());
+    g.Check("stand-off hint", true);
+  }
+}
+
 // The keep-out the menus avoid is where the panel really draws, in every window: its buttons
 // (ResetAllSaves armed, with its longer caption) and its frame rate.
 TEST_P(ScreenLayoutTest, TheDebugPanelLiesInsideTheWindowWhereTheMenusKeepClear) {
