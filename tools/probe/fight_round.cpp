@@ -230,6 +230,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
   // Written as the program's recorder writes a session: each event at the frame it applies in.
   ScriptWriter script;
   std::vector<int64_t> slomoFrames;
+  int64_t hintFrame = -1;
   if (setup.keepScript) {
     script.Seed(setup.seed);
     script.FrameTime(0, FRAME);
@@ -267,8 +268,10 @@ RoundRecord PlayRound(const RoundSetup& setup) {
     const double now = engine.GetTime().time;
     if (activeSince < 0 && gc.CurrentGameState == State::Active) activeSince = now;
     // The hint as a player meets it: its canvas on the screen.
-    if (rec.hintAt < 0 && activeSince >= 0 && gc.standoffHintCanvas && gc.standoffHintCanvas->ActiveInHierarchy())
+    if (rec.hintAt < 0 && activeSince >= 0 && gc.standoffHintCanvas && gc.standoffHintCanvas->ActiveInHierarchy()) {
       rec.hintAt = static_cast<float>(now - activeSince);
+      hintFrame = engine.GetTime().frameCount;
+    }
     // Each player slash that starts is the first cut of the oldest waiting swipe.
     for (; slashesSeen < seen.playerSlashStarts.size(); ++slashesSeen) {
       if (pending.empty()) continue;
@@ -348,6 +351,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
     for (const StruckPoint& p : rec.parries)
       notes << "# frame " << p.frame << (p.insideBand ? ": a parry, met in both bands\n" : ": a parry, met off a band\n");
     for (int64_t f : slomoFrames) notes << "# frame " << f << ": a slow motion starts\n";
+    if (hintFrame >= 0) notes << "# frame " << hintFrame << ": the hint to go after the enemy shows\n";
     rec.script = script.Text() + notes.str();
   }
   return rec;

@@ -70,8 +70,8 @@ struct RoundRecord {
   int maxSnowballs = 0;  // on the arena at once
   int snowballBumps = 0, snowballsFallen = 0, snowballsCut = 0;
   // With keepScript: the round's input in the program's script format (its seed, frame time
-  // and pointer events), closed by comments naming the frames of its kills, parries and slow
-  // motions. Not carried by Serialize.
+  // and pointer events), closed by comments naming the frames of its kills, parries, slow
+  // motions and the hint to go after the enemy. Not carried by Serialize.
   std::string script;
 };
 
