@@ -47,8 +47,8 @@ struct CurveRules {
   float screenStepMax = 0.25f;       // the largest fall from one numbered level to the next
   float aimedMin = 0.6f;             // the game's-eye player, every level
   // From this level index on the enemies come for a player who stands still, so every round
-  // ends whatever the player does. Before it a lone enemy that keeps away (the Skirmisher,
-  // the Lurker, the Madcap) can outlast a player who never goes after it: only the aimed
+  // ends whatever the player does. Before it a lone enemy may be slow to (one that keeps away
+  // comes only after the hint to go after it, a minute in; a Madcap wanders): only the aimed
   // players' rounds must end there.
   int enemiesComeFrom = 9;
 };
