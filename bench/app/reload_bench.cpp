@@ -3,8 +3,9 @@
 // rendered offscreen at the phone's size (the GL finished inside every frame, so the software
 // renderer's work counts). The slowest frame of the second after the reload is a counter too.
 // The reload's time is split into what the game's thread spent on the CPU (reload_cpu_ms) and
-// what it spent waiting (reload_wait_ms: headless, the disk making each save durable, and
-// the machine's other work; rendered, the software renderer's threads too). Playing each
+// what it spent waiting (reload_wait_ms); of the wait, reload_disk_ms is the save's sync
+// waiting for the disk to make it durable, the rest the machine's other work (rendered, the
+// software renderer's threads too). Playing each
 // round to its panel stays outside the timing.
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "game/game_controller.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_module.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/gui_host.h"
 #include "platform/ui/ui_module.h"
@@ -96,11 +98,12 @@ void RunReloads(benchmark::State& state, bool rendered) {
   test::SceneGame g(LevelOne());
   const FontCache& fonts = UiModule::Install(g.engine)->Gui().Fonts();
   const int buildsAtStart = fonts.BuildCount();
-  std::vector<double> reloads, cpu, worstAfter, worstPanel;
+  std::vector<double> reloads, cpu, disk, worstAfter, worstPanel;
   for (auto _ : state) {
     state.PauseTiming();
     worstPanel.push_back(PlayToThePanel(g));
     state.ResumeTiming();
+    const SettingsStore::SyncTime s0 = g.engine.Settings().SyncTimeSpent();
     const auto t0 = Clock::now();
     const double c0 = ThreadCpuMs();
     g.Gc().OnClaimButtonClicked();
@@ -108,9 +111,11 @@ void RunReloads(benchmark::State& state, bool rendered) {
     Frame(g);  // the fresh scene's first frame
     const double c1 = ThreadCpuMs();
     const auto t1 = Clock::now();
+    const SettingsStore::SyncTime s1 = g.engine.Settings().SyncTimeSpent();
     state.PauseTiming();
     reloads.push_back(Ms(t0, t1));
     cpu.push_back(c1 - c0);
+    disk.push_back(std::max(0.0, (s1.wallMs - s0.wallMs) - (s1.cpuMs - s0.cpuMs)));
     double worst = 0;
     for (int i = 0; i < 120; ++i) {  // one second
       const auto f0 = Clock::now();
@@ -127,6 +132,7 @@ void RunReloads(benchmark::State& state, bool rendered) {
   std::vector<double> waits;
   for (size_t i = 0; i < reloads.size(); ++i) waits.push_back(std::max(0.0, reloads[i] - cpu[i]));
   state.counters["reload_wait_ms"] = Median(waits);
+  state.counters["reload_disk_ms"] = Median(disk);
   state.counters["worst_frame_after_ms"] = Median(worstAfter);
   state.counters["worst_panel_frame_ms"] = Median(worstPanel);
   // Font atlas builds after the first frame of the first scene: each one is a frame's hitch.
