@@ -2,6 +2,9 @@
 // pressed; timed from the claim to the end of the fresh scene's first frame, headless and
 // rendered offscreen at the phone's size (the GL finished inside every frame, so the software
 // renderer's work counts). The slowest frame of the second after the reload is a counter too.
+// Beside them the floor: an ordinary frame of the same round (frame_ms), the reload's time over
+// two such frames (reload_ratio, reload_excess_ms) and the slowest frame after the reload over
+// the slowest while the panel scales in (worst_after_ratio).
 // The reload's time is split into what the game's thread spent on the CPU (reload_cpu_ms) and
 // what it spent waiting (reload_wait_ms); of the wait, reload_disk_ms is the save's sync
 // waiting for the disk to make it durable, the rest the machine's other work (rendered, the
@@ -59,8 +62,8 @@ void Frame(test::SceneGame& g) {
 
 // Plays the started level 1 until its result panel is up (one downward swipe kills the
 // dummy), or gives up after eight seconds and claims anyway. Returns the slowest frame while
-// the panel scales in.
-double PlayToThePanel(test::SceneGame& g) {
+// the panel scales in, and adds each of those frames' times to `frames`.
+double PlayToThePanel(test::SceneGame& g, std::vector<double>& frames) {
   for (int i = 0; i < 30; ++i) Frame(g);
   Input& in = g.engine.GetInput();
   in.QueuePointerDown({270, 600});
@@ -80,7 +83,8 @@ double PlayToThePanel(test::SceneGame& g) {
   for (int i = 0; i < 60; ++i) {
     const auto f0 = Clock::now();
     Frame(g);
-    worst = std::max(worst, Ms(f0, Clock::now()));
+    frames.push_back(Ms(f0, Clock::now()));
+    worst = std::max(worst, frames.back());
   }
   return worst;
 }
@@ -98,10 +102,10 @@ void RunReloads(benchmark::State& state, bool rendered) {
   test::SceneGame g(LevelOne());
   const FontCache& fonts = UiModule::Install(g.engine)->Gui().Fonts();
   const int buildsAtStart = fonts.BuildCount();
-  std::vector<double> reloads, cpu, disk, worstAfter, worstPanel;
+  std::vector<double> reloads, cpu, disk, worstAfter, worstPanel, panelFrames;
   for (auto _ : state) {
     state.PauseTiming();
-    worstPanel.push_back(PlayToThePanel(g));
+    worstPanel.push_back(PlayToThePanel(g, panelFrames));
     state.ResumeTiming();
     const SettingsStore::SyncTime s0 = g.engine.Settings().SyncTimeSpent();
     const auto t0 = Clock::now();
@@ -135,6 +139,14 @@ void RunReloads(benchmark::State& state, bool rendered) {
   state.counters["reload_disk_ms"] = Median(disk);
   state.counters["worst_frame_after_ms"] = Median(worstAfter);
   state.counters["worst_panel_frame_ms"] = Median(worstPanel);
+  // The floor: an ordinary frame of the same scene, measured in the same iterations (the panel
+  // frames before each claim). The reload spans two frames, the claim's and the fresh scene's
+  // first, so what it adds is its time less two ordinary frames.
+  const double frame = Median(panelFrames);
+  state.counters["frame_ms"] = frame;
+  state.counters["reload_excess_ms"] = Median(reloads) - 2 * frame;
+  state.counters["reload_ratio"] = frame > 0 ? Median(reloads) / (2 * frame) : 0;
+  state.counters["worst_after_ratio"] = Median(worstPanel) > 0 ? Median(worstAfter) / Median(worstPanel) : 0;
   // Font atlas builds after the first frame of the first scene: each one is a frame's hitch.
   state.counters["atlas_builds"] = fonts.BuildCount() - buildsAtStart;
 }
