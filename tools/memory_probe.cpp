@@ -6,6 +6,11 @@
 //   memory_probe arena [SECONDS] [--gl] plays the arena round with thirty enemies fighting a
 //                                       player they cannot kill for SECONDS (30 by default),
 //                                       and prints the peak resident set size of the process
+//   memory_probe window [FRAMES]        runs the game in a 540x1170 window at its main menu for
+//                                       FRAMES frames (600 by default) beside bare_gl_window, a
+//                                       window of the same size made from SDL and OpenGL alone,
+//                                       three of each in turn, and prints the median peak
+//                                       resident set size of each and their difference
 //
 // Headless by default; --gl draws every frame offscreen at the phone's size (SDL's offscreen
 // driver when none is chosen), so the renderer's and the UI's memory count too. Each run plays
@@ -13,6 +18,13 @@
 // round ended or emptied before its time (its figure would not be the busiest); 2 for bad
 // arguments.
 #include <malloc.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -166,9 +178,64 @@ int Arena(float seconds, bool gl) {
   return fighting ? 0 : 1;
 }
 
+extern "C" char** environ;
+
+// Runs `argv` (no shell) and returns its peak resident set size in megabytes, or a negative
+// number when it could not be started or failed.
+double ChildPeakMb(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  // The children's talk would bury the figures.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (err != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double Median3(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[1];
+}
+
+int Window(int frames) {
+  // The game and the floor sit beside this program in the build.
+  const fs::path tools = fs::read_symlink("/proc/self/exe").parent_path();
+  const std::string game = (tools.parent_path() / "src" / "program" / "frostblade").string();
+  const std::string bare = (tools / "bare_gl_window").string();
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device that plays, so the music is made
+  const std::string size = "540x1170", count = std::to_string(frames);
+  std::vector<double> games, bares;
+  for (int run = 0; run < 3; ++run) {
+    const fs::path dir = fs::temp_directory_path() / ("memory-window-" + std::to_string(std::random_device{}()));
+    bares.push_back(ChildPeakMb({bare, size, count}));
+    games.push_back(ChildPeakMb({game, "--frames", count, "--window", size, "--data-dir", dir.string()}));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  if (*std::min_element(games.begin(), games.end()) < 0 || *std::min_element(bares.begin(), bares.end()) < 0) {
+    std::fprintf(stderr, "memory_probe: %s or %s did not run to the end\n", game.c_str(), bare.c_str());
+    return 1;
+  }
+  const double g = Median3(games), b = Median3(bares);
+  std::printf("window %s, main menu, %d frames: peak resident %.1f MB; a bare SDL + OpenGL window %.1f MB (%+.1f MB); "
+              "medians of three each, in turn\n",
+              size.c_str(), frames, g, b, g - b);
+  return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
   auto usage = [] {
-    std::fprintf(stderr, "usage: memory_probe reloads [N] [--gl] | memory_probe arena [SECONDS] [--gl]\n");
+    std::fprintf(stderr, "usage: memory_probe reloads [N] [--gl] | memory_probe arena [SECONDS] [--gl] | memory_probe window [FRAMES]\n");
     return 2;
   };
   if (args.empty()) return usage();
@@ -186,6 +253,7 @@ int Run(const std::vector<std::string>& args) {
   const double value = number.empty() ? 0 : std::strtod(number.c_str(), &end);
   if (!number.empty() && (*end || value <= 0)) return usage();
   if (args[0] == "reloads") return Reloads(number.empty() ? 1000 : static_cast<int>(value), gl);
+  if (args[0] == "window" && !gl) return Window(number.empty() ? 600 : static_cast<int>(value));
   if (args[0] == "arena") return Arena(number.empty() ? 30.0f : static_cast<float>(value), gl);
   return usage();
 }

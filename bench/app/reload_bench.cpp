@@ -2,9 +2,13 @@
 // pressed; timed from the claim to the end of the fresh scene's first frame, headless and
 // rendered offscreen at the phone's size (the GL finished inside every frame, so the software
 // renderer's work counts). The slowest frame of the second after the reload is a counter too.
+// Beside them the floor: an ordinary frame of the same round (frame_ms), the reload's time over
+// two such frames (reload_ratio, reload_excess_ms) and the slowest frame after the reload over
+// the slowest while the panel scales in (worst_after_ratio).
 // The reload's time is split into what the game's thread spent on the CPU (reload_cpu_ms) and
-// what it spent waiting (reload_wait_ms: headless, the disk making each save durable, and
-// the machine's other work; rendered, the software renderer's threads too). Playing each
+// what it spent waiting (reload_wait_ms); of the wait, reload_disk_ms is the save's sync
+// waiting for the disk to make it durable, the rest the machine's other work (rendered, the
+// software renderer's threads too). Playing each
 // round to its panel stays outside the timing.
 #include <algorithm>
 #include <chrono>
@@ -22,6 +26,7 @@
 #include "game/game_controller.h"
 #include "platform/render/gl_surface.h"
 #include "platform/render/render_module.h"
+#include "platform/store/settings_store.h"
 #include "platform/ui/font_cache.h"
 #include "platform/ui/gui_host.h"
 #include "platform/ui/ui_module.h"
@@ -57,8 +62,8 @@ void Frame(test::SceneGame& g) {
 
 // Plays the started level 1 until its result panel is up (one downward swipe kills the
 // dummy), or gives up after eight seconds and claims anyway. Returns the slowest frame while
-// the panel scales in.
-double PlayToThePanel(test::SceneGame& g) {
+// the panel scales in, and adds each of those frames' times to `frames`.
+double PlayToThePanel(test::SceneGame& g, std::vector<double>& frames) {
   for (int i = 0; i < 30; ++i) Frame(g);
   Input& in = g.engine.GetInput();
   in.QueuePointerDown({270, 600});
@@ -78,7 +83,8 @@ double PlayToThePanel(test::SceneGame& g) {
   for (int i = 0; i < 60; ++i) {
     const auto f0 = Clock::now();
     Frame(g);
-    worst = std::max(worst, Ms(f0, Clock::now()));
+    frames.push_back(Ms(f0, Clock::now()));
+    worst = std::max(worst, frames.back());
   }
   return worst;
 }
@@ -96,11 +102,12 @@ void RunReloads(benchmark::State& state, bool rendered) {
   test::SceneGame g(LevelOne());
   const FontCache& fonts = UiModule::Install(g.engine)->Gui().Fonts();
   const int buildsAtStart = fonts.BuildCount();
-  std::vector<double> reloads, cpu, worstAfter, worstPanel;
+  std::vector<double> reloads, cpu, disk, worstAfter, worstPanel, panelFrames;
   for (auto _ : state) {
     state.PauseTiming();
-    worstPanel.push_back(PlayToThePanel(g));
+    worstPanel.push_back(PlayToThePanel(g, panelFrames));
     state.ResumeTiming();
+    const SettingsStore::SyncTime s0 = g.engine.Settings().SyncTimeSpent();
     const auto t0 = Clock::now();
     const double c0 = ThreadCpuMs();
     g.Gc().OnClaimButtonClicked();
@@ -108,9 +115,11 @@ void RunReloads(benchmark::State& state, bool rendered) {
     Frame(g);  // the fresh scene's first frame
     const double c1 = ThreadCpuMs();
     const auto t1 = Clock::now();
+    const SettingsStore::SyncTime s1 = g.engine.Settings().SyncTimeSpent();
     state.PauseTiming();
     reloads.push_back(Ms(t0, t1));
     cpu.push_back(c1 - c0);
+    disk.push_back(std::max(0.0, (s1.wallMs - s0.wallMs) - (s1.cpuMs - s0.cpuMs)));
     double worst = 0;
     for (int i = 0; i < 120; ++i) {  // one second
       const auto f0 = Clock::now();
@@ -127,8 +136,17 @@ void RunReloads(benchmark::State& state, bool rendered) {
   std::vector<double> waits;
   for (size_t i = 0; i < reloads.size(); ++i) waits.push_back(std::max(0.0, reloads[i] - cpu[i]));
   state.counters["reload_wait_ms"] = Median(waits);
+  state.counters["reload_disk_ms"] = Median(disk);
   state.counters["worst_frame_after_ms"] = Median(worstAfter);
   state.counters["worst_panel_frame_ms"] = Median(worstPanel);
+  // The floor: an ordinary frame of the same scene, measured in the same iterations (the panel
+  // frames before each claim). The reload spans two frames, the claim's and the fresh scene's
+  // first, so what it adds is its time less two ordinary frames.
+  const double frame = Median(panelFrames);
+  state.counters["frame_ms"] = frame;
+  state.counters["reload_excess_ms"] = Median(reloads) - 2 * frame;
+  state.counters["reload_ratio"] = frame > 0 ? Median(reloads) / (2 * frame) : 0;
+  state.counters["worst_after_ratio"] = Median(worstPanel) > 0 ? Median(worstAfter) / Median(worstPanel) : 0;
   // Font atlas builds after the first frame of the first scene: each one is a frame's hitch.
   state.counters["atlas_builds"] = fonts.BuildCount() - buildsAtStart;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/sound_synth.h"
+#include "platform/audio/stereo_loop_mix.h"
 #include "platform/audio/synth_voices.h"
 
 namespace fb {
@@ -70,26 +71,25 @@ constexpr int BEATS = SECTIONS * 4 * BAR;
 
 size_t At(double beat) { return SoundSynth::Frames(beat * BEAT); }
 
-// Notes come back again and again; each voice is synthesised once.
+// Notes come back again and again; each voice is synthesised once and kept until the piece is
+// mixed (the mix points at these buffers).
 class Voices {
  public:
   // A plucked string rings out the same whatever the note's length in the tune; with its soft
-  // ping-pong echo, one buffer for each side.
-  const Buffer& Pluck(int midi, bool right) {
-    return Get(right ? 'r' : 'l', midi, 0, [&] {
-      const Buffer& dry = Get('p', midi, 0, [&] { return PluckVoice(MidiToHz(midi), 2.0, 1.7); });
-      Buffer side(dry.size() + At(1.5), 0.0f);
-      SoundSynth::MixInto(side, dry, right ? 1.0f : 0.75f, 0);
-      SoundSynth::MixInto(side, dry, right ? 0.08f : 0.28f, At(0.75));
-      SoundSynth::MixInto(side, dry, right ? 0.14f : 0.04f, At(1.5));
-      return side;
-    });
+  // ping-pong echo, heard as three taps of one dry note on each side.
+  StereoLoopMix::Voice Pluck(int midi, bool right) {
+    StereoLoopMix::Voice v;
+    v.samples = &Get('p', midi, 0, [&] { return PluckVoice(MidiToHz(midi), 2.0, 1.7); });
+    v.taps = {{{0, right ? 1.0f : 0.75f}, {At(0.75), right ? 0.08f : 0.28f}, {At(1.5), right ? 0.14f : 0.04f}}};
+    v.tapCount = 3;
+    return v;
   }
   const Buffer& Pad(int midi) { return Get('a', midi, 0, [&] { return PadVoice(MidiToHz(midi), BAR * BEAT - 0.05, 0.45, 0.9); }); }
   const Buffer& Bass(int midi) { return Get('b', midi, 0, [&] { return BassVoice(MidiToHz(midi), 1.9 * BEAT); }); }
   const Buffer& Bell(int midi) { return Get('e', midi, 0, [&] { return BellVoice(MidiToHz(midi), 2.2, 1.6); }); }
 
  private:
+  using Key = std::tuple<char, int, int>;
   template <class Make>
   const Buffer& Get(char kind, int midi, double beats, Make make) {
     const Key key{kind, midi, static_cast<int>(std::lround(beats * 8))};
@@ -97,25 +97,23 @@ class Voices {
     if (it == cache_.end()) it = cache_.emplace(key, make()).first;
     return it->second;
   }
-  using Key = std::tuple<char, int, int>;
+  // A map, so that a buffer stays where it is while others are added.
   std::map<Key, Buffer> cache_;
 };
 
 struct Mix {
-  Buffer left, right;
+  StereoLoopMix loop;
   Voices voices;
   // Mixes a mono voice into both channels with a fixed pan; wraps past the end of the loop.
   void Place(const Buffer& voice, double beat, float gainLeft, float gainRight) {
-    SoundSynth::MixInto(left, voice, gainLeft, At(beat), true);
-    SoundSynth::MixInto(right, voice, gainRight, At(beat), true);
+    loop.Place(voice, voice, gainLeft, gainRight, At(beat));
   }
 };
 
 // A plucked note with its echo, played a little unevenly.
 void Pluck(Mix& mix, SoundSynth& synth, const Note& n, double start, float gain) {
   const float velocity = gain * static_cast<float>(synth.Uniform(0.85, 1.0));
-  SoundSynth::MixInto(mix.left, mix.voices.Pluck(n.midi, false), velocity, At(start + n.beat), true);
-  SoundSynth::MixInto(mix.right, mix.voices.Pluck(n.midi, true), velocity, At(start + n.beat), true);
+  mix.loop.Place(mix.voices.Pluck(n.midi, false), mix.voices.Pluck(n.midi, true), velocity, velocity, At(start + n.beat));
 }
 
 int Pick(SoundSynth& synth, int n) { return std::min(n - 1, static_cast<int>(synth.Uniform(0, n))); }
@@ -172,8 +170,7 @@ std::vector<Note> VariedTheme(SoundSynth& synth) {
 
 AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed, const std::atomic<bool>* stop) {
   SoundSynth synth(seed);
-  const size_t frames = At(BEATS);
-  Mix mix{Buffer(frames, 0.0f), Buffer(frames, 0.0f), {}};
+  Mix mix{StereoLoopMix(At(BEATS)), {}};
 
   for (int si = 0; si < SECTIONS; ++si) {
     if (stop && stop->load(std::memory_order_relaxed)) {
@@ -211,12 +208,7 @@ AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed, const std::at
     for (const Note& n : tune) Pluck(mix, synth, n, start, 1.0f);
   }
 
-  const float peak = std::max(SoundSynth::Peak(mix.left), SoundSynth::Peak(mix.right));
-  if (peak > 0.0f) {
-    SoundSynth::Gain(mix.left, 0.7f / peak);
-    SoundSynth::Gain(mix.right, 0.7f / peak);
-  }
-  return SoundSynth::ToClip(name, mix.left, mix.right);
+  return mix.loop.Render(name, 0.7f, stop);
 }
 
 }  // namespace fb

@@ -12,9 +12,10 @@
 
 namespace fb {
 
-// `stop`, when given, is looked at before each part: once it is set the composer gives up and
-// returns the clip without samples (a library being torn down stops its worker within the
-// music rather than after its seventy seconds are made).
+// The voices are mixed into the 16-bit clip a block at a time (no float copy of the whole piece).
+// `stop`, when given, is looked at before each part and each block of the mix: once it is set
+// the composer gives up and returns the clip without samples (a library being torn down stops
+// its worker within the music rather than after its seventy seconds are made).
 AudioClip ComposeMenuMusic(const std::string& name, uint32_t seed, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace fb

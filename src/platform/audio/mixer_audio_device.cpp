@@ -4,11 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/audio/mix_limiter.h"
-#include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
 
 namespace fb {
@@ -69,14 +70,50 @@ struct MixerAudioDevice::Core {
       Mix_FreeChunk(it->second.chunk);  // a stale entry from a clip that no longer exists
       chunks.erase(it);
     }
-    // Going through WAV lets SDL convert mono clips to the device's channel layout.
-    const std::vector<uint8_t> wav = EncodeWav(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk = Convert(clip);
     if (!chunk) {
-      Log("audio: cannot load clip '%s': %s", clip.name.c_str(), Mix_GetError());
+      Log("audio: cannot load clip '%s': %s", clip.name.c_str(), SDL_GetError());
       return nullptr;
     }
     chunks[clip.samples.data()] = Cached{clip.name, clip.samples.size(), chunk};
+    return chunk;
+  }
+
+  // The clip in the device's format, converted straight into the chunk's own buffer (the menu
+  // music is twelve megabytes: no intermediate copy of it is made). Freed by Mix_FreeChunk,
+  // which frees an allocated chunk's buffer with SDL_free.
+  static Mix_Chunk* Convert(const AudioClip& clip) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), AudioClip::SAMPLE_RATE, format,
+                          static_cast<Uint8>(channels), freq) < 0)
+      return nullptr;
+    const size_t bytes = clip.samples.size() * sizeof(int16_t);
+    if (bytes > static_cast<size_t>(INT_MAX / std::max(1, cvt.len_mult))) {
+      SDL_SetError("the clip is too long");
+      return nullptr;
+    }
+    cvt.len = static_cast<int>(bytes);
+    cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)));
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!cvt.buf || !chunk) {
+      SDL_free(cvt.buf);
+      SDL_free(chunk);
+      SDL_OutOfMemory();
+      return nullptr;
+    }
+    std::memcpy(cvt.buf, clip.samples.data(), bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+      SDL_free(cvt.buf);
+      SDL_free(chunk);
+      return nullptr;
+    }
+    chunk->allocated = 1;
+    chunk->abuf = cvt.buf;
+    chunk->alen = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+    chunk->volume = MIX_MAX_VOLUME;
     return chunk;
   }
 

@@ -25,12 +25,6 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
-int16_t ToPcm(float v) {
-  if (!(v == v)) return 0;  // NaN
-  const float s = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
-  return static_cast<int16_t>(std::lround(s));
-}
-
 }  // namespace
 
 void SoundSynth::Reseed(uint32_t seed) {
@@ -224,6 +218,12 @@ void SoundSynth::FadeEdges(Buffer& buf, double inSeconds, double outSeconds) {
   const size_t fout = std::min(n, Frames(outSeconds));
   for (size_t i = 0; i < fin; ++i) buf[i] *= static_cast<float>(i) / static_cast<float>(fin);
   for (size_t i = 0; i < fout; ++i) buf[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fout);
+}
+
+int16_t SoundSynth::ToPcm(float v) {
+  if (!(v == v)) return 0;  // NaN
+  const float s = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<int16_t>(std::lround(s));
 }
 
 AudioClip SoundSynth::ToClip(std::string name, const Buffer& mono) {

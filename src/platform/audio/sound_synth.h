@@ -76,6 +76,8 @@ class SoundSynth {
   // Linear fades at both ends, so a one-shot never starts or stops with a click.
   static void FadeEdges(Buffer& buf, double inSeconds, double outSeconds);
 
+  // One sample to 16 bits: clamped to -1..1, rounded to nearest; NaN becomes silence.
+  static int16_t ToPcm(float v);
   static AudioClip ToClip(std::string name, const Buffer& mono);
   static AudioClip ToClip(std::string name, const Buffer& left, const Buffer& right);
 

@@ -335,6 +335,7 @@ struct SettingsStore::Impl {
   int txDepth = 0;
   bool txBroken = false;
   bool syncAfterCommit = false;
+  SyncTime synced;
 
   ~Impl() { Close(); }
 
@@ -515,6 +516,7 @@ struct SettingsStore::Impl {
   }
 
   void Sync();
+  void SyncBody();  // the checkpoint and the directory sync, untimed
 
   // A key read with the wrong type (a text or blob where the game keeps an integer) is
   // logged the first time only: the game reads some keys every frame.
@@ -738,8 +740,32 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::DeleteAll() { impl_->RunWrite(impl_->delAll, "deleting", "all keys"); }
 
+namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double WallMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+}  // namespace
+
 void SettingsStore::Impl::Sync() {
   if (path.empty()) return;
+  const double wall0 = WallMs(), cpu0 = ThreadCpuMs();
+  SyncBody();
+  ++synced.count;
+  synced.wallMs += WallMs() - wall0;
+  synced.cpuMs += ThreadCpuMs() - cpu0;
+}
+
+void SettingsStore::Impl::SyncBody() {
   // Every setter has already committed, so what is left is the sync. A FULL checkpoint
   // fsyncs the WAL, copies it into settings.db and fsyncs that file; it does so at
   // synchronous=NORMAL already (FULL only adds a sync per commit, and Save commits nothing),
@@ -763,6 +789,8 @@ void SettingsStore::Impl::Sync() {
         path.c_str(), problem.c_str());
   }
 }
+
+SettingsStore::SyncTime SettingsStore::SyncTimeSpent() const { return impl_->synced; }
 
 void SettingsStore::Save() {
   if (impl_->txDepth > 0) {

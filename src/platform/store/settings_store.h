@@ -86,6 +86,14 @@ class SettingsStore {
   void DeleteAll();
   // Makes everything durable against power loss (a full sync of the database file).
   void Save();
+  // What the syncs of Save have cost since the store opened, in milliseconds: `wallMs` in all,
+  // `cpuMs` of it on the calling thread; the difference is mostly waiting for the disk.
+  struct SyncTime {
+    int count = 0;
+    double wallMs = 0;
+    double cpuMs = 0;
+  };
+  SyncTime SyncTimeSpent() const;
 
   // Every row, ordered by key. A row the game could not have written (a blob, a null, an
   // integer wider than 32 bits, a number beyond the float range) is left out with a log line.

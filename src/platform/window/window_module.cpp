@@ -140,6 +140,10 @@ void WindowModule::Close() {
   for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   pads_.clear();
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+#ifndef __EMSCRIPTEN__
+  if (lastFrameFence_) glDeleteSync(static_cast<GLsync>(lastFrameFence_));
+  lastFrameFence_ = nullptr;
+#endif
   SDL_GL_MakeCurrent(window_, nullptr);
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
@@ -246,7 +250,16 @@ std::optional<ScreenRect> WindowModule::RestorableRect() const {
 }
 
 void WindowModule::SwapBuffers() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__  // the browser paces the page's frames itself, and WebGL cannot wait
+  if (lastFrameFence_) {
+    // A second at most: a driver that never signals must not stop the game.
+    glClientWaitSync(static_cast<GLsync>(lastFrameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+    glDeleteSync(static_cast<GLsync>(lastFrameFence_));
+  }
+  lastFrameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void WindowModule::Translate(const SDL_Event& e) {

@@ -79,6 +79,9 @@ class WindowModule : public EngineModule {
   bool PumpEvents();
   // Sleeps until an event arrives or `ms` milliseconds pass (for a window no one sees).
   void WaitForEvents(int ms);
+  // Shows the frame, then waits until the driver has finished the frame before it, so that at
+  // most one frame is queued behind the one being drawn (a software renderer that is never
+  // throttled by a display would otherwise queue frame after frame, each holding its memory).
   void SwapBuffers();
 
  private:
@@ -93,6 +96,7 @@ class WindowModule : public EngineModule {
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* lastFrameFence_ = nullptr;  // a GLsync set after the last swap
   bool fullscreen_ = false;
   bool closeRequested_ = false;
   bool minimized_ = false;

@@ -263,5 +263,29 @@ TEST(SettingsStoreTest, SaveMovesEverythingIntoTheMainFile) {
   SettingsStore::OpenInMemory()->Save();
 }
 
+// The time a sync takes is counted when it happens: at once, or when a group's commit ends.
+TEST(SettingsStoreTest, SyncTimeCountsEverySyncWhenItHappens) {
+  StoreTestDir dir;
+  auto store = OpenOrFail(dir);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("i", 1);
+  store->Save();
+  EXPECT_EQ(store->SyncTimeSpent().count, 1);
+  {
+    SettingsStore::Transaction group(*store);
+    store->SetInt("i", 2);
+    store->Save();
+    EXPECT_EQ(store->SyncTimeSpent().count, 1);
+  }
+  const SettingsStore::SyncTime spent = store->SyncTimeSpent();
+  EXPECT_EQ(spent.count, 2);
+  EXPECT_GT(spent.wallMs, 0.0);
+  EXPECT_GE(spent.cpuMs, 0.0);
+
+  auto memory = SettingsStore::OpenInMemory();
+  memory->Save();
+  EXPECT_EQ(memory->SyncTimeSpent().count, 0);
+}
+
 }  // namespace
 }  // namespace fb
