@@ -630,22 +630,30 @@ void PhysicsWorld::RebuildStructure() {
 
 bool PhysicsWorld::RebuildChangedOnly() {
   if (ownersDirty_) return false;
+  // What the full pass does, step by step, to these records alone: every other record would
+  // pass through it untouched. Up to the last check it does only what the full pass, if it
+  // must run after all, would do first in the same way.
+  for (ColliderRecord* c : newColliders_) AssignOwner(*c);
+  newColliders_.clear();
   auto byOrder = [](auto* x, auto* y) { return x->order < y->order; };
   std::sort(changedColliders_.begin(), changedColliders_.end(), byOrder);
   changedColliders_.erase(std::unique(changedColliders_.begin(), changedColliders_.end()), changedColliders_.end());
-  // A trigger, as built and as it is now, is an object of its own: it dirties no body.
-  for (ColliderRecord* c : changedColliders_)
-    if (!c->trigger || (c->component && !c->component->IsTrigger())) return false;
+  // A trigger, as built and as it is now, is an object of its own; one never built yet (a
+  // slash band switched on for the first time) only dirties its body.
+  for (ColliderRecord* c : changedColliders_) {
+    const bool fresh = !c->shape && c->shapeDirty && c->component && c->component->IsTrigger();
+    if (!fresh && (!c->trigger || (c->component && !c->component->IsTrigger()))) return false;
+  }
+  for (ColliderRecord* c : changedColliders_) {
+    const bool solid = !c->trigger || (c->component && !c->component->IsTrigger());
+    if (c->owner && solid && (!c->component || c->shapeDirty)) MarkDirty(*c->owner);
+  }
   std::erase_if(dirtyBodies_, [](BodyRecord* b) { return !b->dirty; });
   std::sort(dirtyBodies_.begin(), dirtyBodies_.end(), byOrder);
   dirtyBodies_.erase(std::unique(dirtyBodies_.begin(), dirtyBodies_.end()), dirtyBodies_.end());
   for (BodyRecord* b : dirtyBodies_)
     if (!b->component || !b->inWorld || !b->solids.empty() || !b->joints.empty()) return false;
 
-  // What the full pass does, step by step, to these records alone: every other record would
-  // pass through it untouched.
-  for (ColliderRecord* c : newColliders_) AssignOwner(*c);
-  newColliders_.clear();
   for (ColliderRecord* c : changedColliders_)
     if (!c->component) RemoveFromWorld(*c);
   for (ColliderRecord* c : changedColliders_) {
