@@ -253,6 +253,11 @@ void WakeTouching(btDispatcher& d, const btCollisionObject* o) {
   }
 }
 
+// Asks for the first `lines` cache lines of the object at `p` without waiting for them.
+void Prefetch(const void* p, int lines) {
+  for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+
 int Depth(const Entity& e) {
   int d = 0;
   for (const Entity* p = e.Parent(); p; p = p->Parent()) d++;
@@ -868,8 +873,13 @@ void PhysicsWorld::RefreshLayers() {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::PushPosesAndForces(float h) {
-  for (auto& rec : bodies_) {
-    BodyRecord& b = *rec;
+  // A crowd's records and components lie all over the heap, and each would be a wait on
+  // memory in turn: the ones a few bodies ahead are asked for while this one is worked on.
+  const size_t count = bodies_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) Prefetch(bodies_[i + 8].get(), 3);
+    if (i + 4 < count) Prefetch(bodies_[i + 4]->component, 4);
+    BodyRecord& b = *bodies_[i];
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     const Transform& t = rb.GetTransform();
