@@ -1,10 +1,12 @@
 // The spawn grid's band search, and frames of the idle and arena rounds at their busiest on
-// the real scene: forty snowballs in play under a player who keeps slashing them, and thirty
-// enemies fighting a player who cannot die once the arrival interval is down to a second.
+// the real scene: forty snowballs in play under a player who keeps slashing them, thirty
+// enemies fighting a player who cannot die once the arrival interval is down to a second, and
+// crowds of 10, 100 and 1,000 enemies timed side by side for the cost of one enemy.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "fighter/stickman_general_controller.h"
@@ -137,45 +139,82 @@ BENCHMARK(BM_ArenaFrame30Enemies)->Unit(benchmark::kMicrosecond);
 
 // A crowd: the arena round with `enemies` enemies standing on a grid over the snowfield
 // around the lane (1.5 m apart, far more than any round brings in), all heading for the
-// player, who cannot be hurt. The per-enemy cost (per_enemy_us, of the mean frame, which
-// counts the rare dear frames too) stays flat while the frame is linear in the crowd.
-void BM_ArenaCrowd(benchmark::State& state) {
-  const int enemies = static_cast<int>(state.range(0));
-  test::SceneGame g(Mode(false));
-  g.Swipe({270, 400}, {320, 700});
-  ArenaSpawner& spawner = *g.Gc().LevelObject()->GetComponentInChildren<ArenaSpawner>();
-  spawner.SetEnabled(false);
-  SGC* player = g.Gc().Player();
-  for (const auto& e : g.engine.Entities())
-    if (e->CompareTag(SGC::PLAYER_RAGDOLL_BONE_TAG)) e->SetTag("Untouchable");
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(enemies))));
-  for (int i = 0; i < enemies; ++i) {
-    const glm::vec3 at(-0.75f * static_cast<float>(side) + 1.5f * static_cast<float>(i % side), -1.9f,
-                       12.0f + 1.5f * static_cast<float>(i / side));
-    Entity* e = g.engine.Instantiate(spawner.characterPrefabs[static_cast<size_t>(i) % spawner.characterPrefabs.size()], at,
-                                     glm::quat(1, 0, 0, 0));
-    auto* s = e->GetComponent<SGC>();
-    s->Player = player;
-    s->IsPlayer = false;
+// player, who cannot be hurt.
+struct Crowd {
+  explicit Crowd(int enemies) : enemies(enemies), g(Mode(false)) {
+    g.Swipe({270, 400}, {320, 700});
+    ArenaSpawner& spawner = *g.Gc().LevelObject()->GetComponentInChildren<ArenaSpawner>();
+    spawner.SetEnabled(false);
+    SGC* player = g.Gc().Player();
+    for (const auto& e : g.engine.Entities())
+      if (e->CompareTag(SGC::PLAYER_RAGDOLL_BONE_TAG)) e->SetTag("Untouchable");
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(enemies))));
+    for (int i = 0; i < enemies; ++i) {
+      const glm::vec3 at(-0.75f * static_cast<float>(side) + 1.5f * static_cast<float>(i % side), -1.9f,
+                         12.0f + 1.5f * static_cast<float>(i / side));
+      Entity* e = g.engine.Instantiate(spawner.characterPrefabs[static_cast<size_t>(i) % spawner.characterPrefabs.size()],
+                                       at, glm::quat(1, 0, 0, 0));
+      auto* s = e->GetComponent<SGC>();
+      s->Player = player;
+      s->IsPlayer = false;
+    }
+    g.Frames(10);
+    us.reserve(1 << 12);
   }
-  g.Frames(10);
+  // Times the next `frames` frames, in the CPU time of this thread: on a shared machine the
+  // wall clock would count the time the thread waits for a core as well.
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      const double t0 = ThreadUs();
+      g.engine.Tick(test::SceneGame::FRAME);
+      us.push_back(ThreadUs() - t0);
+    }
+  }
+  static double ThreadUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+  }
+  // Of the mean frame, which counts the rare dear frames (those with a physics step) too.
+  double PerEnemyUs() const {
+    double sum = 0;
+    for (double u : us) sum += u;
+    return us.empty() ? 0 : sum / static_cast<double>(us.size()) / enemies;
+  }
+
+  int enemies;
+  test::SceneGame g;
   std::vector<double> us;
-  us.reserve(1 << 14);
+};
+
+// 10, 100 and 1,000 enemies side by side in one run: the three rounds take turns, a block of
+// frames each, so every crowd is timed over the same stretch of its round (the same seconds
+// after the enemies were placed) and under the same load; three such runs, each on fresh
+// rounds, and the median of each crowd's three. The per-enemy cost at 1,000 over that at 10
+// (ratio) stays near 1 while the frame is linear in the crowd.
+void BM_ArenaCrowd(benchmark::State& state) {
+  constexpr int RUNS = 3, BLOCKS = 8, BLOCK_FRAMES = 45;  // three seconds of each round
+  constexpr int SIZES[] = {10, 100, 1000};
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    g.engine.Tick(test::SceneGame::FRAME);
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    std::vector<double> perEnemy[3], frames1000;
+    for (int run = 0; run < RUNS; ++run) {
+      Crowd crowds[] = {Crowd(SIZES[0]), Crowd(SIZES[1]), Crowd(SIZES[2])};
+      for (int block = 0; block < BLOCKS; ++block)
+        for (int k = 0; k < 3; ++k) crowds[(block + k + run) % 3].Run(BLOCK_FRAMES);
+      for (int k = 0; k < 3; ++k) perEnemy[k].push_back(crowds[k].PerEnemyUs());
+      frames1000.insert(frames1000.end(), crowds[2].us.begin(), crowds[2].us.end());
+    }
+    double median[3];
+    for (int k = 0; k < 3; ++k) {
+      median[k] = bench::Median(perEnemy[k]);
+      state.counters["per_enemy_us_" + std::to_string(SIZES[k])] = median[k];
+    }
+    state.counters["ratio"] = median[0] > 0 ? median[2] / median[0] : 0;
+    state.counters["frame_us_1000"] = bench::Median(frames1000);
+    state.counters["p95_us_1000"] = bench::Percentile(frames1000, 0.95);
   }
-  const double frame = bench::Median(us);
-  double sum = 0;
-  for (double u : us) sum += u;
-  const double mean = us.empty() ? 0 : sum / static_cast<double>(us.size());
-  state.counters["frame_us"] = frame;
-  state.counters["p95_us"] = bench::Percentile(us, 0.95);
-  state.counters["mean_us"] = mean;
-  state.counters["per_enemy_us"] = mean / enemies;
 }
-BENCHMARK(BM_ArenaCrowd)->Arg(10)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaCrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fb

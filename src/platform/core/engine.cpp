@@ -223,6 +223,10 @@ template <class Fn>
 void Engine::RunHook(std::vector<Component*>& list, Fn&& fn) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    // A crowd's components and entities lie all over the heap: those a few places ahead are
+    // asked for while this one runs, so the checks below rarely wait on memory.
+    if (i + 4 < n) __builtin_prefetch(list[i + 4]);
+    if (i + 2 < n) __builtin_prefetch(list[i + 2]->entity_);
     Component* c = list[i];
     if (c->destroyRequested_ || !c->enabled_ || !c->entity_->ActiveInHierarchy()) continue;
     fn(c);

@@ -27,6 +27,10 @@ struct BodyRecord {
   glm::vec3 comLocal{0};
   bool inWorld = false;
   bool dirty = true;  // compound, mass properties or flags must be rebuilt
+  uint64_t order = 0;  // place in the world's list of bodies: later records have larger values
+  // The world's joint pass in which a joint that is not built named this body; a body that
+  // changes kind is worth another pass only when one may now be built (see BuildJoints).
+  uint64_t jointPass = 0;
   bool inPlace = false;  // during a rebuild: rebuilt while it stays in Bullet's world
   bool kinematic = false;  // what Bullet has now
   // The entity pose the world last wrote or read; a different pose means a script moved it.

@@ -21,6 +21,7 @@ struct ColliderRecord {
   Collider* keptFor = nullptr;    // the disabled collider this record waits for; null: drop it
   bool parked = false;            // in the world's parked list rather than its live one
   uint32_t id = 0;                // unique per registration; pairs are keyed by it
+  uint64_t order = 0;             // place in the live list: later records have larger values
   WorldObject object;             // for the standalone object
   BodyRecord* owner = nullptr;    // the body it moves with; null: static
   std::unique_ptr<btCollisionShape> shape;

@@ -118,6 +118,7 @@ void PhysicsWorld::BuildJoints() {
   // kinematic or not) or with the joints themselves.
   if (!jointsDirty_) return;
   jointsDirty_ = false;
+  jointPass_++;
   std::erase_if(joints_, [](const std::unique_ptr<JointRecord>& j) { return !j->component; });
   for (auto& rec : joints_) {
     JointRecord& j = *rec;
@@ -129,7 +130,9 @@ void PhysicsWorld::BuildJoints() {
     if (!childBody || !connectedBody || childBody == connectedBody) continue;
     BodyRecord* child = childBody->record_;
     BodyRecord* connected = connectedBody->record_;
-    if (!child || !connected || !child->inWorld || !connected->inWorld) continue;
+    if (!child || !connected) continue;
+    child->jointPass = connected->jointPass = jointPass_;
+    if (!child->inWorld || !connected->inWorld) continue;
 
     const glm::quat inChild = Frame(joint.axis, joint.secondaryAxis, joint.type == Joint::Type::Hinge ? 2 : 0);
     // Between two kinematic bodies a joint has nothing to move, and Bullet's limits would

@@ -253,6 +253,11 @@ void WakeTouching(btDispatcher& d, const btCollisionObject* o) {
   }
 }
 
+// Asks for the first `lines` cache lines of the object at `p` without waiting for them.
+void Prefetch(const void* p, int lines) {
+  for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+
 int Depth(const Entity& e) {
   int d = 0;
   for (const Entity* p = e.Parent(); p; p = p->Parent()) d++;
@@ -375,6 +380,7 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
   rec->body->setRollingFriction(rb.rollingFriction_);
   rec->body->setSpinningFriction(rb.rollingFriction_);
   rb.record_ = rec.get();
+  rec->order = nextOrder_++;
   bodies_.push_back(std::move(rec));
   structureDirty_ = ownersDirty_ = true;
 }
@@ -399,6 +405,7 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
     if (rec->parked) {
       auto it = std::find_if(parked_.begin(), parked_.end(), [rec](const auto& p) { return p.get() == rec; });
       FB_ASSERT(it != parked_.end(), "a parked collider record is missing from the parked list");
+      rec->order = nextOrder_++;
       colliders_.push_back(std::move(*it));
       *it = std::move(parked_.back());
       parked_.pop_back();
@@ -407,11 +414,12 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
     // The shape follows the entity's scale as it is now.
     if (glm::abs(c.GetTransform().LossyScale()) != rec->builtScale) rec->shapeDirty = true;
     // A solid collider goes back into its body's compound.
-    if (rec->owner && !rec->trigger) rec->owner->dirty = true;
+    if (rec->owner && !rec->trigger) MarkDirty(*rec->owner);
   } else {
     auto fresh = std::make_unique<ColliderRecord>();
     rec = fresh.get();
     rec->object.collider = rec;
+    rec->order = nextOrder_++;
     colliders_.push_back(std::move(fresh));
   }
   rec->component = &c;
@@ -421,6 +429,7 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
   // The collider may belong to any body above it.
   structureDirty_ = true;
   newColliders_.push_back(rec);
+  changedColliders_.push_back(rec);
 }
 
 void PhysicsWorld::UnregisterCollider(Collider& c, bool keep) {
@@ -434,6 +443,7 @@ void PhysicsWorld::UnregisterCollider(Collider& c, bool keep) {
     c.parked_ = rec;
   }
   structureDirty_ = true;
+  changedColliders_.push_back(rec);
 }
 
 void PhysicsWorld::DropParked(Collider& c) {
@@ -449,13 +459,19 @@ void PhysicsWorld::DropParked(Collider& c) {
 }
 
 void PhysicsWorld::BodyChanged(RigidBody& rb) {
-  rb.record_->dirty = true;
+  MarkDirty(*rb.record_);
   structureDirty_ = true;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
   c.record_->shapeDirty = true;
   structureDirty_ = true;
+  changedColliders_.push_back(c.record_);
+}
+
+void PhysicsWorld::MarkDirty(BodyRecord& b) {
+  b.dirty = true;
+  dirtyBodies_.push_back(&b);
 }
 
 // ---------------------------------------------------------------- building
@@ -507,8 +523,8 @@ void PhysicsWorld::AssignOwner(ColliderRecord& c) {
       }
   if (owner == c.owner) return;
   if (!c.component->IsTrigger() || !c.trigger) {
-    if (c.owner) c.owner->dirty = true;
-    if (owner) owner->dirty = true;
+    if (c.owner) MarkDirty(*c.owner);
+    if (owner) MarkDirty(*owner);
   }
   c.owner = owner;
   c.shapeDirty = true;  // its standalone object (if any) changes kind
@@ -538,6 +554,7 @@ void PhysicsWorld::PurgeDestroyed() {
 
 void PhysicsWorld::RebuildStructure() {
   structureDirty_ = false;
+  if (RebuildChangedOnly()) return;
 
   for (auto& b : bodies_)
     if (!b->component) RemoveFromWorld(*b);
@@ -556,7 +573,7 @@ void PhysicsWorld::RebuildStructure() {
     // A trigger is an object of its own, not part of its body's compound: its coming, going
     // or changing leaves the body as it is (a slash switching its band on costs no rebuild).
     const bool solid = !c->trigger || (c->component && !c->component->IsTrigger());
-    if (c->owner && solid && (!c->component || c->shapeDirty)) c->owner->dirty = true;
+    if (c->owner && solid && (!c->component || c->shapeDirty)) MarkDirty(*c->owner);
     if (!c->component) RemoveFromWorld(*c);
   }
   // A body with no solid colliders and no joints (a fighter's slash, switching kinematic
@@ -612,6 +629,83 @@ void PhysicsWorld::RebuildStructure() {
       c->shapeDirty = true;
     }
   std::erase_if(bodies_, [](const std::unique_ptr<BodyRecord>& b) { return !b->component; });
+  changedColliders_.clear();
+  dirtyBodies_.clear();
+}
+
+bool PhysicsWorld::RebuildChangedOnly() {
+  if (ownersDirty_) return false;
+  // What the full pass does, step by step, to these records alone: every other record would
+  // pass through it untouched. Up to the last check it does only what the full pass, if it
+  // must run after all, would do first in the same way.
+  for (ColliderRecord* c : newColliders_) AssignOwner(*c);
+  newColliders_.clear();
+  auto byOrder = [](auto* x, auto* y) { return x->order < y->order; };
+  std::sort(changedColliders_.begin(), changedColliders_.end(), byOrder);
+  changedColliders_.erase(std::unique(changedColliders_.begin(), changedColliders_.end()), changedColliders_.end());
+  // A trigger, as built and as it is now, is an object of its own; one never built yet (a
+  // slash band switched on for the first time) only dirties its body.
+  for (ColliderRecord* c : changedColliders_) {
+    const bool fresh = !c->shape && c->shapeDirty && c->component && c->component->IsTrigger();
+    if (!fresh && (!c->trigger || (c->component && !c->component->IsTrigger()))) return false;
+  }
+  for (ColliderRecord* c : changedColliders_) {
+    const bool solid = !c->trigger || (c->component && !c->component->IsTrigger());
+    if (c->owner && solid && (!c->component || c->shapeDirty)) MarkDirty(*c->owner);
+  }
+  std::erase_if(dirtyBodies_, [](BodyRecord* b) { return !b->dirty; });
+  std::sort(dirtyBodies_.begin(), dirtyBodies_.end(), byOrder);
+  dirtyBodies_.erase(std::unique(dirtyBodies_.begin(), dirtyBodies_.end()), dirtyBodies_.end());
+  for (BodyRecord* b : dirtyBodies_)
+    if (!b->component || !b->inWorld || !b->solids.empty() || !b->joints.empty()) return false;
+
+  for (ColliderRecord* c : changedColliders_)
+    if (!c->component) RemoveFromWorld(*c);
+  for (ColliderRecord* c : changedColliders_) {
+    if (!c->component) continue;
+    if (c->shapeDirty) {
+      c->shapeDirty = false;
+      RemoveFromWorld(*c);
+      c->standalone.reset();
+      c->builtScale = glm::abs(c->component->GetTransform().LossyScale());
+      c->shape = c->component->BuildShape(c->builtScale);
+      c->trigger = c->component->IsTrigger();
+      if (!c->owner || c->trigger) RebuildStandalone(*c);
+    } else if (c->standalone && !c->inWorld) {
+      ShapePose(*c->component, c->pushedPosition, c->pushedRotation);
+      c->pushedStamp = 0;
+      c->standalone->setWorldTransform(ToBt(c->pushedPosition, c->pushedRotation));
+      c->object.layer = c->component->GetEntity().Layer();
+      AddToWorld(*c);
+    }
+  }
+  for (BodyRecord* b : dirtyBodies_) RebuildBody(*b);
+
+  // The records that left go from the live list (to the parked list if kept), which keeps
+  // its order; each is found by its place rather than by looking at every record.
+  std::erase_if(changedColliders_, [](ColliderRecord* c) { return c->component != nullptr; });
+  if (!changedColliders_.empty()) {
+    leftAt_.clear();
+    for (ColliderRecord* c : changedColliders_) {
+      auto it = std::lower_bound(colliders_.begin(), colliders_.end(), c->order,
+                                 [](const std::unique_ptr<ColliderRecord>& r, uint64_t order) { return r->order < order; });
+      FB_ASSERT(it != colliders_.end() && it->get() == c, "a collider record is missing from the live list");
+      leftAt_.push_back(static_cast<size_t>(it - colliders_.begin()));
+    }
+    for (size_t i : leftAt_) {
+      ColliderRecord* c = colliders_[i].get();
+      if (c->keptFor) {
+        c->parked = true;
+        parked_.push_back(std::move(colliders_[i]));
+      } else {
+        colliders_[i].reset();
+      }
+    }
+    std::erase_if(colliders_, [](const std::unique_ptr<ColliderRecord>& c) { return !c; });
+  }
+  changedColliders_.clear();
+  dirtyBodies_.clear();
+  return true;
 }
 
 void PhysicsWorld::RebuildStandalone(ColliderRecord& c) {
@@ -704,7 +798,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(m, inertia);
   }
-  if (b.kinematic != kinematic) jointsDirty_ = true;
+  // A kind change can let a joint be built only if one waits on this body.
+  if (b.kinematic != kinematic && (b.jointPass == jointPass_ || !b.joints.empty())) jointsDirty_ = true;
   b.kinematic = kinematic;
   b.object.layer = rb.GetEntity().Layer();
 
@@ -778,8 +873,13 @@ void PhysicsWorld::RefreshLayers() {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::PushPosesAndForces(float h) {
-  for (auto& rec : bodies_) {
-    BodyRecord& b = *rec;
+  // A crowd's records and components lie all over the heap, and each would be a wait on
+  // memory in turn: the ones a few bodies ahead are asked for while this one is worked on.
+  const size_t count = bodies_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) Prefetch(bodies_[i + 8].get(), 3);
+    if (i + 4 < count) Prefetch(bodies_[i + 4]->component, 4);
+    BodyRecord& b = *bodies_[i];
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     const Transform& t = rb.GetTransform();

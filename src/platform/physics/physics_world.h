@@ -141,6 +141,11 @@ class PhysicsWorld : public EngineModule {
   void PurgeAndRebuild();
   void PurgeDestroyed();
   void RebuildStructure();
+  // The rebuild when only triggers came, went or changed and only bodies rebuilt where they
+  // stand (a crowd's slashes) are dirty: the same work on those records alone, in the order
+  // of the full pass. False, having changed nothing, when anything else needs the full pass.
+  bool RebuildChangedOnly();
+  void MarkDirty(BodyRecord& b);
   // The broadphase filter group and mask of an object on `layer`.
   int LayerGroup(int layer) const;
   int LayerMask(int layer) const;
@@ -186,6 +191,13 @@ class PhysicsWorld : public EngineModule {
   bool structureDirty_ = false;  // something registered, left or changed since the last build
   bool ownersDirty_ = false;     // a body came or went: colliders may belong elsewhere now
   std::vector<ColliderRecord*> newColliders_;  // registered since the last build, owner unknown
+  // Since the last build: colliders registered, unregistered or changed, and bodies marked
+  // dirty (either may repeat). The live lists keep their records in the order they joined.
+  std::vector<ColliderRecord*> changedColliders_;
+  std::vector<BodyRecord*> dirtyBodies_;
+  uint64_t nextOrder_ = 1;
+  std::vector<size_t> leftAt_;  // reused: places of the records leaving the live list
+  uint64_t jointPass_ = 0;  // BuildJoints passes made
   bool refilterAll_ = false;
   bool jointsDirty_ = false;     // a joint or a body it may join came, went or changed kind
   int64_t stepCount_ = 0;

@@ -54,6 +54,70 @@ TEST_F(ColliderReuseTest, SwitchingTriggersAndKinematicOnAndOffAllocatesNothingA
   EXPECT_TRUE(postProbe->exits.empty()) << "a switched-off trigger leaves silently";
 }
 
+// Two trigger boxes of a body that keeps changing kind, over a static post; between two
+// steps one of them is switched off and on again, switched off and destroyed, or destroyed.
+// Whatever was done to it, the other box and the body go on as before.
+enum class Toggle { OFF_AND_ON, OFF_THEN_DESTROYED, DESTROYED };
+struct ToggleCase {
+  const char* name;
+  Toggle toggle;
+  size_t entersOfFirst;  // the post's enters from the first box in the step after
+};
+const ToggleCase TOGGLE_CASES[] = {
+    {"off and on again", Toggle::OFF_AND_ON, 1},
+    {"off, then destroyed", Toggle::OFF_THEN_DESTROYED, 0},
+    {"destroyed while on", Toggle::DESTROYED, 0},
+};
+
+TEST_F(ColliderReuseTest, ATriggerSwitchedOrDestroyedBetweenStepsLeavesTheOthersWorking) {
+  for (const ToggleCase& c : TOGGLE_CASES) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld::Install(local);
+    auto step = [&] { local.Tick(local.GetTime().fixedDeltaTime); };
+    Entity* post = local.CreateEntity("post");
+    post->AddComponent<BoxCollider>(glm::vec3(0.5f));
+    Probe* probe = post->AddComponent<Probe>();
+    Entity* volume = local.CreateEntity("volume");
+    auto* rb = volume->AddComponent<RigidBody>(1.0f);
+    rb->SetKinematic(true);
+    rb->SetUseGravity(false);
+    Collider* boxes[2];
+    for (Collider*& box : boxes) {
+      box = local.CreateEntity("box", volume)->AddComponent<BoxCollider>(glm::vec3(0.6f));
+      box->SetTrigger(true);
+    }
+    step();
+    ASSERT_EQ(probe->enters.size(), 2u);
+    probe->Clear();
+    Collider* first = boxes[0];
+    rb->SetKinematic(false);
+    switch (c.toggle) {
+      case Toggle::OFF_AND_ON:
+        first->SetEnabled(false);
+        first->SetEnabled(true);
+        break;
+      case Toggle::OFF_THEN_DESTROYED:
+        first->SetEnabled(false);
+        local.Destroy(&first->GetEntity());
+        break;
+      case Toggle::DESTROYED: local.Destroy(&first->GetEntity()); break;
+    }
+    step();
+    EXPECT_EQ(probe->enters.size(), c.entersOfFirst);
+    for (int i = 0; i < 3; ++i) {
+      probe->Clear();
+      rb->SetKinematic(i % 2 == 0);
+      boxes[1]->SetEnabled(false);
+      step();
+      boxes[1]->SetEnabled(true);
+      step();
+      ASSERT_EQ(probe->enters.size(), 1u) << "the second box enters afresh each time it comes back";
+      EXPECT_EQ(probe->enters[0], boxes[1]);
+    }
+  }
+}
+
 TEST_F(ColliderReuseTest, SolidColliderSwitchedBackOnStopsItsBodyAgainWithoutAllocating) {
   Floor();
   Entity* ball = Ball({0, 0.5f, 0});

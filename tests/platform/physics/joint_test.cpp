@@ -194,6 +194,36 @@ TEST_F(JointTest, JointSurvivesSwitchingBodiesBetweenKinematicAndDynamic) {
   }
 }
 
+// A body with no collider changes kind without leaving the world; a joint that waited on it
+// while both its bodies were kinematic must still take hold, on either side of the joint.
+TEST_F(JointTest, JointTakesHoldWhenABodyWithoutCollidersTurnsDynamic) {
+  for (bool emptyChild : {true, false}) {
+    SCOPED_TRACE(emptyChild ? "the child has no collider" : "the connected body has no collider");
+    Entity* top = engine.CreateEntity("top");
+    top->GetTransform().SetPosition({0, 3, 0});
+    auto* topBody = top->AddComponent<RigidBody>();
+    topBody->SetKinematic(true);
+    Entity* bob = engine.CreateEntity("bob");
+    bob->GetTransform().SetPosition({0, 2.5f, 0});
+    auto* bobBody = bob->AddComponent<RigidBody>();
+    bobBody->SetKinematic(true);
+    (emptyChild ? top : bob)->AddComponent<SphereCollider>(0.05f);
+    Joint* j = Joint::ConeTwist(*bob, *topBody, {0, -1, 0}, 40, 40, 10);
+    Step(3);
+    ASSERT_FALSE(j->IsBuilt());
+    // The one without a collider turns dynamic; the other stays kinematic and holds it up.
+    (emptyChild ? bobBody : topBody)->SetKinematic(false);
+    Step();
+    EXPECT_TRUE(j->IsBuilt());
+    Run(0.5f);
+    EXPECT_NEAR(glm::distance(bob->GetTransform().Position(), top->GetTransform().Position()), 0.5f, 0.01f)
+        << "held at the joint's length instead of falling away";
+    engine.Destroy(top);
+    engine.Destroy(bob);
+    Step();
+  }
+}
+
 TEST_F(JointTest, LimbPosedWhileKinematicGoesLimpFromThatPose) {
   // An animated arm: both links kinematic, the lower one bent far outside its cone before
   // the joint ever takes hold.
