@@ -234,13 +234,18 @@ void SlowMotionFrames(benchmark::State& state) {
   std::vector<double> frames;
   for (auto _ : state) {
     frames.clear();
-    // The round drawn for a second, as it would be before anyone swings; the approach to the
-    // kill is left undrawn (it is not what is measured and costs minutes at this size).
+    // The round drawn for a second, as it would be before anyone swings; of the approach to
+    // the kill every eighth frame is drawn, which keeps what it shows (the overlay, the effects)
+    // made and uploaded as in play, without the minutes that drawing all of it takes here.
     for (int i = 0; i < 120; ++i) game.engine.Tick(test::SceneGame::FRAME);
-    game.engine.renderFrame = false;
+    int approach = 0;
     for (int i = 0; i < 12 && rig && !rig->IsSlomo(); ++i) {
+      game.engine.renderFrame = false;
       game.Swipe({270, 600}, {270, 400});
-      for (int f = 0; f < 95 && !rig->IsSlomo(); ++f) game.engine.Tick(test::SceneGame::FRAME);
+      for (int f = 0; f < 95 && !rig->IsSlomo(); ++f) {
+        game.engine.renderFrame = ++approach % 8 == 0;
+        game.engine.Tick(test::SceneGame::FRAME);
+      }
     }
     game.engine.renderFrame = true;
     if (!rig || !rig->IsSlomo()) {
