@@ -16,8 +16,8 @@
 // At a render scale below 1 the cameras draw into an offscreen target that many times the
 // screen's size, which is then stretched over the screen; whatever draws after the renderer
 // (the UI) draws at full size on top, unless the UI is asked into the smaller picture too:
-// then the stretch waits for the end of the frame. With anti-aliasing on they draw into a multisampled
-// target of that same size first, resolved into the picture before it is stretched; on a
+// then the stretch waits for the end of the frame. With anti-aliasing on they draw into a
+// multisampled target of that same size first, resolved into the picture before it is stretched; on a
 // software renderer, where multisampling is dear, into a plain picture that a smoothing
 // filter then copies across.
 #include <cstdint>

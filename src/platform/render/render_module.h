@@ -75,9 +75,9 @@ class RenderModule : public EngineModule {
   // How long the last frame's work took, pacing aside (the run loop calls this).
   void ReportFrameTime(float seconds);
   // Whether the UI draws into the smaller picture too: at the automatic scale below
-  // MIN_RENDER_SCALE (big windows only), where the picture still holds about a phone's pixels
-  // and stretching the screen's every pixel twice, once under the UI and once by it, would
-  // cost more than the scale saves. The stretch then comes at the end of the frame.
+  // MIN_RENDER_SCALE (big windows only), where the picture still holds about a phone's pixels,
+  // enough for legible text, and where a panel drawn over millions of full-size pixels would
+  // cost about as much as the scene. The stretch then comes at the end of the frame.
   bool UiInPicture() const;
   // The share of the screen's pixels, per axis, that this frame's UI draws into (1 unless the
   // UI draws into the smaller picture).
