@@ -17,9 +17,9 @@
 // screen's size, which is then stretched over the screen; whatever draws after the renderer
 // (the UI) draws at full size on top, unless the UI is asked into the smaller picture too:
 // then the stretch waits for the end of the frame. With anti-aliasing on they draw into a
-// multisampled target of that same size first, resolved into the picture before it is stretched; on a
-// software renderer, where multisampling is dear, into a plain picture that a smoothing
-// filter then copies across.
+// multisampled target of that same size first, resolved into the picture before it is
+// stretched; on a software renderer, where multisampling is dear, into a plain picture that a
+// smoothing filter then copies across.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
