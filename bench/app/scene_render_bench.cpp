@@ -11,6 +11,9 @@
 // floor), and gives each median and 95th percentile and the automatic one over the floor.
 // BM_LevelFrames draws Level 60 at 3840x2160, full size, with a swipe every eighth of a second,
 // and gives the median frame, the 95th percentile and the slowest.
+// BM_SlowMotionFrames draws a kill's slow motion at 3840x2160, full size: Level 1's trainee
+// struck by forward swipes with a slow motion on every kill, and gives the median, the 95th
+// percentile and the slowest of the frames from the kill to the end of the close-up.
 // BM_SmoothEdgesCost draws the same frames with smooth edges on and off by turns, at full size
 // and at half size, and gives the ratio of the two medians.
 #include <algorithm>
@@ -23,6 +26,7 @@
 
 #include "support/bench_median.h"
 #include "support/scene_fixture.h"
+#include "camera/camera_controller.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "platform/core/random.h"
@@ -216,6 +220,53 @@ void LevelFrames(benchmark::State& state) {
   state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
 }
 
+void SlowMotionFrames(benchmark::State& state) {
+  const glm::ivec2 size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const auto surface = SurfaceOrSkip(state, size);
+  if (!surface) return;
+  AppOptions opt;
+  opt.start = true;
+  test::SceneGame game(opt, [](SettingsStore& s) { s.SetFloat(GameController::SLOMO_PROBABILITY_PREF_KEY, 1.0f); });
+  game.engine.screenSize = size;
+  RenderModule& render = *game.engine.GetModule<RenderModule>();
+  render.SetRenderScale(1.0f);
+  CameraController* rig = CameraController::OfMainCamera(game.engine);
+  std::vector<double> frames;
+  for (auto _ : state) {
+    frames.clear();
+    // The round drawn for a second, as it would be before anyone swings; of the approach to
+    // the kill every eighth frame is drawn, which keeps what it shows (the overlay, the effects)
+    // made and uploaded as in play, without the minutes that drawing all of it takes here.
+    for (int i = 0; i < 120; ++i) game.engine.Tick(test::SceneGame::FRAME);
+    int approach = 0;
+    for (int i = 0; i < 12 && rig && !rig->IsSlomo(); ++i) {
+      game.engine.renderFrame = false;
+      game.Swipe({270, 600}, {270, 400});
+      for (int f = 0; f < 95 && !rig->IsSlomo(); ++f) {
+        game.engine.renderFrame = ++approach % 8 == 0;
+        game.engine.Tick(test::SceneGame::FRAME);
+      }
+    }
+    game.engine.renderFrame = true;
+    if (!rig || !rig->IsSlomo()) {
+      state.SkipWithError("no kill started a slow motion");
+      return;
+    }
+    while (rig->IsSlomo() && frames.size() < 1000) {
+      const auto t0 = Clock::now();
+      game.engine.Tick(test::SceneGame::FRAME);
+      render.Finish();
+      frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  }
+  const double median = bench::Median(frames), p95 = bench::Percentile(frames, 0.95);
+  state.counters["frame_ms"] = median;
+  state.counters["p95_ms"] = p95;
+  state.counters["p95_ratio"] = median > 0 ? p95 / median : 0;
+  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
+  state.counters["slow_frames"] = static_cast<double>(frames.size());
+}
+
 // Frames with smooth edges on and off by turns at a fixed render scale (percent in range(1)).
 void SmoothEdgesCost(benchmark::State& state) {
   const auto surface = SurfaceOrSkip(state, {test::SceneGame::SCREEN_W, test::SceneGame::SCREEN_H});
@@ -253,6 +304,7 @@ BENCHMARK(BusiestFrameBesideFloor)
     ->Iterations(120)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelFrames)->Name("BM_LevelFrames")->Args({59, 3840, 2160})->Iterations(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(SlowMotionFrames)->Name("BM_SlowMotionFrames")->Args({3840, 2160})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SmoothEdgesCost)->Name("BM_SmoothEdgesCost")->Args({8, 100})->Args({8, 50})->Iterations(360)->Unit(benchmark::kMillisecond);
 
 }  // namespace

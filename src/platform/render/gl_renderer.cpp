@@ -622,7 +622,9 @@ void GlRenderer::SetBlend(BlendMode mode) {
   }
 }
 
-bool GlRenderer::Render(RenderStats& stats, float scale) {
+bool GlRenderer::Render(RenderStats& stats, float scale, bool uiInPicture) {
+  pendingStretch_ = false;
+  uiScale_ = glm::vec2(1);
   if (!EnsureContext()) return false;
   if (++frame_ % 240 == 0) Sweep();
   if (!quadGpu_) quadGpu_ = Upload(quad_);
@@ -696,10 +698,20 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
   // otherwise a smaller picture is stretched by one full-screen triangle.
   const GLuint screenFbo = static_cast<GLuint>(previousFramebuffer);
   if (multisampled) ResolveMultisampled(drawn, resolveInto);
-  if (filtered)
+  if (filtered) {
     DrawFullScreen(smoothProgram_, su2_.tex, su2_.pixel, postColor_, screenFbo, screen, su2_.texel, drawn, stats);
-  else if (offscreen)
+  } else if (offscreen && uiInPicture && !heldBack) {
+    // The UI draws into the smaller picture as well, and the picture is stretched after it.
+    pendingStretch_ = true;
+    pendingScreen_ = screen;
+    pendingFbo_ = screenFbo;
+    // A quarter pixel over, so that the UI's back end, which truncates, sizes it exactly.
+    uiScale_ = (glm::vec2(scaled) + 0.25f) / glm::vec2(screen);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    return true;
+  } else if (offscreen) {
     DrawFullScreen(stretchProgram_, stu_.tex, stu_.pixel, targetColor_, screenFbo, screen, -1, scaled, stats);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
   if (heldBack) {
     // The cameras that keep the screen's resolution draw over the stretched picture.
@@ -715,6 +727,16 @@ bool GlRenderer::Render(RenderStats& stats, float scale) {
     glUseProgram(0);
   }
   return true;
+}
+
+void GlRenderer::FinishFrame(RenderStats& stats) {
+  if (!pendingStretch_) return;
+  pendingStretch_ = false;
+  uiScale_ = glm::vec2(1);
+  // Whatever drew last (the UI) may have left scissoring and blending on.
+  glDisable(GL_SCISSOR_TEST);
+  DrawFullScreen(stretchProgram_, stu_.tex, stu_.pixel, targetColor_, pendingFbo_, pendingScreen_, -1, targetSize_, stats);
+  glBindFramebuffer(GL_FRAMEBUFFER, pendingFbo_);
 }
 
 void GlRenderer::DrawFullScreen(unsigned program, int texUniform, int pixelUniform, unsigned texture, unsigned fbo,

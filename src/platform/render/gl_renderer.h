@@ -15,10 +15,11 @@
 //
 // At a render scale below 1 the cameras draw into an offscreen target that many times the
 // screen's size, which is then stretched over the screen; whatever draws after the renderer
-// (the UI) draws at full size on top. With anti-aliasing on they draw into a multisampled
-// target of that same size first, resolved into the picture before it is stretched; on a
-// software renderer, where multisampling is dear, into a plain picture that a smoothing
-// filter then copies across.
+// (the UI) draws at full size on top, unless the UI is asked into the smaller picture too:
+// then the stretch waits for the end of the frame. With anti-aliasing on they draw into a
+// multisampled target of that same size first, resolved into the picture before it is
+// stretched; on a software renderer, where multisampling is dear, into a plain picture that a
+// smoothing filter then copies across.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -45,8 +46,14 @@ class GlRenderer {
   ~GlRenderer();
 
   // Draws the frame into the current framebuffer at `scale` of its size (0 < scale <= 1);
-  // false when no GL context is current.
-  bool Render(RenderStats& stats, float scale);
+  // false when no GL context is current. With `uiInPicture`, a picture drawn smaller is left
+  // bound for the UI to draw into too, and FinishFrame stretches it over the screen.
+  bool Render(RenderStats& stats, float scale, bool uiInPicture);
+  // Stretches a picture that Render left for the UI (nothing otherwise).
+  void FinishFrame(RenderStats& stats);
+  // The share of the screen's pixels the UI draws into, per axis (1 unless Render left it the
+  // smaller picture).
+  glm::vec2 UiScale() const { return uiScale_; }
 
  private:
   struct GpuMesh {
@@ -134,6 +141,11 @@ class GlRenderer {
                       glm::ivec2 size, int texelUniform, glm::ivec2 textureSize, RenderStats& stats);
 
   RenderModule& module_;
+  // A picture left bound for the UI, to be stretched into pendingFbo_ over pendingScreen_.
+  bool pendingStretch_ = false;
+  glm::ivec2 pendingScreen_{0};
+  unsigned pendingFbo_ = 0;
+  glm::vec2 uiScale_{1};
   void* context_ = nullptr;
   bool ready_ = false;
   bool failed_ = false;

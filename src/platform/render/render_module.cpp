@@ -70,10 +70,17 @@ void RenderModule::OnRender() {
   const float dt = engine_.GetTime().deltaTime;
   for (ParticleSystem* ps : particles_)
     if (ps->IsActiveAndEnabled()) ps->Simulate(dt);
-  drew_ = gl_->Render(stats_, scale_);
+  drew_ = gl_->Render(stats_, scale_, UiInPicture());
 }
 
-void RenderModule::OnFrameEnd() { lines_.clear(); }
+void RenderModule::OnFrameEnd() {
+  lines_.clear();
+  if (drew_) gl_->FinishFrame(stats_);
+}
+
+bool RenderModule::UiInPicture() const { return fixedScale_ <= 0 && scale_ < MIN_RENDER_SCALE; }
+
+glm::vec2 RenderModule::UiScale() const { return gl_->UiScale(); }
 
 void RenderModule::SetRenderScale(float scale) {
   fixedScale_ = scale > 0 ? std::clamp(scale, MIN_RENDER_SCALE, 1.0f) : 0.0f;

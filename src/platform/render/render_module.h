@@ -14,7 +14,8 @@
 // recent frames take longer than the target frame rate allows the scale steps down, while
 // they are quick it steps back up. A step down stays only if the frames measured after it are
 // quicker than before (stretching has its cost); on big windows the automatic scale may go
-// below MIN_RENDER_SCALE, to where the picture drawn holds about a phone's pixels.
+// below MIN_RENDER_SCALE, to where the picture drawn holds about a phone's pixels, and there
+// the UI is drawn into the picture too and stretched with it.
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,14 @@ class RenderModule : public EngineModule {
   float RenderScale() const { return scale_; }
   // How long the last frame's work took, pacing aside (the run loop calls this).
   void ReportFrameTime(float seconds);
+  // Whether the UI draws into the smaller picture too: at the automatic scale below
+  // MIN_RENDER_SCALE (big windows only), where the picture still holds about a phone's pixels,
+  // enough for legible text, and where a panel drawn over millions of full-size pixels would
+  // cost about as much as the scene. The stretch then comes at the end of the frame.
+  bool UiInPicture() const;
+  // The share of the screen's pixels, per axis, that this frame's UI draws into (1 unless the
+  // UI draws into the smaller picture).
+  glm::vec2 UiScale() const;
 
   // Smooth edges for the 3D scene: drawn multisampled and resolved, or on a software renderer
   // smoothed by a filter over the finished picture (off by default; the game turns it on from

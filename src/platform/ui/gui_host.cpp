@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/render_module.h"
 #include "platform/render/texture.h"
 #include "platform/ui/font_cache.h"
 #include "platform/window/window_module.h"
@@ -201,7 +202,10 @@ void GuiHost::BeginFrame() {
   // UI coordinates are drawable pixels, whatever the window's point size.
   io.DisplaySize = ImVec2(static_cast<float>(std::max(1, engine_.screenSize.x)),
                           static_cast<float>(std::max(1, engine_.screenSize.y)));
-  io.DisplayFramebufferScale = ImVec2(1, 1);
+  // Laid out in screen pixels, drawn into the renderer's smaller picture when it asks.
+  const RenderModule* render = engine_.GetModule<RenderModule>();
+  const glm::vec2 k = render ? render->UiScale() : glm::vec2(1);
+  io.DisplayFramebufferScale = ImVec2(k.x, k.y);
   io.DeltaTime = std::max(engine_.GetTime().unscaledDeltaTime, 1e-4f);
 
   const Input& in = engine_.GetInput();
