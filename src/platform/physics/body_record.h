@@ -29,6 +29,7 @@ struct BodyRecord {
   bool dirty = true;  // compound, mass properties or flags must be rebuilt
   bool inPlace = false;  // during a rebuild: rebuilt while it stays in Bullet's world
   bool kinematic = false;  // what Bullet has now
+  bool idle = false;  // kinematic with nothing solid and no joint: asleep in Bullet's world
   // The entity pose the world last wrote or read; a different pose means a script moved it.
   glm::vec3 knownPosition{0};
   glm::quat knownRotation{1, 0, 0, 0};

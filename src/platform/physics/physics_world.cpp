@@ -737,12 +737,25 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 
   AddToWorld(b);
   body.setGravity(rb.UseGravity() && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-  // A dynamic body may sleep once it lies still (see SLEEP_SPEED); a kinematic one stays awake,
-  // both to follow its entity and to wake what it runs into.
-  body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  // A dynamic body may sleep once it lies still (see SLEEP_SPEED).
   body.setSleepingThresholds(SLEEP_SPEED, SLEEP_ANGULAR_SPEED);
-  body.activate(true);
+  if (kinematic) {
+    SetKinematicActivation(b);
+  } else {
+    b.idle = false;
+    body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
   b.dirty = false;
+}
+
+void PhysicsWorld::SetKinematicActivation(BodyRecord& b) {
+  // A kinematic body stays awake, both to follow its entity and to wake what it runs into;
+  // one with nothing solid and no joint (a fighter's slash between throws) runs into nothing,
+  // so it sleeps: Bullet then neither refreshes its bounds nor works out its velocity at each
+  // step. The world still moves it with its entity, and a MovePosition wakes it.
+  b.idle = b.solids.empty() && b.joints.empty();
+  b.body->forceActivationState(b.idle ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
 }
 
 void PhysicsWorld::RefreshLayers() {
@@ -757,8 +770,8 @@ void PhysicsWorld::RefreshLayers() {
       // filter. addRigidBody resets gravity, so it is set again.
       RemoveFromWorld(*b);
       AddToWorld(*b);
-      // Its pairs are found afresh, which needs it awake.
-      b->body->activate(true);
+      // Its pairs are found afresh, which needs it awake (an idle one has none).
+      if (!b->idle) b->body->activate(true);
       RigidBody& rb = *b->component;
       b->body->setGravity(rb.UseGravity() && !b->kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
     }
@@ -799,7 +812,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     b.writeBack = false;
     if (changed) {
-      body.activate(true);
+      if (move || !b.idle) body.activate(true);
       btTransform pose = ToBt(p + q * b.comLocal, q);
       body.setWorldTransform(pose);
       // A kinematic MovePosition keeps the old interpolation pose: Bullet derives the body's

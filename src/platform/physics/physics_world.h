@@ -153,6 +153,7 @@ class PhysicsWorld : public EngineModule {
   void AddToWorld(BodyRecord& b);
   void AddToWorld(ColliderRecord& c);
   void RefreshLayers();
+  void SetKinematicActivation(BodyRecord& b);
   // Joints (joint.cpp).
   void DetachJoints(BodyRecord& b);
   void Detach(JointRecord& j);
