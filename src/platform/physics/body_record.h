@@ -42,4 +42,14 @@ struct BodyRecord {
   std::vector<JointRecord*> joints;  // the built constraints it takes part in
 };
 
+// The collider behind one side of a contact point: the object's own collider, or the child
+// of a body's compound that Bullet names by index.
+inline ColliderRecord* ResolveCollider(const WorldObject& w, int childIndex) {
+  if (w.collider) return w.collider;
+  if (!w.body) return nullptr;
+  const auto& solids = w.body->solids;
+  if (w.body->direct) return solids[0];
+  return childIndex >= 0 && childIndex < int(solids.size()) ? solids[childIndex] : nullptr;
+}
+
 }  // namespace fb
