@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/pose_reader.h"
 #include "platform/physics/world_object.h"
 
 namespace fb {
@@ -35,6 +36,7 @@ struct BodyRecord {
   glm::quat knownRotation{1, 0, 0, 0};
   // The entity's Transform::ChainStamp() when the known pose was taken; 0: read it afresh.
   uint64_t knownStamp = 0;
+  PoseReader pose;  // reads the entity's pose, keeping what did not change since the last read
   // Velocity going into the step, for the relative velocity of contacts.
   glm::vec3 stepVelocity{0};
   glm::vec3 stepAngularVelocity{0};

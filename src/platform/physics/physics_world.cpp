@@ -771,7 +771,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     // An entity whose chain has not changed since its pose was last taken is where it was.
     glm::vec3 p = b.knownPosition;
     glm::quat q = b.knownRotation;
-    const uint64_t stamp = t.StampAndPoseIfNewer(move ? 0 : b.knownStamp, &p, &q);
+    const uint64_t stamp = b.pose.StampAndPoseIfNewer(t, move ? 0 : b.knownStamp, &p, &q);
     bool changed = move;
     if (move || stamp != b.knownStamp) {
       if (rb.hasMovePosition_) p = rb.movePosition_;
@@ -816,7 +816,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     const Transform& t = c.component->GetTransform();
     glm::vec3 p;
     glm::quat q;
-    const uint64_t stamp = t.StampAndPoseIfNewer(c.pushedStamp, &p, &q);
+    const uint64_t stamp = c.pose.StampAndPoseIfNewer(t, c.pushedStamp, &p, &q);
     if (stamp == c.pushedStamp) continue;
     c.pushedStamp = stamp;
     // As ShapePose has it.
