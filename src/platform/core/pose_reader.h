@@ -20,15 +20,24 @@ class Transform;
 class PoseReader {
  public:
   // As Transform::StampAndPoseIfNewer for `t` (which may differ from one call to the next).
-  uint64_t StampAndPoseIfNewer(const Transform& t, uint64_t known, glm::vec3* position, glm::quat* rotation);
+  // `near`, a reader that read a transform of the same tree just before (a sibling bone),
+  // lends the world rotations of the parents both chains share.
+  uint64_t StampAndPoseIfNewer(const Transform& t, uint64_t known, glm::vec3* position, glm::quat* rotation,
+                               const PoseReader* near = nullptr);
+  // The number of parents above the transform at the last read.
+  int Depth() const { return static_cast<int>(chain_.size()); }
 
  private:
+  struct Link {
+    const Transform* parent;
+    uint64_t stamp;     // its stamp at the last read
+    glm::vec3 partial;  // the point after its step up the chain
+    glm::quat fold;     // its world rotation
+  };
   const Transform* of_ = nullptr;
   uint64_t ownStamp_ = 0;
-  std::vector<const Transform*> chain_;  // the parents, nearest first
-  std::vector<uint64_t> stamps_;         // their stamps at the last read
-  std::vector<glm::vec3> partial_;       // the point after each parent's step up the chain
-  glm::quat rotation_{1, 0, 0, 0};       // the world rotation at the last read
+  std::vector<Link> chain_;         // the parents, nearest first
+  glm::quat rotation_{1, 0, 0, 0};  // the world rotation at the last read
 };
 
 }  // namespace fb

@@ -211,12 +211,6 @@ void WakeTouching(btDispatcher& d, const btCollisionObject* o) {
   }
 }
 
-int Depth(const Entity& e) {
-  int d = 0;
-  for (const Entity* p = e.Parent(); p; p = p->Parent()) d++;
-  return d;
-}
-
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine, const LayerMatrix& layers) {
@@ -762,6 +756,7 @@ void PhysicsWorld::RefreshLayers() {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::PushPosesAndForces(float h) {
+  const PoseReader* previous = nullptr;
   for (auto& rec : bodies_) {
     BodyRecord& b = *rec;
     RigidBody& rb = *b.component;
@@ -771,7 +766,9 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     // An entity whose chain has not changed since its pose was last taken is where it was.
     glm::vec3 p = b.knownPosition;
     glm::quat q = b.knownRotation;
-    const uint64_t stamp = b.pose.StampAndPoseIfNewer(t, move ? 0 : b.knownStamp, &p, &q);
+    // The previous body is most often a bone of the same fighter.
+    const uint64_t stamp = b.pose.StampAndPoseIfNewer(t, move ? 0 : b.knownStamp, &p, &q, previous);
+    previous = &b.pose;
     bool changed = move;
     if (move || stamp != b.knownStamp) {
       if (rb.hasMovePosition_) p = rb.movePosition_;
@@ -836,7 +833,8 @@ void PhysicsWorld::PushPosesAndForces(float h) {
 void PhysicsWorld::WriteBackPoses() {
   writeOrder_.clear();
   for (auto& b : bodies_)
-    if (b->inWorld && (!b->kinematic || b->writeBack)) writeOrder_.emplace_back(Depth(b->component->GetEntity()), b.get());
+    // The reader found each body's chain as it is in this step (nothing reparents inside it).
+    if (b->inWorld && (!b->kinematic || b->writeBack)) writeOrder_.emplace_back(b->pose.Depth(), b.get());
   // Parents first: writing a parent moves its children's world poses.
   std::sort(writeOrder_.begin(), writeOrder_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, b] : writeOrder_) {

@@ -1,5 +1,6 @@
 // The pose reader keeps what it found up the parent chain; whatever changes where, each read
-// must give bit for bit the walk's pose and the chain's stamp, and nothing while nothing moved.
+// must give bit for bit the walk's pose and the chain's stamp, and nothing while nothing moved;
+// a reader lent another's rotations must give the walk's pose too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,7 +48,7 @@ TEST(PoseReaderTest, EachReadIsTheWalksPoseWhereverTheChainChanged) {
       {"another transform read by the same reader", [] {}, &sibling->GetTransform()},
       {"the first one again", [&] { top->GetTransform().SetLocalEulerAngles({3, 0, 0}); }, l},
   };
-  PoseReader reader;
+  PoseReader reader, nearby;
   glm::vec3 p;
   glm::quat q;
   uint64_t known = reader.StampAndPoseIfNewer(*l, 0, &p, &q);
@@ -55,6 +56,19 @@ TEST(PoseReaderTest, EachReadIsTheWalksPoseWhereverTheChainChanged) {
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
     c.make();
+    // A second reader, lent the first one's rotations (stale here, fresh after its read),
+    // reads every transform of the tree.
+    auto readAllNearby = [&] {
+      for (Entity* e : {top, mid, leaf, other, sibling}) {
+        glm::vec3 ep, np;
+        glm::quat eq, nq;
+        e->GetTransform().GetPositionAndRotation(&ep, &eq);
+        nearby.StampAndPoseIfNewer(e->GetTransform(), 0, &np, &nq, &reader);
+        EXPECT_EQ(np, ep) << e->Name();
+        EXPECT_EQ(nq, eq) << e->Name();
+      }
+    };
+    readAllNearby();
     glm::vec3 wp;
     glm::quat wq;
     c.read->GetPositionAndRotation(&wp, &wq);
@@ -76,6 +90,7 @@ TEST(PoseReaderTest, EachReadIsTheWalksPoseWhereverTheChainChanged) {
     reader.StampAndPoseIfNewer(*c.read, 0, &again, &againQ);
     EXPECT_EQ(again, wp);
     EXPECT_EQ(againQ, wq);
+    readAllNearby();
     known = read;
     last = c.read;
   }
