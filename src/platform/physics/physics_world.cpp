@@ -185,8 +185,8 @@ glm::vec3 FreeAxes(glm::bvec3 frozen) {
 }
 
 // Tolerances for "a script moved this entity": well above the round-off of writing a pose
-// through a parent chain and reading it back.
-// Most poses read at a step have moved, so the test stops at the first coordinate that did.
+// through a parent chain and reading it back. Most poses read at a step have moved, so the
+// test stops at the first coordinate that did.
 bool SamePose(glm::vec3 p0, glm::quat q0, glm::vec3 p1, glm::quat q1) {
   constexpr float MOVED = 1e-5f, TURNED = 5e-6f;
   return std::abs(p0.x - p1.x) < MOVED && std::abs(p0.z - p1.z) < MOVED && std::abs(p0.y - p1.y) < MOVED &&
