@@ -1,11 +1,11 @@
 // One physics step of the real arena (the arena level's floor, walls, scenery colliders and
 // camera triggers, built by the game's own scene) with 1, 10 and 30 living fighters sliding
-// about, side by side with two floors: the independent one (bare_bullet_floor.h, Bullet alone
-// stepping fighters of the same shapes on the same arena, no game code) and a plain Bullet
-// copy of the bodies the world holds (bare_bullet_mirror.h). Every iteration steps all three
-// once, so a machine busy with other work slows them alike; the counters are the medians of
-// the step times (arena_us, bare_us, copy_us) and the ratios to the independent floor (ratio)
-// and to the copy (copy_ratio).
+// about without turning, side by side with two floors: the independent one
+// (bare_bullet_floor.h, Bullet alone stepping fighters of the same shapes on the same arena,
+// no game code) and a plain Bullet copy of the bodies the world holds (bare_bullet_mirror.h).
+// Every iteration steps all three once, so a machine busy with other work slows them alike;
+// the counters are the medians of the step times (arena_us, bare_us, copy_us) and the ratios
+// to the independent floor (ratio) and to the copy (copy_ratio).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -91,6 +91,11 @@ void BM_ArenaStepBesideBareBullet(benchmark::State& state) {
       glm::vec3 v(0, field.roots[i]->Velocity().y, 0);
       BareBulletFloor::Stir(n, field.time, v.x, v.z);
       field.roots[i]->SetVelocity(v);
+      // A fighter that bumps into something is given a spin that its own physics-step hook
+      // brakes; the bench runs no hooks, so the spin would last for ever and sweep the bones
+      // round the root at every step. The floor's fighters slide without turning, and so do
+      // these.
+      field.roots[i]->SetAngularVelocity(glm::vec3(0));
       copy.SetVelocity(*field.roots[i], v);
       bare.SetVelocity(n, v.x, bare.VerticalVelocity(n), v.z);
     }

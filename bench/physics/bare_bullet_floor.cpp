@@ -214,6 +214,7 @@ BareBulletFloor::~BareBulletFloor() {
 void BareBulletFloor::SetVelocity(int fighter, float vx, float vy, float vz) {
   btRigidBody& r = *fighters_[static_cast<size_t>(fighter)]->root;
   r.setLinearVelocity(btVector3(vx, vy, vz));
+  r.setAngularVelocity(btVector3(0, 0, 0));
   r.activate(true);
 }
 

@@ -52,7 +52,7 @@ class BareBulletFloor {
   BareBulletFloor& operator=(const BareBulletFloor&) = delete;
 
   int FighterCount() const { return static_cast<int>(fighters_.size()); }
-  // The root body's velocity (m/s).
+  // The root body's velocity (m/s); it stops turning.
   void SetVelocity(int fighter, float vx, float vy, float vz);
   float VerticalVelocity(int fighter) const;
   // The root's feet (metres).

@@ -103,6 +103,7 @@ void BareBulletMirror::SetVelocity(const RigidBody& body, glm::vec3 v) {
   auto it = copyOf_.find(&body);
   if (it == copyOf_.end() || it->second->isStaticOrKinematicObject()) return;
   it->second->setLinearVelocity(btVector3(v.x, v.y, v.z));
+  it->second->setAngularVelocity(btVector3(0, 0, 0));
   it->second->activate(true);
 }
 

@@ -39,7 +39,8 @@ class BareBulletMirror {
   BareBulletMirror(const BareBulletMirror&) = delete;
   BareBulletMirror& operator=(const BareBulletMirror&) = delete;
 
-  // The copy of `body` takes this velocity, as RigidBody::SetVelocity gives it to the original.
+  // The copy of `body` takes this velocity and stops turning, as RigidBody::SetVelocity and
+  // SetAngularVelocity(0) give them to the original.
   void SetVelocity(const RigidBody& body, glm::vec3 v);
   // Moves the kinematic copies with their dynamic bodies, then one Bullet step of h seconds.
   void Step(float h);

@@ -40,6 +40,8 @@ class Transform {
   // The newest stamp along the chain from here to the root: unchanged while neither this
   // transform nor any above it changed (nor the chain itself).
   uint64_t ChainStamp() const;
+  // This transform's own stamp: it moves on with each change of a local value or the parent.
+  uint64_t Stamp() const { return stamp_; }
   // Takes a fresh stamp; the entity calls it when its parent changes.
   void MarkChanged() { stamp_ = ++lastStamp_; }
 

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/pose_reader.h"
 #include "platform/physics/world_object.h"
 
 namespace fb {
@@ -33,16 +34,28 @@ struct BodyRecord {
   uint64_t jointPass = 0;
   bool inPlace = false;  // during a rebuild: rebuilt while it stays in Bullet's world
   bool kinematic = false;  // what Bullet has now
+  bool idle = false;  // kinematic with nothing solid and no joint: asleep in Bullet's world
   // The entity pose the world last wrote or read; a different pose means a script moved it.
   glm::vec3 knownPosition{0};
   glm::quat knownRotation{1, 0, 0, 0};
   // The entity's Transform::ChainStamp() when the known pose was taken; 0: read it afresh.
   uint64_t knownStamp = 0;
+  PoseReader pose;  // reads the entity's pose, keeping what did not change since the last read
   // Velocity going into the step, for the relative velocity of contacts.
   glm::vec3 stepVelocity{0};
   glm::vec3 stepAngularVelocity{0};
   bool writeBack = false;  // a kinematic body moved by MovePosition this step
   std::vector<JointRecord*> joints;  // the built constraints it takes part in
 };
+
+// The collider behind one side of a contact point: the object's own collider, or the child
+// of a body's compound that Bullet names by index.
+inline ColliderRecord* ResolveCollider(const WorldObject& w, int childIndex) {
+  if (w.collider) return w.collider;
+  if (!w.body) return nullptr;
+  const auto& solids = w.body->solids;
+  if (w.body->direct) return solids[0];
+  return childIndex >= 0 && childIndex < int(solids.size()) ? solids[childIndex] : nullptr;
+}
 
 }  // namespace fb

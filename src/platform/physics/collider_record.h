@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/pose_reader.h"
 #include "platform/physics/world_object.h"
 
 namespace fb {
@@ -35,6 +36,12 @@ struct ColliderRecord {
   glm::vec3 pushedPosition{0};  // last world pose given to the standalone object
   glm::quat pushedRotation{1, 0, 0, 0};
   uint64_t pushedStamp = 0;  // the entity's Transform::ChainStamp() then; 0: read it afresh
+  PoseReader pose;  // reads the entity's pose, keeping what did not change since the last read
+  // A static trigger, kept out of Bullet's world in the world's own list (static_triggers.cpp):
+  // its broadphase bounds at the pose last pushed, its layer's bit and the layers it meets.
+  bool staticTrigger = false;
+  glm::vec3 boundsMin{0}, boundsMax{0};
+  uint32_t group = 0, meets = 0;
 };
 
 }  // namespace fb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
@@ -173,6 +174,9 @@ void PhysicsWorld::BuildJoints() {
     j.child = child;
     connected->joints.push_back(&j);
     child->joints.push_back(&j);
+    // A kinematic end of a joint must follow its entity at every step.
+    for (BodyRecord* end : {connected, child})
+      if (end->kinematic && end->idle) SetKinematicActivation(*end);
   }
 }
 

@@ -14,16 +14,6 @@ namespace fb {
 
 namespace {
 
-// The collider behind one side of a contact point: the object's own collider, or the child
-// of a body's compound that Bullet names by index.
-ColliderRecord* ResolveCollider(const WorldObject& w, int childIndex) {
-  if (w.collider) return w.collider;
-  if (!w.body) return nullptr;
-  const auto& solids = w.body->solids;
-  if (w.body->direct) return solids[0];
-  return childIndex >= 0 && childIndex < int(solids.size()) ? solids[childIndex] : nullptr;
-}
-
 // Velocity of a collider's material at a point, as it went into the step.
 glm::vec3 SideVelocity(const ColliderRecord& c, glm::vec3 point) {
   const BodyRecord* b = c.owner;
@@ -87,7 +77,9 @@ void PhysicsWorld::GatherTouches() {
       }
     }
   }
-  // Pairs the dispatcher settled without Bullet: every collider of one side inside a trigger.
+  // Static triggers' touches found by Bullet's own test before the step.
+  current_.insert(current_.end(), staticTouches_.begin(), staticTouches_.end());
+  // Pairs settled without Bullet: every collider of one side inside a trigger.
   for (const auto& [o0, o1] : contained_) {
     auto* w0 = static_cast<const WorldObject*>(o0->getUserPointer());
     auto* w1 = static_cast<const WorldObject*>(o1->getUserPointer());

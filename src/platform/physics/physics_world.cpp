@@ -19,6 +19,7 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/joint_record.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/trigger_overlap.h"
 
 namespace fb {
 
@@ -139,58 +140,13 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
   }
 
  private:
-  // Whether the broadphase bounds of `inner` (which enclose its shape) lie inside `box`.
   static bool Encloses(const btCollisionObject& box, const btBroadphaseProxy& inner) {
-    const btCollisionShape* shape = box.getCollisionShape();
-    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !(inner.m_aabbMin.x() <= inner.m_aabbMax.x())) return false;
-    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-    const btTransform& t = box.getWorldTransform();
-    const btVector3 centre = t.invXform((inner.m_aabbMin + inner.m_aabbMax) * 0.5f);
-    const btVector3 extent = (inner.m_aabbMax - inner.m_aabbMin) * 0.5f;
-    const btMatrix3x3& r = t.getBasis();
-    for (int i = 0; i < 3; ++i) {
-      // The bounds' half size along the box's axis i.
-      const btScalar along = std::abs(r[0][i]) * extent.x() + std::abs(r[1][i]) * extent.y() + std::abs(r[2][i]) * extent.z();
-      if (std::abs(centre[i]) + along > half[i]) return false;
-    }
-    return true;
+    return BoundsInsideBox(box, inner.m_aabbMin, inner.m_aabbMax);
   }
 
-  // Whether `other` touches the trigger box `box`, or -1 when the shapes are of a kind this
-  // does not answer.
-  static int TouchesBox(const btCollisionObject& box, const btCollisionObject& other) {
-    const btCollisionShape* boxShape = box.getCollisionShape();
-    if (boxShape->getShapeType() != BOX_SHAPE_PROXYTYPE) return -1;
-    const btMatrix3x3& r = box.getWorldTransform().getBasis();
-    constexpr btScalar STRAIGHT = 1e-6f;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        if (std::abs(r[i][j] - (i == j ? 1 : 0)) > STRAIGHT) return -1;
-    const btCollisionShape* shape = other.getCollisionShape();
-    btScalar radius = 0, halfShaft = 0;
-    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-      radius = static_cast<const btSphereShape*>(shape)->getRadius();
-    } else if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-      const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-      if (capsule->getUpAxis() != 1 || std::abs(std::abs(other.getWorldTransform().getBasis()[1][1]) - 1) > STRAIGHT) return -1;
-      radius = capsule->getRadius();
-      halfShaft = capsule->getHalfHeight();
-    } else {
-      return -1;
-    }
-    const auto* b = static_cast<const btBoxShape*>(boxShape);
-    const btScalar margin = b->getMargin();
-    const btVector3 core = b->getHalfExtentsWithMargin() - btVector3(margin, margin, margin);
-    const btVector3 p = other.getWorldTransform().getOrigin() - box.getWorldTransform().getOrigin();
-    const btScalar dx = std::max<btScalar>(0, std::abs(p.x()) - core.x());
-    const btScalar dz = std::max<btScalar>(0, std::abs(p.z()) - core.z());
-    const btScalar dy = std::max<btScalar>({0, p.y() - halfShaft - core.y(), -core.y() - (p.y() + halfShaft)});
-    return std::sqrt(dx * dx + dy * dy + dz * dz) - radius - margin <= PhysicsWorld::CONTACT_SLOP ? 1 : 0;
-  }
-
-  // Bullet looks at a pair only while one of its objects is awake. A static trigger sleeps
-  // (see RebuildStandalone) but must still see a static collider moved into it or one it was
-  // built around, so a pair with a trigger is looked at whatever sleeps.
+  // Bullet looks at a pair only while one of its objects is awake; a trigger must still see
+  // a sleeping body or a static collider that lies in it, so a pair with a trigger is looked
+  // at whatever sleeps.
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (a->hasContactResponse() && b->hasContactResponse()) return btCollisionDispatcher::needsCollision(a, b);
     return a->checkCollideWith(b) && b->checkCollideWith(a);
@@ -229,11 +185,13 @@ glm::vec3 FreeAxes(glm::bvec3 frozen) {
 }
 
 // Tolerances for "a script moved this entity": well above the round-off of writing a pose
-// through a parent chain and reading it back.
+// through a parent chain and reading it back. Most poses read at a step have moved, so the
+// test stops at the first coordinate that did.
 bool SamePose(glm::vec3 p0, glm::quat q0, glm::vec3 p1, glm::quat q1) {
-  glm::vec3 dp = glm::abs(p0 - p1);
-  glm::vec4 dq = glm::abs(glm::vec4(q0.x, q0.y, q0.z, q0.w) - glm::vec4(q1.x, q1.y, q1.z, q1.w));
-  return std::max({dp.x, dp.y, dp.z}) < 1e-5f && std::max({dq.x, dq.y, dq.z, dq.w}) < 5e-6f;
+  constexpr float MOVED = 1e-5f, TURNED = 5e-6f;
+  return std::abs(p0.x - p1.x) < MOVED && std::abs(p0.z - p1.z) < MOVED && std::abs(p0.y - p1.y) < MOVED &&
+         std::abs(q0.w - q1.w) < TURNED && std::abs(q0.y - q1.y) < TURNED && std::abs(q0.x - q1.x) < TURNED &&
+         std::abs(q0.z - q1.z) < TURNED;
 }
 
 // World pose of a collider's shape origin.
@@ -256,12 +214,6 @@ void WakeTouching(btDispatcher& d, const btCollisionObject* o) {
 // Asks for the first `lines` cache lines of the object at `p` without waiting for them.
 void Prefetch(const void* p, int lines) {
   for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
-}
-
-int Depth(const Entity& e) {
-  int d = 0;
-  for (const Entity* p = e.Parent(); p; p = p->Parent()) d++;
-  return d;
 }
 
 }  // namespace
@@ -482,6 +434,7 @@ int PhysicsWorld::LayerMask(int layer) const { return static_cast<int>(layers_.M
 void PhysicsWorld::AddToWorld(BodyRecord& b) {
   if (b.inWorld) return;
   world_->addRigidBody(b.body.get(), LayerGroup(b.object.layer), LayerMask(b.object.layer));
+  AddWatcher(b.body.get(), b.object.layer);
   b.inWorld = true;
   jointsDirty_ = true;
 }
@@ -490,6 +443,7 @@ void PhysicsWorld::RemoveFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
   DetachJoints(b);
   WakeTouching(*dispatcher_, b.body.get());
+  RemoveWatcher(b.body.get());
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
   jointsDirty_ = true;
@@ -497,13 +451,24 @@ void PhysicsWorld::RemoveFromWorld(BodyRecord& b) {
 
 void PhysicsWorld::AddToWorld(ColliderRecord& c) {
   if (c.inWorld || !c.standalone) return;
+  c.staticTrigger = c.trigger && !c.owner;
+  if (c.staticTrigger) {
+    AddStaticTrigger(c);
+    return;
+  }
   world_->addCollisionObject(c.standalone.get(), LayerGroup(c.object.layer), LayerMask(c.object.layer));
+  AddWatcher(c.standalone.get(), c.object.layer);
   c.inWorld = true;
 }
 
 void PhysicsWorld::RemoveFromWorld(ColliderRecord& c) {
   if (!c.inWorld) return;
+  if (c.staticTrigger) {
+    RemoveStaticTrigger(c);
+    return;
+  }
   if (!c.trigger) WakeTouching(*dispatcher_, c.standalone.get());
+  RemoveWatcher(c.standalone.get());
   world_->removeCollisionObject(c.standalone.get());
   c.inWorld = false;
 }
@@ -718,11 +683,11 @@ void PhysicsWorld::RebuildStandalone(ColliderRecord& c) {
   obj->setCollisionFlags(flags);
   obj->setFriction(col.Friction());
   obj->setRestitution(col.Bounciness());
-  // A collider that moves with a body counts as awake. A static one, solid or trigger, counts
-  // as asleep, so Bullet leaves its bounds alone (the world refreshes them when it moves it)
-  // and its broadphase files it with the things that do not move. A solid one's pairs with
-  // sleeping bodies are then skipped too (a ragdoll lying on the floor costs nothing); a
-  // trigger still hears of everything that enters it (TriggerAwareDispatcher::needsCollision).
+  // A collider that moves with a body counts as awake. A static solid one counts as asleep,
+  // so Bullet leaves its bounds alone (the world refreshes them when it moves it) and its
+  // broadphase files it with the things that do not move; its pairs with sleeping bodies are
+  // then skipped too (a ragdoll lying on the floor costs nothing). A static trigger never
+  // enters Bullet's world (static_triggers.cpp).
   obj->forceActivationState(c.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   ShapePose(col, c.pushedPosition, c.pushedRotation);
   c.pushedStamp = 0;
@@ -832,12 +797,25 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 
   AddToWorld(b);
   body.setGravity(rb.UseGravity() && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-  // A dynamic body may sleep once it lies still (see SLEEP_SPEED); a kinematic one stays awake,
-  // both to follow its entity and to wake what it runs into.
-  body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  // A dynamic body may sleep once it lies still (see SLEEP_SPEED).
   body.setSleepingThresholds(SLEEP_SPEED, SLEEP_ANGULAR_SPEED);
-  body.activate(true);
+  if (kinematic) {
+    SetKinematicActivation(b);
+  } else {
+    b.idle = false;
+    body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
   b.dirty = false;
+}
+
+void PhysicsWorld::SetKinematicActivation(BodyRecord& b) {
+  // A kinematic body stays awake, both to follow its entity and to wake what it runs into;
+  // one with nothing solid and no joint (a fighter's slash between throws) runs into nothing,
+  // so it sleeps: Bullet then neither refreshes its bounds nor works out its velocity at each
+  // step. The world still moves it with its entity, and a MovePosition wakes it.
+  b.idle = b.solids.empty() && b.joints.empty();
+  b.body->forceActivationState(b.idle ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
 }
 
 void PhysicsWorld::RefreshLayers() {
@@ -852,8 +830,8 @@ void PhysicsWorld::RefreshLayers() {
       // filter. addRigidBody resets gravity, so it is set again.
       RemoveFromWorld(*b);
       AddToWorld(*b);
-      // Its pairs are found afresh, which needs it awake.
-      b->body->activate(true);
+      // Its pairs are found afresh, which needs it awake (an idle one has none).
+      if (!b->idle) b->body->activate(true);
       RigidBody& rb = *b->component;
       b->body->setGravity(rb.UseGravity() && !b->kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
     }
@@ -875,6 +853,7 @@ void PhysicsWorld::RefreshLayers() {
 void PhysicsWorld::PushPosesAndForces(float h) {
   // A crowd's records and components lie all over the heap, and each would be a wait on
   // memory in turn: the ones a few bodies ahead are asked for while this one is worked on.
+  const PoseReader* previous = nullptr;
   const size_t count = bodies_.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 8 < count) Prefetch(bodies_[i + 8].get(), 3);
@@ -887,7 +866,9 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     // An entity whose chain has not changed since its pose was last taken is where it was.
     glm::vec3 p = b.knownPosition;
     glm::quat q = b.knownRotation;
-    const uint64_t stamp = t.StampAndPoseIfNewer(move ? 0 : b.knownStamp, &p, &q);
+    // The previous body is most often a bone of the same fighter.
+    const uint64_t stamp = b.pose.StampAndPoseIfNewer(t, move ? 0 : b.knownStamp, &p, &q, previous);
+    previous = &b.pose;
     bool changed = move;
     if (move || stamp != b.knownStamp) {
       if (rb.hasMovePosition_) p = rb.movePosition_;
@@ -899,7 +880,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
     b.writeBack = false;
     if (changed) {
-      body.activate(true);
+      if (move || !b.idle) body.activate(true);
       btTransform pose = ToBt(p + q * b.comLocal, q);
       body.setWorldTransform(pose);
       // A kinematic MovePosition keeps the old interpolation pose: Bullet derives the body's
@@ -932,7 +913,7 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     const Transform& t = c.component->GetTransform();
     glm::vec3 p;
     glm::quat q;
-    const uint64_t stamp = t.StampAndPoseIfNewer(c.pushedStamp, &p, &q);
+    const uint64_t stamp = c.pose.StampAndPoseIfNewer(t, c.pushedStamp, &p, &q);
     if (stamp == c.pushedStamp) continue;
     c.pushedStamp = stamp;
     // As ShapePose has it.
@@ -941,7 +922,10 @@ void PhysicsWorld::PushPosesAndForces(float h) {
     c.pushedPosition = p;
     c.pushedRotation = q;
     c.standalone->setWorldTransform(ToBt(p, q));
-    if (!c.owner) world_->updateSingleAabb(c.standalone.get());
+    if (c.staticTrigger)
+      UpdateStaticTriggerBounds(c);
+    else if (!c.owner)
+      world_->updateSingleAabb(c.standalone.get());
     if (!c.trigger && !c.owner) WakeTouching(*dispatcher_, c.standalone.get());
   }
 }
@@ -949,7 +933,8 @@ void PhysicsWorld::PushPosesAndForces(float h) {
 void PhysicsWorld::WriteBackPoses() {
   writeOrder_.clear();
   for (auto& b : bodies_)
-    if (b->inWorld && (!b->kinematic || b->writeBack)) writeOrder_.emplace_back(Depth(b->component->GetEntity()), b.get());
+    // The reader found each body's chain as it is in this step (nothing reparents inside it).
+    if (b->inWorld && (!b->kinematic || b->writeBack)) writeOrder_.emplace_back(b->pose.Depth(), b.get());
   // Parents first: writing a parent moves its children's world poses.
   std::sort(writeOrder_.begin(), writeOrder_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, b] : writeOrder_) {
@@ -981,6 +966,7 @@ void PhysicsWorld::OnPhysicsStep(float h) {
   BuildJoints();
   PushPosesAndForces(h);
   contained_.clear();
+  TestStaticTriggers();
   world_->stepSimulation(h, 1, h);
   stepCount_++;
   WriteBackPoses();

@@ -12,6 +12,10 @@
 // points carried over from earlier steps are dropped while the two bodies roll against each
 // other, so a round body rolls on what touches it now (and never speeds itself up).
 //
+// A static trigger (a trigger collider on no body) stays out of Bullet's world; the world tests
+// it itself, before Bullet's step and at the same poses, against the objects whose layers it
+// meets (static_triggers.cpp), with the same events.
+//
 // Events come from the contact points Bullet holds after the step: a pair of colliders
 // touches while one of its points has a separation of at most CONTACT_SLOP or took an impulse
 // in the step. The set of
@@ -158,6 +162,14 @@ class PhysicsWorld : public EngineModule {
   void AddToWorld(BodyRecord& b);
   void AddToWorld(ColliderRecord& c);
   void RefreshLayers();
+  // Static triggers (static_triggers.cpp).
+  void AddStaticTrigger(ColliderRecord& c);
+  void RemoveStaticTrigger(ColliderRecord& c);
+  void AddWatcher(const btCollisionObject* o, int layer);
+  void RemoveWatcher(const btCollisionObject* o);
+  void UpdateStaticTriggerBounds(ColliderRecord& c);
+  void TestStaticTriggers();
+  void SetKinematicActivation(BodyRecord& b);
   // Joints (joint.cpp).
   void DetachJoints(BodyRecord& b);
   void Detach(JointRecord& j);
@@ -208,6 +220,14 @@ class PhysicsWorld : public EngineModule {
   std::vector<std::pair<int, BodyRecord*>> writeOrder_;
   // Pairs of a trigger and an object wholly inside it, found without Bullet in this step.
   std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> contained_;
+  // Static triggers, out of Bullet's world; the objects in it whose layers one of them meets
+  // (staticTriggerMask_, the layers any static trigger met when it came); the static
+  // triggers' touches found by Bullet's own test in this step.
+  std::vector<ColliderRecord*> staticTriggers_;
+  std::vector<const btCollisionObject*> watchers_;
+  uint32_t staticTriggerMask_ = 0;
+  uint32_t staticTriggerGroups_ = 0;  // the layers of the static triggers that came
+  std::vector<Touch> staticTouches_;
 };
 
 }  // namespace fb

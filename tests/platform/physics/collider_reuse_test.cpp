@@ -263,5 +263,76 @@ TEST_F(ColliderReuseTest, AnEmptyBodyChangingKindMovesAsItsKindSaysAndCanStillTa
   EXPECT_NEAR(volume->GetTransform().Position().y, 0.5f, 0.02f) << "with a sphere it rests on the floor";
 }
 
+// A kinematic body with nothing solid and no joint rests in Bullet between slashes, yet it
+// must still do all a kinematic body does: report the speed a MovePosition gives it, carry a
+// trigger band that sees what it passes, and push what it meets once it takes a solid box.
+enum class IdleUse { MOVE_POSITION_SPEED, CARRIED_BAND_SEES_A_POST, SOLID_BOX_PUSHES_A_BALL };
+struct IdleCase {
+  const char* name;
+  IdleUse use;
+};
+const IdleCase IDLE_CASES[] = {
+    {"MovePosition gives it a velocity", IdleUse::MOVE_POSITION_SPEED},
+    {"a band on a child enters and leaves a post", IdleUse::CARRIED_BAND_SEES_A_POST},
+    {"a solid box added later pushes a resting ball", IdleUse::SOLID_BOX_PUSHES_A_BALL},
+};
+
+TEST_F(ColliderReuseTest, AnEmptyKinematicBodyStillMovesSeesAndPushes) {
+  for (const IdleCase& c : IDLE_CASES) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld::Install(local);
+    const float h = local.GetTime().fixedDeltaTime;
+    Entity* holder = local.CreateEntity("holder");
+    holder->GetTransform().SetPosition({-3, 1, 0});
+    auto* rb = holder->AddComponent<RigidBody>(1.0f);
+    rb->SetKinematic(true);
+    rb->SetUseGravity(false);
+    for (int i = 0; i < 5; ++i) local.Tick(h);  // settled in the world, nothing solid on it
+
+    switch (c.use) {
+      case IdleUse::MOVE_POSITION_SPEED: {
+        for (int i = 1; i <= 3; ++i) {
+          rb->MovePosition({-3 + 2.0f * h * float(i), 1, 0});
+          local.Tick(h);
+        }
+        EXPECT_NEAR(rb->Velocity().x, 2, 1e-3f);
+        EXPECT_NEAR(holder->GetTransform().Position().x, -3 + 6 * h, 1e-5f);
+        break;
+      }
+      case IdleUse::CARRIED_BAND_SEES_A_POST: {
+        Entity* post = local.CreateEntity("post");
+        post->GetTransform().SetPosition({0, 1, 0});
+        post->AddComponent<BoxCollider>(glm::vec3(0.4f));
+        Entity* band = local.CreateEntity("band", holder);
+        band->AddComponent<BoxCollider>(glm::vec3(0.3f))->SetTrigger(true);
+        Probe* probe = band->AddComponent<Probe>();
+        for (int i = 1; i <= 100; ++i) {
+          holder->GetTransform().SetPosition({-3 + 0.06f * float(i), 1, 0});
+          local.Tick(h);
+        }
+        EXPECT_EQ(probe->enters.size(), 1u);
+        EXPECT_EQ(probe->exits.size(), 1u);
+        break;
+      }
+      case IdleUse::SOLID_BOX_PUSHES_A_BALL: {
+        Entity* ball = local.CreateEntity("ball");
+        ball->GetTransform().SetPosition({0, 1, 0});
+        auto* ballBody = ball->AddComponent<RigidBody>(1.0f);
+        ballBody->SetUseGravity(false);
+        ball->AddComponent<SphereCollider>(0.25f);
+        for (int i = 0; i < 300; ++i) local.Tick(h);  // the ball falls asleep
+        holder->AddComponent<BoxCollider>(glm::vec3(0.5f));
+        for (int i = 1; i <= 60; ++i) {
+          rb->MovePosition({-3 + 0.05f * float(i), 1, 0});
+          local.Tick(h);
+        }
+        EXPECT_GT(ball->GetTransform().Position().x, 0.2f);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fb::test

@@ -245,6 +245,62 @@ TEST_F(TriggerTest, ABodyWhollyInsideATurnedZoneTouchesItWithEveryCollider) {
   }
 }
 
+// A trigger on no body is tested by the world itself against what its layers meet, so that
+// set must follow the world: a zone made after the mover, a mover moved onto a layer the zone
+// meets, a zone moved through another zone, and a round zone that needs Bullet's own test.
+enum class ZoneSetUp { ZONE_AFTER_MOVER, MOVER_CHANGES_LAYER, ZONE_THROUGH_ZONE, ROUND_ZONE };
+struct ZoneCase {
+  const char* name;
+  ZoneSetUp setUp;
+};
+const ZoneCase ZONE_CASES[] = {
+    {"zone made after the mover", ZoneSetUp::ZONE_AFTER_MOVER},
+    {"mover moved onto a layer the zone meets", ZoneSetUp::MOVER_CHANGES_LAYER},
+    {"zone teleported through a zone", ZoneSetUp::ZONE_THROUGH_ZONE},
+    {"round zone", ZoneSetUp::ROUND_ZONE},
+};
+
+TEST_F(TriggerTest, AZoneOnNoBodySeesWhatItsLayersMeetWhenEverItCame) {
+  constexpr int ZONE_LAYER = 3, MOVER_LAYER = 4, OTHER_LAYER = 5;
+  LayerMatrix layers;
+  layers.SetOnly(ZONE_LAYER, 1u << MOVER_LAYER);
+  for (const ZoneCase& c : ZONE_CASES) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    PhysicsWorld::Install(local, layers);
+    const float h = local.GetTime().fixedDeltaTime;
+    auto makeZone = [&] {
+      Entity* zone = local.CreateEntity("zone");
+      zone->SetLayer(ZONE_LAYER);
+      if (c.setUp == ZoneSetUp::ROUND_ZONE)
+        zone->AddComponent<SphereCollider>(0.5f)->SetTrigger(true);
+      else
+        zone->AddComponent<BoxCollider>(glm::vec3(1))->SetTrigger(true);
+      return zone->AddComponent<Probe>();
+    };
+    Probe* zoneProbe = c.setUp == ZoneSetUp::ZONE_AFTER_MOVER ? nullptr : makeZone();
+
+    Entity* mover = local.CreateEntity("mover");
+    mover->SetLayer(c.setUp == ZoneSetUp::MOVER_CHANGES_LAYER ? OTHER_LAYER : MOVER_LAYER);
+    mover->GetTransform().SetPosition({-3, 0, 0});
+    if (c.setUp != ZoneSetUp::ZONE_THROUGH_ZONE) mover->AddComponent<RigidBody>()->SetKinematic(true);
+    mover->AddComponent<BoxCollider>(glm::vec3(0.5f))->SetTrigger(c.setUp == ZoneSetUp::ZONE_THROUGH_ZONE);
+    Probe* moverProbe = mover->AddComponent<Probe>();
+    for (int i = 0; i < 3; ++i) local.Tick(h);
+    if (c.setUp == ZoneSetUp::ZONE_AFTER_MOVER) zoneProbe = makeZone();
+    if (c.setUp == ZoneSetUp::MOVER_CHANGES_LAYER) mover->SetLayer(MOVER_LAYER);
+
+    for (int i = 1; i <= 100; ++i) {
+      mover->GetTransform().SetPosition({-3 + 0.06f * float(i), 0, 0});
+      local.Tick(h);
+    }
+    EXPECT_EQ(zoneProbe->enters.size(), 1u);
+    EXPECT_EQ(zoneProbe->exits.size(), 1u);
+    EXPECT_EQ(moverProbe->enters.size(), 1u);
+    EXPECT_EQ(moverProbe->exits.size(), 1u);
+  }
+}
+
 // Destroys whatever enters it.
 class Crusher : public Component {
  public:
