@@ -22,7 +22,6 @@
 #include "platform/core/background_task.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
 #include "platform/render/render_module.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/services_config.h"
@@ -104,7 +103,7 @@ GameSetup MakeGameSetup() {
     FB_ASSERT(load(&error), ("the game's content must load before install: " + error).c_str());
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
     engine.AddModule<PaintAhead>();
-    PhysicsWorld::Install(engine, MakeGameLayerMatrix());
+    InstallGamePhysics(engine);
     RenderModule::Install(engine);
     ApplyStoredRenderScale(engine);
     ApplyStoredAntiAliasing(engine);
