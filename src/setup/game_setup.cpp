@@ -9,11 +9,9 @@
 #include "world/main_scene.h"
 #include "screens/main_scene_screens.h"
 #include "screens/menu_pictures.h"
-#include "world/render_scale_setting.h"
-#include "world/anti_aliasing_setting.h"
+#include "world/display_settings.h"
 #include "world/save_file.h"
 #include "world/showcase_scene.h"
-#include "world/vsync_setting.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
 #include "game/game_controller.h"
@@ -22,7 +20,6 @@
 #include "platform/core/background_task.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/render/render_module.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/services_config.h"
 #include "platform/services/social_platform_sdk.h"
@@ -104,10 +101,7 @@ GameSetup MakeGameSetup() {
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
     engine.AddModule<PaintAhead>();
     InstallGamePhysics(engine);
-    RenderModule::Install(engine);
-    ApplyStoredRenderScale(engine);
-    ApplyStoredAntiAliasing(engine);
-    ApplyStoredVsync(engine);
+    InstallDisplay(engine);
     UiModule::Install(engine);
     TweenModule::Install(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.
