@@ -15,14 +15,12 @@
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
 #include "game/game_controller.h"
+#include "game/outside_services.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/background_task.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/services/analytics_client.h"
-#include "platform/services/services_config.h"
-#include "platform/services/social_platform_sdk.h"
 #include "platform/tween/tween_module.h"
 #include "platform/ui/ui_module.h"
 #include "menus/menu_controller.h"
@@ -116,9 +114,7 @@ GameSetup MakeGameSetup() {
     // second, each as loud as ever.
     device->SetOneShotSpacing("snowball_bump", SNOWBALL_BUMP_SPACING);
     engine.AddModule<AudioOutput>(engine, std::move(device));
-    ServicesConfig services = LoadServicesConfig(DefaultServicesConfigPath());
-    engine.AddModule<AnalyticsClient>(engine.Config().dataDir);
-    engine.AddModule<SocialPlatformSdk>(services.socialInitFails);
+    InstallOutsideServices(engine);
     std::shared_ptr<const LevelCatalog> shared = catalog;
     // Scene construction is held back so every field is set before the components wake.
     engine.RegisterScene(SHOWCASE_SCENE_NAME, BuildShowcaseScene);
