@@ -9,10 +9,12 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/tween/tween_module.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_module.h"
 #include "screens/menu_builder.h"
 #include "screens/menu_palette.h"
 #include "screens/menu_screens.h"
@@ -105,6 +107,11 @@ void BuildMainSceneScreens(Engine& engine, GameController& gc, AudioPlayer& audi
   BuildRoundOverlay(ui, gc);
   BuildResultPanels(ui, gc);
   BuildSaveFailedNotice(ui, gc);
+}
+
+void InstallScreenModules(Engine& engine) {
+  UiModule::Install(engine);
+  TweenModule::Install(engine);
 }
 
 }  // namespace fb

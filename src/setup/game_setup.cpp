@@ -21,8 +21,6 @@
 #include "platform/core/background_task.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/tween/tween_module.h"
-#include "platform/ui/ui_module.h"
 #include "menus/menu_controller.h"
 
 namespace fb {
@@ -100,8 +98,7 @@ GameSetup MakeGameSetup() {
     engine.AddModule<PaintAhead>();
     InstallGamePhysics(engine);
     InstallDisplay(engine);
-    UiModule::Install(engine);
-    TweenModule::Install(engine);
+    InstallScreenModules(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.
     std::unique_ptr<AudioDevice> device;
     if (!engine.Config().headless) {
