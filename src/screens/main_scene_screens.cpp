@@ -1,7 +1,9 @@
 #include "screens/main_scene_screens.h"
 
+#include "fighter/key_swipe_input.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
+#include "menus/debug_panel_gui_controller.h"
 #include "menus/menu_bar.h"
 #include "menus/screen_anchor.h"
 #include "platform/core/engine.h"
@@ -99,6 +101,8 @@ void BuildSaveFailedNotice(MenuBuilder& ui, GameController& gc) {
 }  // namespace
 
 void BuildMainSceneScreens(Engine& engine, GameController& gc, AudioPlayer& audio) {
+  engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = &gc;
+  engine.CreateEntity("KeySwipeInput")->AddComponent<KeySwipeInput>();
   MenuScreens menus = BuildMenuScreens(engine, gc, audio);
   gc.swipeToAttackCanvas = menus.swipeToAttackCanvas;
   MenuBuilder ui(engine);
