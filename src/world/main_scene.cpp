@@ -30,9 +30,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
 #include "platform/render/texture.h"
-#include "platform/slicer/mesh_primitives.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
+#include "spawning/snowball_template.h"
 
 namespace fb {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "world/arena_templates.h"
+#include "spawning/snowball_template.h"
 #include "fighter/stickman_animator.h"
 #include "fighter/stickman_arena.h"
 #include "platform/core/ref.h"
