@@ -11,7 +11,7 @@
 #include "screens/menu_pictures.h"
 #include "world/display_settings.h"
 #include "world/save_file.h"
-#include "world/showcase_scene.h"
+#include "screens/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
 #include "game/game_controller.h"
