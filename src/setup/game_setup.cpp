@@ -10,7 +10,7 @@
 #include "screens/main_scene_screens.h"
 #include "screens/menu_pictures.h"
 #include "world/display_settings.h"
-#include "world/save_file.h"
+#include "setup/save_file.h"
 #include "screens/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
