@@ -8,11 +8,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/math_util.h"
 #include "platform/store/settings_store.h"
-#include "platform/tween/tween.h"
-#include "platform/ui/image.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
 #include "menus/idle_and_arena_overlay_controller.h"
+#include "menus/panel_motion.h"
 
 namespace fb {
 
@@ -165,18 +164,8 @@ void GameController::PayRoundResultAndRestart() {
   SaveAndRestart();
 }
 
-void GameController::ScalePanelIn(Entity& panel) {
-  Tween::Scale(panel, glm::vec3(1), PANEL_TWEEN_SECONDS, Ease::BounceOut);
-}
+void GameController::ScalePanelIn(Entity& panel) { fb::ScalePanelIn(panel, PANEL_TWEEN_SECONDS); }
 
-void GameController::ShowNoConnectionIcon(Entity* icon) {
-  if (!icon || Tween::IsTweening(*icon)) return;
-  if (Image* image = icon->GetComponent<Image>()) image->color.a = 1;
-  icon->SetActive(true);
-  Ref<Entity> ref = icon;
-  Tween::Alpha(*icon, 0, ICON_FADE_SECONDS, Ease::QuadIn).OnComplete([ref] {
-    if (ref) ref->SetActive(false);
-  });
-}
+void GameController::ShowNoConnectionIcon(Entity* icon) { FlashAndFadeIcon(icon, ICON_FADE_SECONDS); }
 
 }  // namespace fb
