@@ -38,8 +38,7 @@ class Material;
 class LevelSettings;
 class StickmanGeneralController;
 class StickmanOnSwipeController;
-class IdleSpawner;
-class ArenaSpawner;
+class RoundSpawner;
 class AudioPlayer;
 class IdleAndArenaOverlayController;
 
@@ -334,8 +333,8 @@ class GameController : public GameSession {
   Ref<StickmanGeneralController> player;
   Ref<Entity> level;
   Ref<LevelSettings> currentLevelSettings;
-  Ref<IdleSpawner> idleSpawner;
-  Ref<ArenaSpawner> arenaSpawner;
+  Ref<RoundSpawner> idleSpawner;
+  Ref<RoundSpawner> arenaSpawner;
   Ref<IdleAndArenaOverlayController> idleAndArenaOverlayController;
   std::array<bool, NUMBER_OF_CHARACTERS> characterAvailableForSale{};
   std::array<bool, NUMBER_OF_CHARACTERS> characterSold{};

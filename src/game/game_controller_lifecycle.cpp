@@ -13,8 +13,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
 #include "platform/store/settings_store.h"
-#include "spawning/arena_spawner.h"
-#include "spawning/idle_spawner.h"
+#include "session/round_spawner.h"
 #include "swipe/stickman_on_swipe_controller.h"
 #include "menus/idle_and_arena_overlay_controller.h"
 #include "menus/menu_label.h"
@@ -124,11 +123,11 @@ void GameController::InitializeLevel() {
 
 void GameController::FindSpawner() {
   if (level && levelTypeSelected == LEVEL_TYPE_IDLE) {
-    idleSpawner = level->GetComponentInChildren<IdleSpawner>();
+    idleSpawner = level->GetComponentInChildren<RoundSpawner>();
     if (!idleSpawner) Log("the idle level carries no IdleSpawner");
   }
   if (level && levelTypeSelected == LEVEL_TYPE_ARENA) {
-    arenaSpawner = level->GetComponentInChildren<ArenaSpawner>();
+    arenaSpawner = level->GetComponentInChildren<RoundSpawner>();
     if (!arenaSpawner) Log("the arena level carries no ArenaSpawner");
   }
   SetPlayerOnSpawner();

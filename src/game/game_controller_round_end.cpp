@@ -8,8 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math_util.h"
 #include "platform/store/settings_store.h"
-#include "spawning/arena_spawner.h"
-#include "spawning/idle_spawner.h"
+#include "session/round_spawner.h"
 #include "menus/idle_and_arena_overlay_controller.h"
 #include "menus/panel_motion.h"
 
@@ -31,7 +30,7 @@ void GameController::CharacterDead(StickmanGeneralController* character) {
   }
   if (levelTypeSelected != LEVEL_TYPE_NORMAL) {
     if (idleAndArenaOverlayController && !playerDied) idleAndArenaOverlayController->IncrementGold();
-    if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->SetDead(character);
+    if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->FighterDead(character);
     return;
   }
   if (!currentLevelSettings || endSequenceStarted) return;
@@ -46,7 +45,7 @@ void GameController::CharacterDead(StickmanGeneralController* character) {
 
 void GameController::SnowballDead(Entity* snowball, bool byPlayer) {
   if (levelTypeSelected != LEVEL_TYPE_IDLE) return;
-  if (idleSpawner && idleSpawner->SetDead(snowball) && byPlayer && idleAndArenaOverlayController) {
+  if (idleSpawner && idleSpawner->SnowballDead(snowball) && byPlayer && idleAndArenaOverlayController) {
     idleAndArenaOverlayController->IncrementGold();
     // Counted while the round is on: a snowball cut on the result panel pays nothing.
     if (CurrentGameState == GameState::Active) {
