@@ -37,7 +37,7 @@ class Entity;
 class Material;
 class LevelSettings;
 class StickmanGeneralController;
-class StickmanOnSwipeController;
+class PlayerFollower;
 class RoundSpawner;
 class AudioPlayer;
 class IdleAndArenaOverlayController;
@@ -136,7 +136,8 @@ class GameController : public GameSession {
   // The shape marks under the player and each enemy kind, shown with the colour-vision option.
   std::vector<std::shared_ptr<Material>> fighterMarkMaterials;
   Ref<AudioPlayer> audioPlayer;
-  Ref<StickmanOnSwipeController> swiper;
+  // The swipe preview, handed each player.
+  Ref<PlayerFollower> swiper;
   Ref<Entity> IdleAndArenaOverlayCanvas;
   // Text labels: entities that carry the UI's text component.
   Ref<Entity> goldUpperRightCorner, energyUpperRightCorner, energyTimerText;

@@ -13,8 +13,8 @@
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
 #include "platform/store/settings_store.h"
+#include "session/player_follower.h"
 #include "session/round_spawner.h"
-#include "swipe/stickman_on_swipe_controller.h"
 #include "menus/idle_and_arena_overlay_controller.h"
 #include "menus/menu_label.h"
 

@@ -1,18 +1,17 @@
 #pragma once
-// A spawner of the idle or the arena mode as the session drives it: handed each player the
-// session builds, started when the round becomes Active, stopped when it ends, and told of the
+// A spawner of the idle or the arena mode as the session drives it: a follower of each player
+// the session builds (session/player_follower.h), started when the round becomes Active, stopped when it ends, and told of the
 // deaths that concern it. IdleSpawner and ArenaSpawner (spawning/) implement it; the session
 // finds the one its idle or arena level carries.
-#include "platform/core/component.h"
+#include "session/player_follower.h"
 
 namespace fb {
 
 class Entity;
 class StickmanGeneralController;
 
-class RoundSpawner : public Component {
+class RoundSpawner : public PlayerFollower {
  public:
-  virtual void SetPlayer(StickmanGeneralController* player) = 0;
   virtual void StartSpawning() = 0;
   // The round is over: nothing more arrives behind its result panel.
   virtual void StopSpawning() = 0;
