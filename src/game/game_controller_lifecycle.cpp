@@ -4,15 +4,16 @@
 #include <cctype>
 #include <chrono>
 
-#include "camera/camera_controller.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
 #include "platform/store/settings_store.h"
+#include "session/player_camera.h"
 #include "session/player_follower.h"
 #include "session/round_spawner.h"
 #include "menus/idle_and_arena_overlay_controller.h"
@@ -139,7 +140,8 @@ void GameController::SetPlayerOnSpawner() {
 }
 
 void GameController::HandPlayerToCamera() {
-  CameraController* rig = CameraController::OfMainCamera(GetEngine());
+  Camera* cam = Camera::Main(GetEngine());
+  PlayerCamera* rig = cam ? cam->GetEntity().GetComponent<PlayerCamera>() : nullptr;
   if (rig && currentLevelSettings)
     rig->InitializeCamera(playerObject.Get(), currentLevelSettings->cameraTriggers,
                           currentLevelSettings->startCameraPositionIndex);
