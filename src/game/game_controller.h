@@ -178,9 +178,10 @@ class GameController : public GameSession {
   int Gold() const override { return gold; }
   int Energy() const { return energy; }
   float EnergyTimer() const { return energyTimer; }
-  // The live arrays, not copies: the shop and the debug panel change them in place.
-  std::array<bool, NUMBER_OF_CHARACTERS>& CharacterAvailableForSale() { return characterAvailableForSale; }
-  std::array<bool, NUMBER_OF_CHARACTERS>& CharacterSold() { return characterSold; }
+  // The whole tables, read-only: the shop and the debug panel change them through
+  // SetCharacterAvailableForSale and SetCharacterSold, which also store each change.
+  const std::array<bool, NUMBER_OF_CHARACTERS>& CharacterAvailableForSale() const { return characterAvailableForSale; }
+  const std::array<bool, NUMBER_OF_CHARACTERS>& CharacterSold() const { return characterSold; }
   bool CharacterAvailableForSale(int index) const override;
   bool CharacterSold(int index) const override;
   int LevelCount() const override { return static_cast<int>(Levels.size()); }
