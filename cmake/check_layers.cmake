@@ -1,11 +1,14 @@
 # The include check: every #include "..." of a source under SOURCE_DIR must name a header of
 # the source's own library or of a library it links, directly or through others; no library
 # may reach itself through its links (two libraries that depend on each other); and every
-# source must belong to a library. With DOC, the layer table of that page must give each
-# library the folders and the direct links the build gives it. Prints every fault found and
-# fails if there is one.
+# source must belong to a library. With BREADTH=ON, no library may include more than half of
+# the libraries below it (those that do not reach it through their links, so that it could link
+# any of them), counted as the distinct libraries its #include lines name: a folder that
+# reaches into most of the code beneath it is a catch-all. With DOC, the layer table of that
+# page must give each library the folders and the direct links the build gives it. Prints
+# every fault found and fails if there is one.
 #
-#   cmake -DGRAPH=<build>/layer_graph.cmake -DSOURCE_DIR=<src> [-DDOC=<page>] -P cmake/check_layers.cmake
+#   cmake -DGRAPH=<build>/layer_graph.cmake -DSOURCE_DIR=<src> [-DBREADTH=ON] [-DDOC=<page>] -P cmake/check_layers.cmake
 #
 # The graph is written at configure time by cmake/layers.cmake.
 cmake_minimum_required(VERSION 3.25)
@@ -70,8 +73,35 @@ foreach(rel ${sources})
     if(other AND NOT other STREQUAL lib AND NOT other IN_LIST REACH_${lib})
       list(APPEND faults "${rel} (${lib}) includes ${header} of ${other}, which ${lib} does not link")
     endif()
+    if(other AND NOT other STREQUAL lib AND NOT other IN_LIST INCLUDED_${lib})
+      list(APPEND INCLUDED_${lib} ${other})
+    endif()
   endforeach()
 endforeach()
+
+# How wide each library's includes run: the libraries it names over the libraries below it.
+set(breadths "")
+if(BREADTH)
+  foreach(lib ${FB_LAYER_LIBS})
+    set(below "")
+    foreach(other ${FB_LAYER_LIBS})
+      if(NOT other STREQUAL lib AND NOT lib IN_LIST REACH_${other})
+        list(APPEND below ${other})
+      endif()
+    endforeach()
+    list(LENGTH below nbelow)
+    list(LENGTH INCLUDED_${lib} nincluded)
+    math(EXPR twice "${nincluded} * 2")
+    if(nbelow GREATER 0)
+      string(APPEND breadths " ${lib} ${nincluded}/${nbelow}")
+    endif()
+    if(twice GREATER nbelow)
+      list(SORT INCLUDED_${lib})
+      string(REPLACE ";" " " named "${INCLUDED_${lib}}")
+      list(APPEND faults "${lib} includes ${nincluded} of the ${nbelow} libraries below it, more than half (${named})")
+    endif()
+  endforeach()
+endif()
 
 # The page that describes the layers (DOC, optional) has a table with a row per library:
 # | `lib` [, `lib`...] | `folder/` or `file` [, ...] | `linked lib` [, ...] or - |
@@ -149,3 +179,6 @@ endif()
 list(LENGTH FB_LAYER_LIBS nlibs)
 list(LENGTH sources nsources)
 message(STATUS "includes run down the layers: ${nsources} sources in ${nlibs} libraries")
+if(BREADTH)
+  message(STATUS "libraries included of those below:${breadths}")
+endif()

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "world/save_file.h"
+#include "setup/save_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

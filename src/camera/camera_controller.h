@@ -12,6 +12,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "session/player_camera.h"
 
 namespace fb {
 
@@ -21,7 +22,7 @@ class Entity;
 class RigidBody;
 class Transform;
 
-class CameraController : public Component {
+class CameraController : public PlayerCamera {
  public:
   static constexpr float GLIDE_STOP_DISTANCE_SQ = 1.0f;
   // How far a close-up's offset from the body reaches: up, and to either side on x and z.
@@ -53,7 +54,7 @@ class CameraController : public Component {
   float FrustumHeightAtDistance(float distance) const;
   float FOVForHeightAndDistance(float height, float distance) const;
   void InitializeCamera(Entity* playerObject, const std::vector<Ref<CameraTrigger>>& cameraTriggers,
-                        int startCameraPositionIndex);
+                        int startCameraPositionIndex) override;
   void CalculateStartDZ();
   void PlayerLeftCameraTrigger(CameraTrigger* trigger);
   void SetSlomoMode(bool enabled, Transform* toFollow, float duration);

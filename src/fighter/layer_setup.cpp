@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "fighter/stickman_general_controller.h"
+#include "platform/physics/physics_world.h"
 
 namespace fb {
 
@@ -38,5 +39,7 @@ LayerMatrix MakeGameLayerMatrix() {
   for (const Row& r : rows) m.SetOnly(r.layer, r.meets);
   return m;
 }
+
+void InstallGamePhysics(Engine& engine) { PhysicsWorld::Install(engine, MakeGameLayerMatrix()); }
 
 }  // namespace fb

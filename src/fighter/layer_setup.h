@@ -4,6 +4,8 @@
 
 namespace fb {
 
+class Engine;
+
 // The camera triggers' own layer. The rig only ever hears of the player's root body leaving a
 // trigger (a dead player's root has no collider left, its bones are not the player's root), so
 // the triggers meet that body alone; on the default layer every bone, weapon and cut piece
@@ -15,5 +17,8 @@ inline constexpr int LAYER_CAMERA_TRIGGER = 14;
 // each other and sliceables, and the player's root the camera triggers; dead bodies and cut
 // pieces meet only the floor and walls.
 LayerMatrix MakeGameLayerMatrix();
+
+// The physics world, installed with that table.
+void InstallGamePhysics(Engine& engine);
 
 }  // namespace fb

@@ -74,15 +74,11 @@ class StickmanGeneralController : public Component, public GameTags {
   static constexpr const char* ANIMATOR_X_KEY = "x";
   static constexpr const char* ANIMATOR_Y_KEY = "y";
 
-  // The public fields are what a template sets (tuning, looks, scene parts) and the few
-  // values other components and tests write while a round runs (the sword's position X, Y,
-  // the stamina, the side's flags, the enemy's decision clock). The rest of the run-time state
-  // is private, read through the views further down.
+  // The public fields are what a template sets (tuning, looks, scene parts) and the side's
+  // flags and references its creator sets (IsPlayer, Player, IntroMode). The run-time state is
+  // private, read through the views further down and changed by a few narrow commands.
 
-  // --- Sword position and moves ---------------------------------------------------------
-  // Where the sword is held, each in -1..1: written by the swipe input and the moves.
-  float X = 0;
-  float Y = 0;
+  // --- Sword moves ------------------------------------------------------------------------
   float slashTime = 0.5f;
   float slashPrepMaxTime = 1.0f;
   float slashSpeedMultiplierGeneral = 1.0f;
@@ -103,7 +99,6 @@ class StickmanGeneralController : public Component, public GameTags {
 
   // --- Stamina ----------------------------------------------------------------------------
   float maxStamina = 100.0f;
-  float stamina = 100.0f;
   float staminaDeltaRecovery = 30.0f;
   float staminaConsumptionPerSlash = 25.0f;
 
@@ -116,16 +111,12 @@ class StickmanGeneralController : public Component, public GameTags {
   // --- Side and state ---------------------------------------------------------------------
   bool IsPlayer = false;
   Ref<Entity> armature;
-  // Written by the slash volume when the current slash touches an opposing bone.
-  bool EnemyDamagedOnCurrentSlash = false;
   bool IsForShowOnly = false;
 
   // --- Enemy decisions --------------------------------------------------------------------
   float enemyDecisionTickBase = 2.0f;
   float enemyDecisionTickVariationBounds = 0.5f;
-  float enemyDecisionTimer = 0;
   EnemyAttackStrategy globalStrategy = EnemyAttackStrategy::Random;
-  EnemyAttackStrategy currentStrategy = EnemyAttackStrategy::Random;
   Ref<StickmanGeneralController> Player;
   float moveTowardsAndHorizontalSlashTHreshold = 2.0f;
   std::vector<float> strategyProbabilityWeightDistribution;
@@ -180,6 +171,30 @@ class StickmanGeneralController : public Component, public GameTags {
   // --- Operations: intro sword play -------------------------------------------------------
   void StartIntroMode();
   glm::vec2 RandomUnitSquareVector();
+
+  // --- Run-time state: views and narrow commands ------------------------------------------
+  // Where the sword is held in the move plane (X, Y), each nominally in -1..1.
+  glm::vec2 SwordPosition() const { return {X, Y}; }
+  // Puts the sword there at once (tests and tools setting up a move; the animator follows
+  // when the next move or intro step mirrors it).
+  void PlaceSword(glm::vec2 position) {
+    X = position.x;
+    Y = position.y;
+  }
+  // The live value: the swipe preview keeps its address to show it.
+  const float& Stamina() const { return stamina; }
+  void SetStamina(float value) { stamina = value; }
+  // Whether the current slash has touched an opposing bone: cleared as each slash starts, set
+  // by the slash volume.
+  bool EnemyDamagedOnCurrentSlash() const { return enemyDamagedOnCurrentSlash; }
+  void SetEnemyDamagedOnCurrentSlash(bool damaged) { enemyDamagedOnCurrentSlash = damaged; }
+  // Seconds to the enemy's next decision; ScheduleNextDecision sets them outright (where
+  // SetEnemyDecisionTimer draws them).
+  float EnemyDecisionTimer() const { return enemyDecisionTimer; }
+  void ScheduleNextDecision(float seconds) { enemyDecisionTimer = seconds; }
+  // The behaviour of the enemy's next move.
+  EnemyAttackStrategy CurrentStrategy() const { return currentStrategy; }
+  void SetCurrentStrategy(EnemyAttackStrategy strategy) { currentStrategy = strategy; }
 
   // --- Read-only views for other components and tests -------------------------------------
   // Dead once SetDead ran; it never comes back to life.
@@ -236,6 +251,13 @@ class StickmanGeneralController : public Component, public GameTags {
   // The scene's session (null without one).
   GameSession* Session() { return session.Get(GetEngine()); }
 
+  // Where the sword is held, each in -1..1: written by the swipe input, the moves and the intro.
+  float X = 0;
+  float Y = 0;
+  float stamina = 100.0f;
+  bool enemyDamagedOnCurrentSlash = false;
+  float enemyDecisionTimer = 0;
+  EnemyAttackStrategy currentStrategy = EnemyAttackStrategy::Random;
   bool isDead = false;
   Ref<Entity> chosenCharacter, chosenSword, chosenCloak;
   // Where the current swipe began (screen pixels).

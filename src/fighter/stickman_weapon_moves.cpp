@@ -87,7 +87,7 @@ Routine StickmanGeneralController::MoveWeapon(WeaponMove slashInstance, bool isS
     slashRigidbody->AddVelocityChange(flat * slashFlySpeed);
     slashMaterialColor = slashStartColor;
     if (slashTrail) slashTrail->color = slashMaterialColor;
-    EnemyDamagedOnCurrentSlash = false;
+    enemyDamagedOnCurrentSlash = false;
     SetSwordWake(true);
     PlayBySoundRule(swooshesList);
   }

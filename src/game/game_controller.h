@@ -38,9 +38,8 @@ class Entity;
 class Material;
 class LevelSettings;
 class StickmanGeneralController;
-class StickmanOnSwipeController;
-class IdleSpawner;
-class ArenaSpawner;
+class PlayerFollower;
+class RoundSpawner;
 class AudioPlayer;
 class IdleAndArenaOverlayController;
 class ScreenAnchor;
@@ -152,7 +151,8 @@ class GameController : public GameSession {
   // The shape marks under the player and each enemy kind, shown with the colour-vision option.
   std::vector<std::shared_ptr<Material>> fighterMarkMaterials;
   Ref<AudioPlayer> audioPlayer;
-  Ref<StickmanOnSwipeController> swiper;
+  // The swipe preview, handed each player.
+  Ref<PlayerFollower> swiper;
   Ref<Entity> IdleAndArenaOverlayCanvas;
   // Text labels: entities that carry the UI's text component.
   Ref<Entity> goldUpperRightCorner, energyUpperRightCorner, energyTimerText;
@@ -197,9 +197,10 @@ class GameController : public GameSession {
   int Gold() const override { return gold; }
   int Energy() const { return energy; }
   float EnergyTimer() const { return energyTimer; }
-  // The live arrays, not copies: the shop and the debug panel change them in place.
-  std::array<bool, NUMBER_OF_CHARACTERS>& CharacterAvailableForSale() { return characterAvailableForSale; }
-  std::array<bool, NUMBER_OF_CHARACTERS>& CharacterSold() { return characterSold; }
+  // The whole tables, read-only: the shop and the debug panel change them through
+  // SetCharacterAvailableForSale and SetCharacterSold, which also store each change.
+  const std::array<bool, NUMBER_OF_CHARACTERS>& CharacterAvailableForSale() const { return characterAvailableForSale; }
+  const std::array<bool, NUMBER_OF_CHARACTERS>& CharacterSold() const { return characterSold; }
   bool CharacterAvailableForSale(int index) const override;
   bool CharacterSold(int index) const override;
   int LevelCount() const override { return static_cast<int>(Levels.size()); }
@@ -364,8 +365,8 @@ class GameController : public GameSession {
   Ref<StickmanGeneralController> player;
   Ref<Entity> level;
   Ref<LevelSettings> currentLevelSettings;
-  Ref<IdleSpawner> idleSpawner;
-  Ref<ArenaSpawner> arenaSpawner;
+  Ref<RoundSpawner> idleSpawner;
+  Ref<RoundSpawner> arenaSpawner;
   Ref<IdleAndArenaOverlayController> idleAndArenaOverlayController;
   std::array<bool, NUMBER_OF_CHARACTERS> characterAvailableForSale{};
   std::array<bool, NUMBER_OF_CHARACTERS> characterSold{};

@@ -2,17 +2,18 @@
 // player and under each enemy kind (their materials are shared, so one change reaches every
 // fighter, present or to come) and swap the level's shadow colours for a safe pair. The text
 // size reaches the menus' layout (ScreenLayout grows each block up to it where the window has
-// room) and every label (UiModule::textScale: text grows inside its rectangle). The screen
-// shake, which some players feel as motion sickness, can be turned off here too.
+// room) and every label (through AccessibilityMenuController::ApplyTextSize: text grows inside
+// its rectangle). The screen shake, which some players feel as motion sickness, can be turned
+// off here too.
 #include <algorithm>
 #include <iterator>
 
 #include "game/game_controller.h"
+#include "menus/accessibility_menu_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/store/settings_store.h"
-#include "platform/ui/ui_module.h"
 
 namespace fb {
 
@@ -56,7 +57,7 @@ void GameController::SetScreenShake(bool enabled) {
 }
 
 void GameController::ApplyAccessibility() {
-  if (auto* ui = GetEngine().GetModule<UiModule>()) ui->textScale = static_cast<float>(textSizePercent) / 100.0f;
+  AccessibilityMenuController::ApplyTextSize(GetEngine(), textSizePercent);
   for (const std::shared_ptr<Material>& m : fighterMarkMaterials)
     if (m) m->color.a = colourVisionMarks ? 1.0f : 0.0f;
   if (!colourVisionMarks) return;

@@ -4,18 +4,18 @@
 #include <cctype>
 #include <chrono>
 
-#include "camera/camera_controller.h"
 #include "fighter/stickman_general_controller.h"
 #include "game/game_controller.h"
 #include "game/level_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/render_module.h"
 #include "platform/store/settings_store.h"
-#include "spawning/arena_spawner.h"
-#include "spawning/idle_spawner.h"
-#include "swipe/stickman_on_swipe_controller.h"
+#include "session/player_camera.h"
+#include "session/player_follower.h"
+#include "session/round_spawner.h"
 #include "menus/idle_and_arena_overlay_controller.h"
 #include "menus/menu_label.h"
 
@@ -124,11 +124,11 @@ void GameController::InitializeLevel() {
 
 void GameController::FindSpawner() {
   if (level && levelTypeSelected == LEVEL_TYPE_IDLE) {
-    idleSpawner = level->GetComponentInChildren<IdleSpawner>();
+    idleSpawner = level->GetComponentInChildren<RoundSpawner>();
     if (!idleSpawner) Log("the idle level carries no IdleSpawner");
   }
   if (level && levelTypeSelected == LEVEL_TYPE_ARENA) {
-    arenaSpawner = level->GetComponentInChildren<ArenaSpawner>();
+    arenaSpawner = level->GetComponentInChildren<RoundSpawner>();
     if (!arenaSpawner) Log("the arena level carries no ArenaSpawner");
   }
   SetPlayerOnSpawner();
@@ -140,7 +140,8 @@ void GameController::SetPlayerOnSpawner() {
 }
 
 void GameController::HandPlayerToCamera() {
-  CameraController* rig = CameraController::OfMainCamera(GetEngine());
+  Camera* cam = Camera::Main(GetEngine());
+  PlayerCamera* rig = cam ? cam->GetEntity().GetComponent<PlayerCamera>() : nullptr;
   if (rig && currentLevelSettings)
     rig->InitializeCamera(playerObject.Get(), currentLevelSettings->cameraTriggers,
                           currentLevelSettings->startCameraPositionIndex);

@@ -8,11 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/math_util.h"
 #include "platform/store/settings_store.h"
-#include "platform/tween/tween.h"
-#include "platform/ui/image.h"
-#include "spawning/arena_spawner.h"
-#include "spawning/idle_spawner.h"
+#include "session/round_spawner.h"
 #include "menus/idle_and_arena_overlay_controller.h"
+#include "menus/panel_motion.h"
 
 namespace fb {
 
@@ -32,7 +30,7 @@ void GameController::CharacterDead(StickmanGeneralController* character) {
   }
   if (levelTypeSelected != LEVEL_TYPE_NORMAL) {
     if (idleAndArenaOverlayController && !playerDied) idleAndArenaOverlayController->IncrementGold();
-    if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->SetDead(character);
+    if (levelTypeSelected == LEVEL_TYPE_ARENA && arenaSpawner) arenaSpawner->FighterDead(character);
     return;
   }
   if (!currentLevelSettings || endSequenceStarted) return;
@@ -47,7 +45,7 @@ void GameController::CharacterDead(StickmanGeneralController* character) {
 
 void GameController::SnowballDead(Entity* snowball, bool byPlayer) {
   if (levelTypeSelected != LEVEL_TYPE_IDLE) return;
-  if (idleSpawner && idleSpawner->SetDead(snowball) && byPlayer && idleAndArenaOverlayController) {
+  if (idleSpawner && idleSpawner->SnowballDead(snowball) && byPlayer && idleAndArenaOverlayController) {
     idleAndArenaOverlayController->IncrementGold();
     // Counted while the round is on: a snowball cut on the result panel pays nothing.
     if (CurrentGameState == GameState::Active) {
@@ -165,18 +163,8 @@ void GameController::PayRoundResultAndRestart() {
   SaveAndRestart();
 }
 
-void GameController::ScalePanelIn(Entity& panel) {
-  Tween::Scale(panel, glm::vec3(1), PANEL_TWEEN_SECONDS, Ease::BounceOut);
-}
+void GameController::ScalePanelIn(Entity& panel) { fb::ScalePanelIn(panel, PANEL_TWEEN_SECONDS); }
 
-void GameController::ShowNoConnectionIcon(Entity* icon) {
-  if (!icon || Tween::IsTweening(*icon)) return;
-  if (Image* image = icon->GetComponent<Image>()) image->color.a = 1;
-  icon->SetActive(true);
-  Ref<Entity> ref = icon;
-  Tween::Alpha(*icon, 0, ICON_FADE_SECONDS, Ease::QuadIn).OnComplete([ref] {
-    if (ref) ref->SetActive(false);
-  });
-}
+void GameController::ShowNoConnectionIcon(Entity* icon) { FlashAndFadeIcon(icon, ICON_FADE_SECONDS); }
 
 }  // namespace fb

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/ui/ui_module.h"
 #include "session/game_session.h"
 #include "menus/menu_widgets.h"
 
@@ -14,6 +15,10 @@ int AccessibilityMenuController::NextTextSize(int percent) {
   for (int i = 0; i < COUNT; ++i)
     if (GameSession::TEXT_SIZES[i] == percent) return GameSession::TEXT_SIZES[(i + 1) % COUNT];
   return GameSession::TEXT_SIZES[0];
+}
+
+void AccessibilityMenuController::ApplyTextSize(Engine& engine, int percent) {
+  if (auto* ui = engine.GetModule<UiModule>()) ui->textScale = static_cast<float>(percent) / 100.0f;
 }
 
 void AccessibilityMenuController::OnEnable() {

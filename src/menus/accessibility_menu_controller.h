@@ -7,6 +7,7 @@
 
 namespace fb {
 
+class Engine;
 class Entity;
 class GameSession;
 
@@ -23,6 +24,9 @@ class AccessibilityMenuController : public Component {
   void OnScreenShakeButtonClicked();
   // The size after `percent` in the cycle (100 after anything unknown).
   static int NextTextSize(int percent);
+  // Draws every text of the UI at `percent` of its size (inside its rectangle); nothing
+  // without the UI module.
+  static void ApplyTextSize(Engine& engine, int percent);
 
  private:
   void Show();

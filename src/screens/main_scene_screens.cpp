@@ -1,7 +1,9 @@
 #include "screens/main_scene_screens.h"
 
+#include "fighter/key_swipe_input.h"
 #include "fx/audio_player.h"
 #include "game/game_controller.h"
+#include "menus/debug_panel_gui_controller.h"
 #include "menus/menu_bar.h"
 #include "menus/screen_anchor.h"
 #include "platform/core/engine.h"
@@ -9,10 +11,12 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/tween/tween_module.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_module.h"
 #include "screens/menu_builder.h"
 #include "screens/menu_palette.h"
 #include "screens/menu_screens.h"
@@ -97,6 +101,8 @@ void BuildSaveFailedNotice(MenuBuilder& ui, GameController& gc) {
 }  // namespace
 
 void BuildMainSceneScreens(Engine& engine, GameController& gc, AudioPlayer& audio) {
+  engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = &gc;
+  engine.CreateEntity("KeySwipeInput")->AddComponent<KeySwipeInput>();
   MenuScreens menus = BuildMenuScreens(engine, gc, audio);
   gc.swipeToAttackCanvas = menus.swipeToAttackCanvas;
   MenuBuilder ui(engine);
@@ -106,6 +112,11 @@ void BuildMainSceneScreens(Engine& engine, GameController& gc, AudioPlayer& audi
   BuildStandoffHint(ui, gc);
   BuildResultPanels(ui, gc);
   BuildSaveFailedNotice(ui, gc);
+}
+
+void InstallScreenModules(Engine& engine) {
+  UiModule::Install(engine);
+  TweenModule::Install(engine);
 }
 
 }  // namespace fb

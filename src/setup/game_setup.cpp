@@ -9,26 +9,18 @@
 #include "world/main_scene.h"
 #include "screens/main_scene_screens.h"
 #include "screens/menu_pictures.h"
-#include "world/render_scale_setting.h"
-#include "world/anti_aliasing_setting.h"
-#include "world/save_file.h"
-#include "world/showcase_scene.h"
-#include "world/vsync_setting.h"
+#include "world/display_settings.h"
+#include "setup/save_file.h"
+#include "screens/showcase_scene.h"
 #include "fighter/layer_setup.h"
 #include "fx/audio_output.h"
 #include "game/game_controller.h"
+#include "game/outside_services.h"
 #include "platform/audio/mixer_audio_device.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/background_task.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/render_module.h"
-#include "platform/services/analytics_client.h"
-#include "platform/services/services_config.h"
-#include "platform/services/social_platform_sdk.h"
-#include "platform/tween/tween_module.h"
-#include "platform/ui/ui_module.h"
 #include "menus/menu_controller.h"
 
 namespace fb {
@@ -104,13 +96,9 @@ GameSetup MakeGameSetup() {
     FB_ASSERT(load(&error), ("the game's content must load before install: " + error).c_str());
     engine.targetFrameRate = GameController::TARGET_FRAME_RATE;
     engine.AddModule<PaintAhead>();
-    PhysicsWorld::Install(engine, MakeGameLayerMatrix());
-    RenderModule::Install(engine);
-    ApplyStoredRenderScale(engine);
-    ApplyStoredAntiAliasing(engine);
-    ApplyStoredVsync(engine);
-    UiModule::Install(engine);
-    TweenModule::Install(engine);
+    InstallGamePhysics(engine);
+    InstallDisplay(engine);
+    InstallScreenModules(engine);
     // Headless runs stay silent; a window run plays through the mixer when a device opens.
     std::unique_ptr<AudioDevice> device;
     if (!engine.Config().headless) {
@@ -123,9 +111,7 @@ GameSetup MakeGameSetup() {
     // second, each as loud as ever.
     device->SetOneShotSpacing("snowball_bump", SNOWBALL_BUMP_SPACING);
     engine.AddModule<AudioOutput>(engine, std::move(device));
-    ServicesConfig services = LoadServicesConfig(DefaultServicesConfigPath());
-    engine.AddModule<AnalyticsClient>(engine.Config().dataDir);
-    engine.AddModule<SocialPlatformSdk>(services.socialInitFails);
+    InstallOutsideServices(engine);
     std::shared_ptr<const LevelCatalog> shared = catalog;
     // Scene construction is held back so every field is set before the components wake.
     engine.RegisterScene(SHOWCASE_SCENE_NAME, BuildShowcaseScene);

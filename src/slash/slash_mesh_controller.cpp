@@ -100,7 +100,7 @@ void SlashMeshController::SnowballCut(Entity& other) {
 }
 
 void SlashMeshController::BoneHit(Collider& other) {
-  if (owner) owner->EnemyDamagedOnCurrentSlash = true;
+  if (owner) owner->SetEnemyDamagedOnCurrentSlash(true);
   Transform* root = RecursiveFindStickmanRoot(0, &other.GetTransform(), isPLayer ? SGC::ENEMY_RAGDOLL_TAG : SGC::PLAYER_TAG);
   if (!root) return;
   SGC* victim = root->GetEntity().GetComponent<SGC>();

@@ -20,9 +20,10 @@ class ArenaSpawner : public GridSpawner {
 
   void Awake() override;
 
-  void SetPlayer(StickmanGeneralController* _player);
-  void StartSpawning();
+  void SetPlayer(StickmanGeneralController* _player) override;
+  void StartSpawning() override;
   void SetDead(StickmanGeneralController* dead);
+  void FighterDead(StickmanGeneralController* dead) override { SetDead(dead); }
   glm::vec3 FindSuitableInstantiationPoint(bool& success) override;
   Routine ChangeSpawnInterval();
   Routine SpawnRandom(glm::vec3 position);

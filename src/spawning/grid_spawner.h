@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "session/game_session.h"
+#include "session/round_spawner.h"
 #include "spawning/float_range.h"
 
 namespace fb {
@@ -18,7 +19,7 @@ class GameObjectPool;
 class ParticleSystem;
 class StickmanGeneralController;
 
-class GridSpawner : public Component {
+class GridSpawner : public RoundSpawner {
  public:
   using FloatRange = SpawnFloatRange;
 
@@ -36,8 +37,7 @@ class GridSpawner : public Component {
 
   virtual glm::vec3 FindSuitableInstantiationPoint(bool& success) = 0;
 
-  // The round is over: nothing more arrives behind its result panel.
-  void StopSpawning() { isSpawning = false; }
+  void StopSpawning() override { isSpawning = false; }
   bool IsSpawning() const { return isSpawning; }
   float SpawnTimer() const { return spawnTimer; }
   float SpawnInterval() const { return spawnInterval; }

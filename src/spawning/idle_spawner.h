@@ -26,11 +26,12 @@ class IdleSpawner : public GridSpawner {
 
   // Takes the player's entity into the blocking list. The player's entity is given rather
   // than read from the controller so that tests need no stickman.
-  void SetPlayer(StickmanGeneralController* _player);
+  void SetPlayer(StickmanGeneralController* _player) override;
   void SetPlayerEntity(Entity* playerEntity);
-  void StartSpawning();
+  void StartSpawning() override;
   // True when `dead` was still one of the spawner's snowballs.
   bool SetDead(Entity* dead);
+  bool SnowballDead(Entity* snowball) override { return SetDead(snowball); }
   glm::vec3 FindSuitableInstantiationPoint(bool& success) override;
   Routine SpawnSnowball(glm::vec3 position);
 

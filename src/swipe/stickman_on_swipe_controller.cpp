@@ -28,7 +28,7 @@ void StickmanOnSwipeController::Start() {
 
 void StickmanOnSwipeController::SetPlayer(StickmanGeneralController* p) {
   if (!p) return;
-  SetPlayerStats(p, p->maxStamina, &p->stamina);
+  SetPlayerStats(p, p->maxStamina, &p->Stamina());
 }
 
 void StickmanOnSwipeController::SetPlayerStats(Object* owner, float maxStamina, const float* stamina) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "session/player_follower.h"
 
 namespace fb {
 
@@ -17,7 +18,7 @@ class GameSession;
 class PoseAnimator;
 class StickmanGeneralController;
 
-class StickmanOnSwipeController : public Component {
+class StickmanOnSwipeController : public PlayerFollower {
  public:
   static constexpr const char* ANIMATOR_X_KEY = "x";
   static constexpr const char* ANIMATOR_Y_KEY = "y";
@@ -39,7 +40,7 @@ class StickmanOnSwipeController : public Component {
 
   // `maxStamina` and `stamina` of the player are read through these, so that the preview does
   // not depend on how the stickman is built.
-  void SetPlayer(StickmanGeneralController* player);
+  void SetPlayer(StickmanGeneralController* player) override;
   // The same from any owner of a stamina value; `owner`'s lifetime guards the pointer.
   void SetPlayerStats(Object* owner, float maxStamina, const float* stamina);
   void SetShowing(bool show);

@@ -1,6 +1,7 @@
 #pragma once
-// The arena systems' templates: the seven pooled effects, the snowball with its shadow, and the
-// scene singletons that hold the pools and the sound player.
+// The arena systems' templates: the seven pooled effects, and the scene singletons that hold
+// the pools and the sound player. The snowball's template is the spawning's
+// (spawning/snowball_template.h).
 #include "platform/core/entity_template.h"
 
 namespace fb {
@@ -16,8 +17,6 @@ TemplateRef MakeSpawnPuffTemplate();
 TemplateRef MakeSnowballBurstTemplate();
 TemplateRef MakeParrySparkTemplate();
 TemplateRef MakeLandingChipsTemplate();
-// Tagged ENEMY_SLICEABLE_PART_TAG: sphere body and collider, a cuttable icosphere and a flat shadow.
-TemplateRef MakeSnowballTemplate();
 
 // Pool sizes that cover a busy arena (30 fighters, several clashes a second) without growing.
 // In the arena's narrow lane many slashes strike a wall, and each wall hit shows a clash too.

@@ -9,7 +9,6 @@
 #include "world/character_prices.h"
 #include "world/stickman_templates.h"
 #include "game/game_controller.h"
-#include "session/game_session.h"
 
 namespace fb {
 
@@ -104,7 +103,7 @@ std::vector<std::string> CheckCampaign(const LevelCatalog& catalog) {
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelEntry& e = levels[i];
     const std::string file = FileName(e.level);
-    const std::string name = GameSession::GetLevelName(static_cast<int>(i));
+    const std::string name = GameController::GetLevelName(static_cast<int>(i));
     if (e.name != name) out.push_back(file + ": named \"" + e.name + "\" in index.json, but the menus call it \"" + name + "\"");
     if (i > 0 && e.energyCost < levels[i - 1].energyCost) out.push_back(file + ": costs less energy than the level before it");
     if (i > 0 && e.winBase < levels[i - 1].winBase) out.push_back(file + ": pays less than the level before it");
@@ -126,7 +125,7 @@ std::vector<std::string> CheckCampaign(const LevelCatalog& catalog) {
   for (const OfferBudget& b : OfferBudgets(catalog))
     if (b.goldBefore < b.pricesSoFar)
       out.push_back("index.json: character " + std::to_string(b.character) + " is offered at " +
-                    GameSession::GetLevelName(b.offeredAtLevel) + ", but winning every level once pays " +
+                    GameController::GetLevelName(b.offeredAtLevel) + ", but winning every level once pays " +
                     std::to_string(b.goldBefore) + " gold before the next offer, less than the " +
                     std::to_string(b.pricesSoFar) + " that the characters offered so far cost");
   return out;

@@ -15,7 +15,6 @@
 #include "world/scene_layers.h"
 #include "world/stickman_look.h"
 #include "world/stickman_templates.h"
-#include "fighter/key_swipe_input.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"
 #include "fx/audio_player.h"
@@ -31,10 +30,9 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
 #include "platform/render/texture.h"
-#include "platform/slicer/mesh_primitives.h"
 #include "spawning/arena_spawner.h"
 #include "spawning/idle_spawner.h"
-#include "menus/debug_panel_gui_controller.h"
+#include "spawning/snowball_template.h"
 
 namespace fb {
 
@@ -280,9 +278,6 @@ void BuildMainScene(Engine& engine, const std::shared_ptr<const LevelCatalog>& c
   AudioPlayer& audio = CreateAudioPlayer(engine);
   const ArenaMaterials materials = MakeArenaMaterials();
   GameController& gc = BuildGameController(engine, materials, audio);
-  engine.CreateEntity("DebugPanel")->AddComponent<GUIController>()->gameController = &gc;
-  engine.CreateEntity("KeySwipeInput")->AddComponent<KeySwipeInput>();
-
   buildScreens(engine, gc, audio);
 
   HandCatalogToController(gc, *catalog, materials);

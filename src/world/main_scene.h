@@ -1,7 +1,7 @@
 #pragma once
 // The game's one scene: the session singletons, the main camera and its light, the level
 // templates built from the level catalog and, through the builder the set-up hands in, the
-// menus, the swipe preview and the result panels.
+// debug panel, the keys' swipes, the menus, the swipe preview and the result panels.
 #include <functional>
 #include <memory>
 

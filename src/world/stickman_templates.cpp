@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/stickman_look.h"
+#include "fighter/stamina_bar.h"
 #include "fighter/stickman_animator.h"
 #include "fighter/stickman_general_controller.h"
 #include "platform/core/engine.h"
@@ -26,9 +27,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/texture.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/slider.h"
 #include "slash/slash_mesh_controller.h"
 
 namespace fb {
@@ -401,20 +399,7 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
       Color(1, 1, 1, 0.85f);
   arrow->SetActive(false);
 
-  // A world-space canvas over the head: 90 x 12 reference pixels of a centimetre each.
-  Entity* canvas = Child(root, "staminaCanvas", glm::vec3(0, 2.2f, 0));
-  auto* staminaCanvas = canvas->AddComponent<Canvas>();
-  staminaCanvas->renderMode = CanvasRenderMode::WorldSpace;
-  staminaCanvas->metresPerUnit = 0.01f;
-  canvas->AddComponent<RectTransform>()->sizeDelta = {90, 12};
-  Entity* sliderEntity = Child(*canvas, "staminaSlider", glm::vec3(0));
-  sliderEntity->AddComponent<RectTransform>()->SetStretch();
-  auto* slider = sliderEntity->AddComponent<Slider>();
-  slider->interactable = false;
-  slider->showHandle = false;
-  slider->cornerRadius = 6;
-  slider->fillColor = Color::Hex(0x40e060);
-  slider->backgroundColor = Color::Hex(0x1a2330, 0.7f);
+  const StaminaBar stamina = BuildStaminaBar(root);
 
   // Flat on the ice; the player's is a little wider so it reads as a marker under the hero.
   Entity* sh = Child(root, "shadow", glm::vec3(0, 0.015f, 0), glm::vec3(0));
@@ -440,8 +425,8 @@ Built BuildStickman(Entity& root, const CharacterTuning& t) {
   c->slashStartColor = PLAYER_BAND_START;
   c->slashEndColor = PLAYER_BAND_END;
   c->arrow = arrow;
-  c->staminaCanvas = canvas;
-  c->staminaSlider = slider;
+  c->staminaCanvas = stamina.canvas;
+  c->staminaSlider = stamina.slider;
   c->shadow = sh;
   c->playerShadowOutline = outline;
   c->slashTime = t.slashTime;

@@ -44,8 +44,7 @@ Measured Measure(int model) {
   S* p = a.Player({0, 0.6f, 0}, 0, model, true);
   a.engine.Tick(kStep);
   // The sword rests low after a forward chop; the next chop must first turn it back to the top.
-  p->X = 0;
-  p->Y = -1;
+  p->PlaceSword({0, -1});
   p->NewComboMoveAdded(WeaponMove(glm::vec2(0, -1)));
   Measured m{0, 0};
   while (!p->IsSlashing() && m.latency < 3) {

@@ -26,16 +26,16 @@ TEST(FighterFrame, BrakingStaminaDecisionsAndAHeldSwipeAllocateNothing) {
   S* enemy = a.Enemy(EnemyKind::Duelist, {0, 0.6f, 9});
   a.engine.Tick(kStep);
   a.engine.Tick(kStep);
-  player->X = -1;
+  player->PlaceSword({-1, player->SwordPosition().y});
   player->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
   a.RunUntil([&] { return !player->IsSlashing() && !enemy->IsSlashing() && !enemy->IsPrepping(); }, 3.0f, kStep);
   ASSERT_TRUE(player->AntiInertiaInProgress());
-  player->stamina = 50;  // recovering
+  player->SetStamina(50);  // recovering
   // The enemy's next decision is a while away; its clock still runs every frame.
-  enemy->enemyDecisionTimer = 5.0f;
+  enemy->ScheduleNextDecision(5.0f);
   EXPECT_EQ(AllocationsOver(a, 60), 0) << "braking, stamina, the decision clock";
   // A second slash (the first one built the physics records its colliders come back to).
-  player->stamina = 100;
+  player->SetStamina(100);
   const int slash = test::AllocationsDuring([&] {
     player->NewComboMoveAdded(WeaponMove(glm::vec2(-1, 0)));
     a.RunUntil([&] { return !player->IsSlashing(); }, 3.0f, kStep);
@@ -52,7 +52,7 @@ TEST(FighterFrame, BrakingStaminaDecisionsAndAHeldSwipeAllocateNothing) {
       EXPECT_EQ(AllocationsOver(a, 20), 0) << "a held swipe";
     }
     // Released with too little stamina to slash, so no move starts.
-    player->stamina = 0;
+    player->SetStamina(0);
     a.engine.GetInput().QueuePointerUp({420, 560});
     a.engine.Tick(kStep);
     EXPECT_FALSE(player->arrow->ActiveSelf());

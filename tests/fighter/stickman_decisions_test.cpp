@@ -21,18 +21,18 @@ TEST(EnemyDecisions, TheClockRunsOnlyWhileTheRoundIsActive) {
   a.Player();
   S* enemy = a.Enemy(EnemyKind::Charger, {0, 0.6f, 6});
   a.engine.Tick(kStep);
-  const float timer = enemy->enemyDecisionTimer;
+  const float timer = enemy->EnemyDecisionTimer();
   EXPECT_GE(timer, enemy->enemyDecisionTickBase - enemy->enemyDecisionTickVariationBounds);
   EXPECT_LE(timer, enemy->enemyDecisionTickBase + enemy->enemyDecisionTickVariationBounds);
   a.Run(4.0f, kStep);
-  EXPECT_EQ(enemy->enemyDecisionTimer, timer) << "the clock stands still in the intro";
+  EXPECT_EQ(enemy->EnemyDecisionTimer(), timer) << "the clock stands still in the intro";
   EXPECT_FALSE(enemy->IsPrepping());
   // The round starts: the intro play ends at its next step and the enemy decides at once.
   a.session->CurrentGameState = GameState::Active;
   a.engine.Tick(kStep);
   a.engine.Tick(kStep);
   EXPECT_TRUE(enemy->IsPrepping() || enemy->IsSlashing());
-  EXPECT_FLOAT_EQ(enemy->stamina, enemy->maxStamina - enemy->staminaConsumptionPerSlash);
+  EXPECT_FLOAT_EQ(enemy->Stamina(), enemy->maxStamina - enemy->staminaConsumptionPerSlash);
 }
 
 TEST(EnemyDecisions, AnEnemyMadeDuringTheRoundDecidesOnItsFirstFrames) {
@@ -50,7 +50,7 @@ TEST(EnemyDecisions, StaminaDecidesWhetherAMoveIsMadeAndTheStrategyAdvances) {
   S* enemy = a.Enemy(EnemyKind::Duelist, {0, 0.6f, 6});
   a.Run(0.05f, kStep);
   a.RunUntil([enemy] { return !enemy->IsPrepping() && !enemy->IsSlashing(); }, 3.0f, kStep);
-  ASSERT_EQ(enemy->currentStrategy, St::RotateTowards) << "the first decision was paid";
+  ASSERT_EQ(enemy->CurrentStrategy(), St::RotateTowards) << "the first decision was paid";
   enemy->staminaDeltaRecovery = 0;
   struct Case {
     float stamina;
@@ -59,13 +59,13 @@ TEST(EnemyDecisions, StaminaDecidesWhetherAMoveIsMadeAndTheStrategyAdvances) {
   } cases[] = {{24.9f, false, St::RotateTowards}, {25.0f, true, St::MoveTowardsAdvanced}, {30.0f, true, St::RotateTowards}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stamina);
-    enemy->stamina = c.stamina;
-    enemy->enemyDecisionTimer = 0;
+    enemy->SetStamina(c.stamina);
+    enemy->ScheduleNextDecision(0);
     a.engine.Tick(kStep);
     EXPECT_EQ(enemy->IsPrepping() || enemy->IsSlashing(), c.moves);
-    EXPECT_FLOAT_EQ(enemy->stamina, c.moves ? c.stamina - 25.0f : c.stamina);
-    EXPECT_EQ(enemy->currentStrategy, c.after);
-    EXPECT_GE(enemy->enemyDecisionTimer, 1.4f - kStep) << "a fresh interval either way";
+    EXPECT_FLOAT_EQ(enemy->Stamina(), c.moves ? c.stamina - 25.0f : c.stamina);
+    EXPECT_EQ(enemy->CurrentStrategy(), c.after);
+    EXPECT_GE(enemy->EnemyDecisionTimer(), 1.4f - kStep) << "a fresh interval either way";
     a.RunUntil([enemy] { return !enemy->IsPrepping() && !enemy->IsSlashing(); }, 3.0f, kStep);
   }
 }
@@ -86,11 +86,11 @@ TEST(EnemyDecisions, StillAndDeadEnemiesPayButNeverSlash) {
       enemy->SetDead();
       enemy->SetRagdoll(true);
     }
-    float lowest = enemy->stamina;
+    float lowest = enemy->Stamina();
     bool slashed = false;
     for (int i = 0; i < 500; ++i) {
       a.engine.Tick(kStep);
-      lowest = std::min(lowest, enemy->stamina);
+      lowest = std::min(lowest, enemy->Stamina());
       slashed = slashed || enemy->IsSlashing();
     }
     EXPECT_LT(lowest, enemy->maxStamina - 20.0f) << "decisions are paid for";
@@ -124,7 +124,7 @@ TEST(EnemyDecisions, MovesAimAtThePlayerThroughTheEnemysTurn) {
     S* enemy = a.Enemy(EnemyKind::StillDummy, c.enemyAt, c.yaw);
     a.engine.Tick(kStep);
     enemy->globalStrategy = c.strategy;
-    enemy->currentStrategy = c.strategy;
+    enemy->SetCurrentStrategy(c.strategy);
     if (c.givenUp) enemy->GiveUpKeepingAway();
     enemy->AddNewMoveAccordingToStrategy();
     a.RunUntil([enemy] { return enemy->IsSlashing(); }, 3.0f, kStep);
@@ -143,12 +143,12 @@ TEST(EnemyDecisions, ARandomMoveIsAUnitSlash) {
     a.Player();
     S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 8});
     a.engine.Tick(kStep);
-    enemy->currentStrategy = St::Random;
+    enemy->SetCurrentStrategy(St::Random);
     enemy->AddNewMoveAccordingToStrategy();
     a.RunUntil([enemy] { return enemy->IsSlashing(); }, 3.0f, kStep);
     // The preparation has carried the sword to the move's start, -d; the slash's first step
     // has already taken it one frame's travel (0.04) back towards the centre.
-    EXPECT_NEAR(std::hypot(enemy->X, enemy->Y), 0.96f, 0.01f) << seed;
+    EXPECT_NEAR(std::hypot(enemy->SwordPosition().x, enemy->SwordPosition().y), 0.96f, 0.01f) << seed;
   }
 }
 

@@ -35,9 +35,9 @@ TEST(IntroPlay, SideToSideLegs) {
         a.engine.Tick(kStep);
         t += kStep;
       }
-      EXPECT_NEAR(p->X, pt.x, 0.03f) << "at " << pt.t << " s";
-      EXPECT_FLOAT_EQ(p->Y, c.y);
-      EXPECT_FLOAT_EQ(p->GetAnimator()->GetFloat(S::ANIMATOR_X_KEY), p->X);
+      EXPECT_NEAR(p->SwordPosition().x, pt.x, 0.03f) << "at " << pt.t << " s";
+      EXPECT_FLOAT_EQ(p->SwordPosition().y, c.y);
+      EXPECT_FLOAT_EQ(p->GetAnimator()->GetFloat(S::ANIMATOR_X_KEY), p->SwordPosition().x);
     }
   }
 }
@@ -48,12 +48,12 @@ TEST(IntroPlay, RandomLegsStayInTheSquareAndStartAtTheCentre) {
   S* p = a.Player();
   ASSERT_EQ(p->IntroMode, IntroModeType::Random);
   a.engine.Tick(kStep);
-  EXPECT_LT(glm::length(glm::vec2(p->X, p->Y)), 0.2f) << "the first leg starts at the centre";
+  EXPECT_LT(glm::length(p->SwordPosition()), 0.2f) << "the first leg starts at the centre";
   glm::vec2 lo(0), hi(0);
   for (int i = 0; i < 1000; ++i) {
     a.engine.Tick(kStep);
-    lo = glm::min(lo, glm::vec2(p->X, p->Y));
-    hi = glm::max(hi, glm::vec2(p->X, p->Y));
+    lo = glm::min(lo, p->SwordPosition());
+    hi = glm::max(hi, p->SwordPosition());
   }
   EXPECT_GE(lo.x, -1.0f);
   EXPECT_GE(lo.y, -1.0f);
@@ -69,18 +69,18 @@ TEST(IntroPlay, TheRoundStartingEndsThePlayWhereTheSwordIs) {
   p->IntroMode = IntroModeType::FromSideToSideThroughTop;
   S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, 5});
   a.Run(1.0f, kStep);
-  const float enemyTimer = enemy->enemyDecisionTimer;
+  const float enemyTimer = enemy->EnemyDecisionTimer();
   ASSERT_GT(enemyTimer, 0.0f);
   a.session->CurrentGameState = GameState::Active;
   a.engine.Tick(kStep);
-  const float x = p->X;
+  const float x = p->SwordPosition().x;
   // The enemy's clock was set to zero, so it decides (and pays) in its next frame and draws
   // a fresh interval.
   a.engine.Tick(kStep);
-  EXPECT_FLOAT_EQ(enemy->stamina, enemy->maxStamina - enemy->staminaConsumptionPerSlash);
-  EXPECT_GT(enemy->enemyDecisionTimer, 1.0f);
+  EXPECT_FLOAT_EQ(enemy->Stamina(), enemy->maxStamina - enemy->staminaConsumptionPerSlash);
+  EXPECT_GT(enemy->EnemyDecisionTimer(), 1.0f);
   a.Run(1.0f, kStep);
-  EXPECT_EQ(p->X, x) << "the sword stays where the leg left it";
+  EXPECT_EQ(p->SwordPosition().x, x) << "the sword stays where the leg left it";
   EXPECT_GT(x, -0.9f);
   EXPECT_LT(x, 0.9f);
 }
@@ -94,10 +94,10 @@ TEST(IntroPlay, TheShowFigurePlaysAgainWhenShownAgain) {
   show->GetEntity().SetActive(false);
   a.Run(0.5f, kStep);
   show->GetEntity().SetActive(true);
-  EXPECT_NEAR(show->X, 1.0f, 0.01f) << "a new play starts from its mode's start";
-  EXPECT_FLOAT_EQ(show->Y, -1.0f);
+  EXPECT_NEAR(show->SwordPosition().x, 1.0f, 0.01f) << "a new play starts from its mode's start";
+  EXPECT_FLOAT_EQ(show->SwordPosition().y, -1.0f);
   a.Run(1.25f, kStep);
-  EXPECT_NEAR(show->X, 0.0f, 0.05f);
+  EXPECT_NEAR(show->SwordPosition().x, 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(StickmanMoves, RightDownAndUpMovesFromTheCentre) {
     Arena a(kStep);
     S* p = a.Player({0, 0.6f, 0}, c.yaw);
     a.engine.Tick(kStep);
-    ASSERT_FLOAT_EQ(p->X, 0.0f);
+    ASSERT_FLOAT_EQ(p->SwordPosition().x, 0.0f);
     p->NewComboMoveAdded(WeaponMove(c.d));
     EXPECT_TRUE(p->IsPrepping());
     // From the centre to a unit start: half of slashPrepMaxTime.
@@ -75,8 +75,8 @@ TEST(StickmanMoves, RightDownAndUpMovesFromTheCentre) {
     const float slash = a.RunUntil([p] { return !p->IsSlashing(); }, 2.0f, kStep);
     EXPECT_NEAR(slash, 0.5f, 0.015f);
     // The sword ends at the move's end, overshooting by at most a frame.
-    EXPECT_NEAR(p->X, c.d.x, kSlashOvershoot);
-    EXPECT_NEAR(p->Y, c.d.y, kSlashOvershoot);
+    EXPECT_NEAR(p->SwordPosition().x, c.d.x, kSlashOvershoot);
+    EXPECT_NEAR(p->SwordPosition().y, c.d.y, kSlashOvershoot);
     // The braking runs against the lunge that the slash's end gave.
     ASSERT_TRUE(p->AntiInertiaInProgress());
     EXPECT_LT(Dist(-p->AntiInertiaForce(), c.lunge), 0.03f);
@@ -93,8 +93,7 @@ TEST(StickmanMoves, TheVolumeFliesOutAndItsCollidersSweepTheMove) {
     Arena a(kStep);
     S* p = a.Player();
     a.engine.Tick(kStep);
-    p->X = -d.x;
-    p->Y = -d.y;
+    p->PlaceSword({-d.x, -d.y});
     p->NewComboMoveAdded(WeaponMove(d));  // no preparation: the slash starts in this call
     ASSERT_TRUE(p->IsSlashing());
     const glm::vec3 along = glm::vec3(d, 0);
@@ -125,7 +124,7 @@ TEST(StickmanMoves, TheVolumeFliesForwardDuringTheSlash) {
   Arena a(kStep);
   S* p = a.Player();
   a.engine.Tick(kStep);
-  p->X = -1;
+  p->PlaceSword({-1, p->SwordPosition().y});
   p->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
   a.Run(0.25f, kStep);
   ASSERT_TRUE(p->IsSlashing());
@@ -142,7 +141,7 @@ TEST(StickmanMoves, TheTemplatesRestPositionOfTheVolumeIsKept) {
   p->slashLocalStartPosition = rest;  // before the first frame, as a template sets it
   a.engine.Tick(kStep);
   EXPECT_EQ(p->slashLocalStartPosition, rest);
-  p->X = -1;
+  p->PlaceSword({-1, p->SwordPosition().y});
   p->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
   ASSERT_TRUE(p->IsSlashing());
   a.RunUntil([&] { return !p->IsSlashing(); }, 3.0f, kStep);
@@ -154,7 +153,7 @@ TEST(StickmanMoves, TwoQueuedMovesChainWithoutAPreparation) {
   Arena a(kStep);
   S* p = a.Player();
   a.engine.Tick(kStep);
-  p->X = -1;
+  p->PlaceSword({-1, p->SwordPosition().y});
   p->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
   p->NewComboMoveAdded(WeaponMove(glm::vec2(-1, 0)));
   ASSERT_TRUE(p->IsSlashing());
@@ -165,8 +164,8 @@ TEST(StickmanMoves, TwoQueuedMovesChainWithoutAPreparation) {
     a.engine.Tick(kStep);
     t += kStep;
     prepped = prepped || p->IsPrepping();
-    if (p->X > peakX) {
-      peakX = p->X;
+    if (p->SwordPosition().x > peakX) {
+      peakX = p->SwordPosition().x;
       peakAt = t;
     }
   }
@@ -176,7 +175,7 @@ TEST(StickmanMoves, TwoQueuedMovesChainWithoutAPreparation) {
   EXPECT_NEAR(peakAt, 0.5f, 0.02f);
   EXPECT_GE(peakX, 1.0f);
   EXPECT_NEAR(t, 1.0f, 0.03f);
-  EXPECT_NEAR(p->X, -1.0f, kSlashOvershoot);
+  EXPECT_NEAR(p->SwordPosition().x, -1.0f, kSlashOvershoot);
   EXPECT_EQ(p->QueuedMoves(), 0u);
 }
 
@@ -197,7 +196,7 @@ TEST(StickmanMoves, ASwipeDuringAMoveWaitsItsTurn) {
   const float prep = a.RunUntil([p] { return p->IsSlashing(); }, 2.0f, kStep);
   EXPECT_NEAR(prep, 0.7071f, 0.02f);
   a.RunUntil([p] { return !p->IsSlashing(); }, 2.0f, kStep);
-  EXPECT_NEAR(p->Y, -1.0f, kSlashOvershoot);
+  EXPECT_NEAR(p->SwordPosition().y, -1.0f, kSlashOvershoot);
   // The first slash's spin has turned the fighter meanwhile; the lunge follows its forward.
   EXPECT_LT(Dist(-p->AntiInertiaForce(), p->GetTransform().Forward()), 0.03f) << "the second move lunges forward";
 }
@@ -211,8 +210,8 @@ TEST(StickmanMoves, ATapSlashesOnTheSpotWithoutALunge) {
   a.Run(0.3f, kStep);
   EXPECT_GT(p->slashMesh->GetTransform().LocalPosition().z, 2.0f) << "the volume still flies out";
   a.RunUntil([p] { return !p->IsSlashing(); }, 2.0f, kStep);
-  EXPECT_EQ(p->X, 0.0f);
-  EXPECT_EQ(p->Y, 0.0f);
+  EXPECT_EQ(p->SwordPosition().x, 0.0f);
+  EXPECT_EQ(p->SwordPosition().y, 0.0f);
   EXPECT_EQ(p->AntiInertiaForce(), glm::vec3(0));
   EXPECT_EQ(p->AntiInertiaTorque(), glm::vec3(0));
 }
@@ -235,8 +234,7 @@ TEST(StickmanMoves, ASlashThatKillsRecoilsAtHalfStrength) {
     S* p = a.Player();
     S* enemy = a.Enemy(EnemyKind::StillDummy, {0, 0.6f, c.enemyAhead});
     a.engine.Tick(kStep);
-    p->X = c.start.x;
-    p->Y = c.start.y;
+    p->PlaceSword({c.start.x, c.start.y});
     p->NewComboMoveAdded(WeaponMove(c.d));
     ASSERT_TRUE(p->IsSlashing());
     a.RunUntil([p] { return !p->IsSlashing(); }, 2.0f, kStep);
@@ -260,14 +258,14 @@ TEST(StickmanMoves, ADeadStickmansMovePreparesButNeverSlashes) {
   EXPECT_FALSE(p->IsPrepping());
   EXPECT_FALSE(p->IsSlashing());
   EXPECT_EQ(p->QueuedMoves(), 1u);
-  EXPECT_NEAR(p->X, -1.0f, 0.021f) << "the preparation ran";
+  EXPECT_NEAR(p->SwordPosition().x, -1.0f, 0.021f) << "the preparation ran";
 }
 
 TEST(StickmanMoves, TheTrailFadesOverTheSlash) {
   Arena a(kStep);
   S* p = a.Player();
   a.engine.Tick(kStep);
-  p->X = -1;
+  p->PlaceSword({-1, p->SwordPosition().y});
   p->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));
   const Color start = p->slashStartColor, end = p->slashEndColor;
   a.Run(0.25f, kStep);

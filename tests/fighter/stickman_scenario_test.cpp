@@ -93,7 +93,7 @@ TEST(StickmanSetUp, TheEnemyKindsTogetherFollowEveryStrategy) {
   for (S* e : enemies) {
     seen.insert(static_cast<int>(e->globalStrategy));
     for (int k = 0; k < 60; ++k) {
-      seen.insert(static_cast<int>(e->currentStrategy));
+      seen.insert(static_cast<int>(e->CurrentStrategy()));
       e->AddNewMoveAccordingToStrategy();
     }
   }
@@ -160,9 +160,9 @@ TEST(StickmanStamina, FourQuickSwipesThenTheFifthIsDropped) {
   }
   // One move has started its preparation, three wait, the fifth swipe was dropped.
   EXPECT_EQ(a.player->QueuedMoves() + (a.player->IsSlashing() ? 1u : 0u), 4u);
-  EXPECT_LT(a.player->stamina, 25.0f);
+  EXPECT_LT(a.player->Stamina(), 25.0f);
   a.Run(25.0f / 30.0f, 0.01f);
-  EXPECT_GE(a.player->stamina, 25.0f);
+  EXPECT_GE(a.player->Stamina(), 25.0f);
 }
 
 TEST(StickmanSwipe, PressAndReleaseInOneFrameIsOnlyAPress) {
@@ -174,7 +174,7 @@ TEST(StickmanSwipe, PressAndReleaseInOneFrameIsOnlyAPress) {
   a.engine.Tick(1.0f / 60.0f);
   EXPECT_EQ(a.player->QueuedMoves(), 0u);
   EXPECT_FALSE(a.player->IsPrepping());
-  EXPECT_FLOAT_EQ(a.player->stamina, 100.0f);
+  EXPECT_FLOAT_EQ(a.player->Stamina(), 100.0f);
 }
 
 TEST(StickmanSwipe, FirstSwipeOfTheIntroStartsTheRound) {
@@ -196,7 +196,7 @@ TEST(StickmanMoves, ColliderCyclingCounts) {
     Arena a(c.step);
     a.Player();
     a.engine.Tick(c.step);
-    a.player->X = -1;
+    a.player->PlaceSword({-1, a.player->SwordPosition().y});
     a.player->NewComboMoveAdded(WeaponMove(glm::vec2(1, 0)));  // zero-length preparation
     EXPECT_TRUE(a.player->IsSlashing()) << "a chained slash starts in the same frame";
     int highest = 0;
@@ -220,7 +220,7 @@ TEST(StickmanMoves, RightwardSlashLungesRightAndSpinsRight) {
   EXPECT_TRUE(a.player->IsSlashing());
   a.Run(0.52f, 0.01f);
   EXPECT_FALSE(a.player->IsSlashing());
-  EXPECT_GT(a.player->X, 1.0f - 1e-4f);  // overshoots by up to a frame
+  EXPECT_GT(a.player->SwordPosition().x, 1.0f - 1e-4f);  // overshoots by up to a frame
   EXPECT_LT(a.player->AntiInertiaForce().x, 0.0f);   // braking a rightward lunge
   EXPECT_LT(a.player->AntiInertiaTorque().y, 0.0f);  // braking a rightward spin
 }

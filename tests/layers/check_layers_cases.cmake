@@ -8,7 +8,8 @@ set(failures "")
 
 # case(NAME EXPECT GRAPH FILE CONTENT [FILE CONTENT...]): EXPECT is "pass" or a fragment the
 # check's complaint must contain. In file contents, ' stands for a double quote.
-# With PAGE set (in the caller's scope), the check also reads it as the architecture page.
+# With PAGE set (in the caller's scope), the check also reads it as the architecture page;
+# with BREADTH set, it also weighs how many of the libraries below each one it includes.
 function(case name expect graph)
   set(dir "${WORK_DIR}/${name}")
   file(REMOVE_RECURSE "${dir}")
@@ -24,7 +25,11 @@ function(case name expect graph)
     file(WRITE "${dir}/page.md" "${PAGE}")
     set(doc "-DDOC=${dir}/page.md")
   endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DGRAPH=${dir}/graph.cmake -DSOURCE_DIR=${dir}/src ${doc} -P "${CHECK}"
+  set(breadth "")
+  if(BREADTH)
+    set(breadth "-DBREADTH=ON")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DGRAPH=${dir}/graph.cmake -DSOURCE_DIR=${dir}/src ${doc} ${breadth} -P "${CHECK}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(said "${out}${err}")
   if(expect STREQUAL "pass")
@@ -115,6 +120,29 @@ case(page_names_a_stranger "names mid, which is no library of the build" "${two_
 set(PAGE "Layers without a table.\n")
 case(page_without_table "has no row for high" "${two_layers}" ${two_sources})
 unset(PAGE)
+
+# Breadth: three leaves under mid, mid under top. Below mid are the three leaves (top reaches
+# mid, so it is above); below top are all four. Libraries count, not headers, and half is
+# still narrow.
+set(BREADTH ON)
+set(fan_out "
+set(FB_LAYER_LIBS \"low1;low2;low3;mid;top\")
+set(FB_LAYER_low1_DIRS \"low1\")
+set(FB_LAYER_low2_DIRS \"low2\")
+set(FB_LAYER_low3_DIRS \"low3\")
+set(FB_LAYER_mid_DIRS \"mid\")
+set(FB_LAYER_mid_DEPS \"low1;low2;low3\")
+set(FB_LAYER_top_DIRS \"top\")
+set(FB_LAYER_top_DEPS \"mid\")
+")
+set(leaves low1/a.h "#pragma once" low1/b.h "#pragma once" low2/c.h "#pragma once" low3/d.h "#pragma once")
+case(narrow_includes pass "${fan_out}" ${leaves}
+  mid/m.h "#pragma once\n#include 'low1/a.h'\n#include 'low1/b.h'"
+  top/t.cpp "#include 'mid/m.h'\n#include 'low1/a.h'")
+case(wide_includes "mid includes 2 of the 3 libraries below it, more than half (low1 low2)" "${fan_out}" ${leaves}
+  mid/m.h "#pragma once\n#include 'low1/a.h'"
+  mid/m.cpp "#include 'mid/m.h'\n#include 'low2/c.h'")
+unset(BREADTH)
 
 if(failures)
   message(FATAL_ERROR "the include check answered wrongly:${failures}")

@@ -336,8 +336,10 @@ TEST_P(ScreenLayoutTest, TheStandoffHintCoversNoFighter) {
     level.level = 0;
     level.start = true;
     Screens g(GetParam().pixels, [size](SettingsStore& s) { s.SetInt("FB_TextSize", size); }, level);
-    for (const auto& e : g.Gc().CurrentLevelSettings()->enemies)
-      e->globalStrategy = e->currentStrategy = StickmanGeneralController::EnemyAttackStrategy::Still;
+    for (const auto& e : g.Gc().CurrentLevelSettings()->enemies) {
+      e->globalStrategy = StickmanGeneralController::EnemyAttackStrategy::Still;
+      e->SetCurrentStrategy(e->globalStrategy);
+    }
     g.Gc().SetGameActive();
     g.Seconds(GameController::STANDOFF_HINT_SECONDS + 1);
     ASSERT_TRUE(g.Gc().StandoffHintShown());

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "world/arena_templates.h"
+#include "spawning/snowball_template.h"
 #include "fighter/stickman_animator.h"
 #include "fighter/stickman_arena.h"
 #include "platform/core/ref.h"
@@ -104,7 +104,7 @@ TEST(SlashHits, BonesOfLivingAndDeadStickmen) {
   // The first bone kills: both effects, the sound and the death.
   smc->OnTriggerEnter(*pelvis->GetComponent<Collider>());
   EXPECT_TRUE(enemy->IsDead());
-  EXPECT_TRUE(player->EnemyDamagedOnCurrentSlash);
+  EXPECT_TRUE(player->EnemyDamagedOnCurrentSlash());
   EXPECT_EQ(a.session->deaths.size(), 1u);
   EXPECT_EQ(a.fake->EffectsOf(FighterEffect::BloodSplash).size(), 1u);
   ASSERT_EQ(a.fake->EffectsOf(FighterEffect::BodyClash).size(), 1u);
@@ -116,9 +116,9 @@ TEST(SlashHits, BonesOfLivingAndDeadStickmen) {
   RigidBody* headBody = head->GetComponent<RigidBody>();
   ASSERT_FALSE(headBody->IsKinematic()) << "a ragdoll bone";
   const glm::vec3 before = headBody->Velocity();
-  player->EnemyDamagedOnCurrentSlash = false;
+  player->SetEnemyDamagedOnCurrentSlash(false);
   smc->OnTriggerEnter(*head->GetComponent<Collider>());
-  EXPECT_TRUE(player->EnemyDamagedOnCurrentSlash);
+  EXPECT_TRUE(player->EnemyDamagedOnCurrentSlash());
   EXPECT_LT(glm::distance(headBody->Velocity() - before, push * smc->swordImpulseMultiplier), 1e-4f);
   EXPECT_EQ(a.session->deaths.size(), 1u);
   EXPECT_EQ(a.fake->effects.size(), 2u);
@@ -134,8 +134,7 @@ TEST(SlashHits, TwoSwordsSwungAtOnceParryAndPushBothBack) {
   a.engine.Tick(kStep);
   // Both chop forward from the top at once, without a preparation.
   for (S* s : {player, enemy}) {
-    s->X = 0;
-    s->Y = 1;
+    s->PlaceSword({0, 1});
     s->NewComboMoveAdded(WeaponMove(glm::vec2(0, -1)));
     ASSERT_TRUE(s->IsSlashing());
   }
@@ -171,8 +170,7 @@ TEST(SlashHits, ASlashIntoAWallBouncesTheFighterBack) {
   // Where the band stands as the slash begins.
   a.Wall({0, 1.5f, 1.2f}, {10, 3, 0.4f});
   a.engine.Tick(kStep);
-  player->X = 0;
-  player->Y = 1;
+  player->PlaceSword({0, 1});
   player->NewComboMoveAdded(WeaponMove(glm::vec2(0, -1)));
   a.Run(0.05f, kStep);
   SlashMeshController* smc = player->GetSlashMeshController();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "world/arena_templates.h"
+#include "spawning/snowball_template.h"
 #include "fighter/fake_fighter_services.h"
 #include "fighter/layer_setup.h"
 #include "fighter/stickman_general_controller.h"

@@ -76,7 +76,7 @@ Outcome Play(int level, uint32_t seed, float maxSeconds) {
     if (!player || player->IsDead()) break;
     const bool swordFree = !player->IsSlashing() && !player->IsPrepping() && player->QueuedMoves() == 0;
     StickmanGeneralController* target = NearestTarget(gc, Feet(*player));
-    if (swordFree && target && player->stamina >= player->staminaConsumptionPerSlash) {
+    if (swordFree && target && player->Stamina() >= player->staminaConsumptionPerSlash) {
       g.Swipe(centre, centre + 160.0f * AimAt(*player, Feet(*target)));
       ++out.swipes;
     } else {

@@ -133,9 +133,10 @@ TEST(MainScene, SingletonsAndTemplatesAreHandedToTheController) {
   ASSERT_TRUE(g.gc->swipeToAttackCanvas);
   EXPECT_FALSE(g.gc->swipeToAttackCanvas->ActiveSelf());
   // The swipe preview draws with its own camera; the main camera never shows its figure.
-  ASSERT_TRUE(g.gc->swiper);
-  ASSERT_TRUE(g.gc->swiper->swiperCamera);
-  EXPECT_EQ(Camera::Main(g.engine)->cullingMask & g.gc->swiper->swiperCamera->cullingMask, 0u);
+  auto* swiper = dynamic_cast<StickmanOnSwipeController*>(g.gc->swiper.Get());
+  ASSERT_TRUE(swiper);
+  ASSERT_TRUE(swiper->swiperCamera);
+  EXPECT_EQ(Camera::Main(g.engine)->cullingMask & swiper->swiperCamera->cullingMask, 0u);
   // The wallet shows the stored gold and the energy from the first frame.
   EXPECT_EQ(g.gc->ShownText(g.gc->goldUpperRightCorner), std::to_string(g.gc->Gold()));
 }

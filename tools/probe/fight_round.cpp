@@ -299,7 +299,7 @@ RoundRecord PlayRound(const RoundSetup& setup) {
     SGC* player = gc.Player();
     if (!player || player->IsDead()) break;
     const bool free = !player->IsSlashing() && !player->IsPrepping() && player->QueuedMoves() == 0 &&
-                      player->stamina >= player->staminaConsumptionPerSlash;
+                      player->Stamina() >= player->staminaConsumptionPerSlash;
     const Entity* target = NearestTarget(engine, gc, Feet(player->GetEntity()));
     const std::optional<ScreenView> view =
         setup.style == PlayStyle::ScreenAimed ? LookAtScreen(engine, gc) : std::nullopt;
@@ -316,12 +316,12 @@ RoundRecord PlayRound(const RoundSetup& setup) {
     in.QueuePointerMove(to);
     frame();
     frame();
-    const float before = player->stamina;
+    const float before = player->Stamina();
     in.QueuePointerUp(to);
     frame();
     ++rec.swipes;
     // An accepted swipe pays its stamina at once; the recovery of one frame is far less.
-    if (gc.Player() == player && player->stamina < before) pending.push_back(engine.GetTime().time);
+    if (gc.Player() == player && player->Stamina() < before) pending.push_back(engine.GetTime().time);
     // A zero-length preparation cuts in the release frame itself.
     for (; slashesSeen < seen.playerSlashStarts.size(); ++slashesSeen) {
       if (pending.empty()) continue;

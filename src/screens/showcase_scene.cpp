@@ -1,4 +1,4 @@
-#include "world/showcase_scene.h"
+#include "screens/showcase_scene.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/math_util.h"

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "world/level_data.h"
-#include "world/save_file.h"
+#include "setup/save_file.h"
 
 namespace fb::test {
 namespace {

@@ -1,6 +1,6 @@
 // Portable saves: the table of stored keys, the file's text, its checks, and the program's
 // export and import.
-#include "world/save_file.h"
+#include "setup/save_file.h"
 
 #include <algorithm>
 #include <cfloat>
