@@ -162,7 +162,7 @@ async function main() {
   // Chromium refuses to start as root with its sandbox; users are not root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args });
-  const errors = [], events = [];
+  const errors = [], events = [], windowLines = [];
   try {
     const page = await browser.newPage();
     await page.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 Mobile Safari/537.36" });
@@ -172,6 +172,7 @@ async function main() {
       // So is a call WebGL rejects (chromium reports those as warnings, and the call draws nothing).
       if (m.type() === "error" || /renderer: a shader (does not compile|program does not link)/.test(text) ||
           /\bGL_INVALID_[A-Z_]+\b/.test(text)) errors.push(text);
+      if (/\bwindow \d+x\d+ points, drawable\b/.test(text)) windowLines.push(text);
       if (text.startsWith("{")) {
         try { const j = JSON.parse(text); if (j.event) events.push(j); } catch {}
       }
@@ -342,6 +343,11 @@ async function main() {
     await reloaded;
     await loadPage("after IMPORT SAVE");
     fs.rmSync(downloads, { recursive: true, force: true });
+
+    // The program must see the device that draws, not the browser's generic name: on this
+    // software rasteriser it smooths by the filter, as the desktop does on one.
+    if (!windowLines.length || !windowLines.every((l) => /SwiftShader/.test(l)))
+      fail(`the program did not recognise the software rasteriser: ${JSON.stringify(windowLines)}`);
 
     if (errors.length) fail(`the console showed errors:\n  ${errors.join("\n  ")}`);
     log(`passed in ${((Date.now() - started) / 1000).toFixed(1)} s; first frame ${firstFrame.toFixed(0)} ms; ` +

@@ -40,7 +40,8 @@ struct PageSaveCalls {
 };
 void SetPageSaveCalls(PageSaveCalls calls);
 
-// Hands one frame's work time (seconds) to the page, which keeps them while a test asks it to.
+// Hands one frame's time, its drawing included (seconds), to the page, which keeps them while a
+// test asks it to.
 void NoteFrame(int64_t frame, float seconds);
 
 }  // namespace fb

@@ -3,6 +3,12 @@
 // caller, whose stack stays alive under the loop. The frame itself is the desktop loop's:
 // events, scripted input, engine.Tick with the time since the last animation frame, swap.
 // The browser paces the frames, so there is no sleeping and no swap interval.
+// The browser draws a frame's GL commands in a process of its own after the frame's calls
+// return, so the frame's own work says nothing of the drawing, which is most of its cost (the
+// game's own work takes a millisecond or two here). Each frame therefore waits for its drawing,
+// as the desktop's swap does on a software renderer, and that whole time is what the automatic
+// render scale weighs. This gives up overlapping one frame's work with the drawing of the frame
+// before, for a render scale that sees what its frames cost.
 #ifdef __EMSCRIPTEN__
 #include <SDL.h>
 #include <emscripten.h>
@@ -17,6 +23,7 @@
 #include "platform/core/entity.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/ui_module.h"
 #include "platform/store/settings_store.h"
@@ -40,6 +47,18 @@ struct WebRun {
 // The longest frame time a step passes on: a tab brought back after minutes must not move the
 // game by minutes in one tick (the browser stops animation frames while a tab is hidden).
 constexpr float MAX_STEP_SECONDS = 0.25f;
+
+// Waits until the browser has drawn every GL command so far. WebGL's glFinish does not wait;
+// reading a pixel back does.
+void WaitForDrawing() {
+  static uint8_t pixel[4];
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+double SecondsSince(uint64_t from) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 void Finish(WebRun& run) {
   emscripten_cancel_main_loop();
@@ -72,10 +91,10 @@ void Step(void* arg) {
   }
   engine.renderFrame = true;
   engine.Tick(dt);
-  // The frame's own work (the browser presents it when this returns): what the automatic
-  // render scale weighs, and what the page's frame-time record keeps.
-  const float work = static_cast<float>(static_cast<double>(SDL_GetPerformanceCounter() - run.frameStart) /
-                                        static_cast<double>(freq));
+  WaitForDrawing();
+  // The frame's work with its drawing: what the automatic render scale weighs, and what the
+  // page's frame-time record keeps.
+  const float work = static_cast<float>(SecondsSince(run.frameStart));
   run.render->ReportFrameTime(work);
   NoteFrame(run.frame, work);
   if (run.frame == 0) ReportFirstFrame(opt);

@@ -100,7 +100,7 @@ bool OpenGameWindow(Engine& engine, const AppOptions& opt) {
     return false;
   }
   Log("window %dx%d points, drawable %dx%d pixels, %s", window.WindowSize().x, window.WindowSize().y,
-      engine.screenSize.x, engine.screenSize.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+      engine.screenSize.x, engine.screenSize.y, GlRendererName().c_str());
   return true;
 }
 

@@ -28,6 +28,11 @@ inline constexpr const char* GLSL_PREAMBLE =
 // The version line alone (Dear ImGui's back end takes just that).
 inline constexpr const char* GLSL_VERSION_LINE = GL_IS_ES ? "#version 300 es" : "#version 330 core";
 
+// The name of the device that draws, as the driver gives it (GL_RENDERER). A browser hides it
+// behind a generic name; the web build asks for the real one (WEBGL_debug_renderer_info), so
+// that a software rasteriser is recognised there as on the desktop. Needs a current context.
+std::string GlRendererName();
+
 // `source` with its own #version line (if any) replaced by the build's preamble. Applied where
 // shaders are compiled, so every shader, written as 3.3 core, builds on both targets.
 std::string PrepareShaderSource(std::string_view source);

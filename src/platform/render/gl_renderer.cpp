@@ -322,8 +322,7 @@ bool GlRenderer::BuildPrograms() {
   stu_ = {glGetUniformLocation(stretchProgram_, "uTex"), glGetUniformLocation(stretchProgram_, "uPixel")};
   // Software renderers sample every pixel's coverage several times over at great cost; they
   // smooth by the filter instead.
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
+  const std::string renderer = GlRendererName();
   softwareRenderer_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                       renderer.find("SwiftShader") != std::string::npos;
   auto mu = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };

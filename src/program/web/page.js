@@ -42,6 +42,48 @@
     });
   }
 
+  // The UI's drawing saves and restores the GL state around itself every frame. Most of that
+  // state the browser answers at once, but the scissor box and the blend settings it asks the
+  // GPU process for, which waits until every command before has run: on a software rasteriser
+  // that wait was most of the frame. The canvas's context keeps those values itself: each is
+  // asked of the browser once, then follows the calls that set it.
+  const SCISSOR_BOX = 0x0c10;
+  const BLEND_PARAMETERS = [0x80c9, 0x80c8, 0x80cb, 0x80ca, 0x8009, 0x883d];  // src/dst rgb/alpha, equations
+  function shadowSyncingState(gl) {
+    const known = new Map();  // parameter -> its value; dropped when the context is lost
+    const getParameter = gl.getParameter.bind(gl);
+    const scissor = gl.scissor.bind(gl), blendFunc = gl.blendFunc.bind(gl), blendFuncSeparate = gl.blendFuncSeparate.bind(gl);
+    const blendEquation = gl.blendEquation.bind(gl), blendEquationSeparate = gl.blendEquationSeparate.bind(gl);
+    gl.getParameter = function (parameter) {
+      if (parameter !== SCISSOR_BOX && BLEND_PARAMETERS.indexOf(parameter) < 0) return getParameter(parameter);
+      if (!known.has(parameter)) known.set(parameter, getParameter(parameter));
+      return known.get(parameter);
+    };
+    gl.scissor = function (x, y, width, height) {
+      scissor(x, y, width, height);
+      let box = known.get(SCISSOR_BOX);
+      if (!box) known.set(SCISSOR_BOX, box = new Int32Array(4));
+      box[0] = x; box[1] = y; box[2] = width; box[3] = height;
+    };
+    const blend = function (srcRgb, dstRgb, srcAlpha, dstAlpha) {
+      known.set(0x80c9, srcRgb); known.set(0x80c8, dstRgb); known.set(0x80cb, srcAlpha); known.set(0x80ca, dstAlpha);
+    };
+    gl.blendFunc = function (src, dst) { blendFunc(src, dst); blend(src, dst, src, dst); };
+    gl.blendFuncSeparate = function (srcRgb, dstRgb, srcAlpha, dstAlpha) {
+      blendFuncSeparate(srcRgb, dstRgb, srcAlpha, dstAlpha);
+      blend(srcRgb, dstRgb, srcAlpha, dstAlpha);
+    };
+    gl.blendEquation = function (mode) { blendEquation(mode); known.set(0x8009, mode); known.set(0x883d, mode); };
+    gl.blendEquationSeparate = function (rgb, alpha) { blendEquationSeparate(rgb, alpha); known.set(0x8009, rgb); known.set(0x883d, alpha); };
+    canvas.addEventListener("webglcontextlost", function () { known.clear(); });
+    return gl;
+  }
+  const getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = function (type, attributes) {
+    const context = getContext(type, attributes);
+    return context && type === "webgl2" && !context.fbShadowed ? (context.fbShadowed = true, shadowSyncingState(context)) : context;
+  };
+
   const frameTimes = [];
   let firstFrameAt = 0, framesDone = 0, lastReason = "";
   const Module = window.Module = {
@@ -84,7 +126,7 @@
       if (now) { flushNow(); return; }
       if (!flushTimer) flushTimer = setTimeout(function () { flushTimer = 0; flushNow(); }, FLUSH_DELAY_MS);
     },
-    // Called by the program after every frame with the frame's own work time (seconds).
+    // Called by the program after every frame with the time it took, its drawing included (seconds).
     fbNoteFrame: function (frame, seconds) {
       if (frame === 0) {
         firstFrameAt = performance.now();
