@@ -18,7 +18,9 @@ inline constexpr int CAMPAIGN_LENGTH = CAMPAIGN_LEVELS + CAMPAIGN_CHALLENGES;
 // Clearances, in units on the ice between the fighters' feet: a fighter's body is 0.6 across.
 inline constexpr float WALL_CLEARANCE = 0.4f;     // from a foot to the wall
 inline constexpr float FIGHTER_SPACING = 1.0f;    // between two enemies
-inline constexpr float PLAYER_CLEARANCE = 3.0f;   // from an enemy to the player's start
+// An enemy may start beside the player, coming at it from the side, but a sword's length away:
+// the round begins only with the player's own first swipe, which may go for it.
+inline constexpr float PLAYER_CLEARANCE = 1.7f;   // from an enemy to the player's start
 
 // One line per broken rule, each naming the level file and what is wrong; empty when the
 // campaign keeps them all.

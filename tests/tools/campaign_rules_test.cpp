@@ -94,7 +94,12 @@ TEST(CampaignRules, EachBrokenRuleIsNamedWithItsLevel) {
        [](Levels& l) {
          for (int i = 50; i < 60; ++i) Of(l[i], PlayStyle::ScreenAimed) = Wins(5, 5);
        },
-       "the screen player won 100 % of Levels 51-60, more than the 80 % of Levels 41-50"},
+       "the screen player won 100 % of Levels 51-60, no fewer than the 80 % of Levels 41-50"},
+      {"the last ten levels no harder than the ten before",
+       [](Levels& l) {
+         for (int i = 50; i < 60; ++i) Of(l[i], PlayStyle::ScreenAimed) = Wins(4, 5);
+       },
+       "the screen player won 80 % of Levels 51-60, no fewer than the 80 % of Levels 41-50"},
       {"a challenge easier than the last levels", [](Levels& l) { Of(l[61], PlayStyle::ScreenAimed) = Wins(4, 5); },
        "Challenge 2: the screen player won 4 of 5, more than the 60 % of a middling level of Levels 51-60"},
       {"the still player wins", [](Levels& l) { Of(l[12], PlayStyle::Still)[0].won = true; },

@@ -124,8 +124,9 @@ std::vector<std::string> CampaignFailures(const std::vector<LevelPlay>& levels, 
     out.push_back("the screen player won " + Of(firstTen) + " rounds of Levels 1-10, fewer than " +
                   Percent(rules.screenFirstTenMin));
   const Tally before = ScreenOver(levels, 41, 50), last = ScreenOver(levels, 51, 60);
-  if (before.rounds && last.rounds && last.Share() > before.Share())
-    out.push_back("the screen player won " + Percent(last.Share()) + " of Levels 51-60, more than the " +
+  // The last ten must be harder, not merely no easier: a flat end is a curve that stopped.
+  if (before.rounds && last.rounds && last.Share() >= before.Share())
+    out.push_back("the screen player won " + Percent(last.Share()) + " of Levels 51-60, no fewer than the " +
                   Percent(before.Share()) + " of Levels 41-50");
   return out;
 }

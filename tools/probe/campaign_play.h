@@ -57,7 +57,7 @@ inline constexpr CurveRules CURVE_RULES{};
 // One line per broken rule: the one-trick and random players' caps from Level 11 on and on the
 // challenges; the screen player's curve (at least 85 % of the first ten levels together, no
 // numbered level under 45 %, no fall over 25 points from one level to the next, Levels 51-60
-// no easier than 41-50, each challenge at most the median of Levels 51-60); the aimed player
+// harder than 41-50, each challenge at most the median of Levels 51-60); the aimed player
 // at least 60 % everywhere; the still player winning nothing, and shown the hint to go after the
 // enemy by the time a round of its has lasted a minute; and every round ending before the
 // cut-off of `cutOffSeconds` of play: the aimed players' everywhere, everybody's from
