@@ -39,6 +39,17 @@
 namespace fb {
 namespace {
 
+// The median, 95th-percentile and slowest of a run's frame times (ms), and the stall ratio.
+void ReportFrames(benchmark::State& state, const std::vector<double>& frames) {
+  if (frames.empty()) return;
+  const double median = bench::Median(frames), p95 = bench::Percentile(frames, 0.95);
+  state.counters["frame_ms"] = median;
+  state.counters["p95_ms"] = p95;
+  state.counters["p95_ratio"] = median > 0 ? p95 / median : 0;
+  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
+}
+
+
 using SGC = StickmanGeneralController;
 using Clock = std::chrono::steady_clock;
 constexpr double BUDGET_MS = 1000.0 / 120.0;
@@ -213,11 +224,7 @@ void LevelFrames(benchmark::State& state) {
     render.Finish();
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
-  const double median = bench::Median(frames), p95 = bench::Percentile(frames, 0.95);
-  state.counters["frame_ms"] = median;
-  state.counters["p95_ms"] = p95;
-  state.counters["p95_ratio"] = median > 0 ? p95 / median : 0;
-  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
+  ReportFrames(state, frames);
 }
 
 void SlowMotionFrames(benchmark::State& state) {
@@ -259,11 +266,7 @@ void SlowMotionFrames(benchmark::State& state) {
       frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
   }
-  const double median = bench::Median(frames), p95 = bench::Percentile(frames, 0.95);
-  state.counters["frame_ms"] = median;
-  state.counters["p95_ms"] = p95;
-  state.counters["p95_ratio"] = median > 0 ? p95 / median : 0;
-  state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
+  ReportFrames(state, frames);
   state.counters["slow_frames"] = static_cast<double>(frames.size());
 }
 

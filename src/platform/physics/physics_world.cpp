@@ -553,22 +553,7 @@ void PhysicsWorld::RebuildStructure() {
     }
   for (auto& c : colliders_) {
     if (!c->component) continue;
-    if (c->shapeDirty) {
-      c->shapeDirty = false;
-      RemoveFromWorld(*c);
-      c->standalone.reset();
-      c->builtScale = glm::abs(c->component->GetTransform().LossyScale());
-      c->shape = c->component->BuildShape(c->builtScale);
-      c->trigger = c->component->IsTrigger();
-      if (!c->owner || c->trigger) RebuildStandalone(*c);
-    } else if (c->standalone && !c->inWorld) {
-      // A kept object coming back: only its pose and layer may have changed.
-      ShapePose(*c->component, c->pushedPosition, c->pushedRotation);
-      c->pushedStamp = 0;
-      c->standalone->setWorldTransform(ToBt(c->pushedPosition, c->pushedRotation));
-      c->object.layer = c->component->GetEntity().Layer();
-      AddToWorld(*c);
-    }
+    RebuildCollider(*c);
     if (c->owner && c->owner->dirty && !c->trigger) c->owner->solids.push_back(c.get());
   }
   for (auto& b : bodies_)
@@ -628,21 +613,7 @@ bool PhysicsWorld::RebuildChangedOnly() {
     if (!c->component) RemoveFromWorld(*c);
   for (ColliderRecord* c : changedColliders_) {
     if (!c->component) continue;
-    if (c->shapeDirty) {
-      c->shapeDirty = false;
-      RemoveFromWorld(*c);
-      c->standalone.reset();
-      c->builtScale = glm::abs(c->component->GetTransform().LossyScale());
-      c->shape = c->component->BuildShape(c->builtScale);
-      c->trigger = c->component->IsTrigger();
-      if (!c->owner || c->trigger) RebuildStandalone(*c);
-    } else if (c->standalone && !c->inWorld) {
-      ShapePose(*c->component, c->pushedPosition, c->pushedRotation);
-      c->pushedStamp = 0;
-      c->standalone->setWorldTransform(ToBt(c->pushedPosition, c->pushedRotation));
-      c->object.layer = c->component->GetEntity().Layer();
-      AddToWorld(*c);
-    }
+    RebuildCollider(*c);
   }
   for (BodyRecord* b : dirtyBodies_) RebuildBody(*b);
 
@@ -671,6 +642,25 @@ bool PhysicsWorld::RebuildChangedOnly() {
   changedColliders_.clear();
   dirtyBodies_.clear();
   return true;
+}
+
+void PhysicsWorld::RebuildCollider(ColliderRecord& c) {
+  if (c.shapeDirty) {
+    c.shapeDirty = false;
+    RemoveFromWorld(c);
+    c.standalone.reset();
+    c.builtScale = glm::abs(c.component->GetTransform().LossyScale());
+    c.shape = c.component->BuildShape(c.builtScale);
+    c.trigger = c.component->IsTrigger();
+    if (!c.owner || c.trigger) RebuildStandalone(c);
+  } else if (c.standalone && !c.inWorld) {
+    // A kept object coming back: only its pose and layer may have changed.
+    ShapePose(*c.component, c.pushedPosition, c.pushedRotation);
+    c.pushedStamp = 0;
+    c.standalone->setWorldTransform(ToBt(c.pushedPosition, c.pushedRotation));
+    c.object.layer = c.component->GetEntity().Layer();
+    AddToWorld(c);
+  }
 }
 
 void PhysicsWorld::RebuildStandalone(ColliderRecord& c) {

@@ -156,6 +156,8 @@ class PhysicsWorld : public EngineModule {
   void AssignOwners();
   void AssignOwner(ColliderRecord& c);
   void RebuildBody(BodyRecord& b);
+  // A live collider whose shape changed is built again; a kept one coming back rejoins the world.
+  void RebuildCollider(ColliderRecord& c);
   void RebuildStandalone(ColliderRecord& c);
   void RemoveFromWorld(BodyRecord& b);
   void RemoveFromWorld(ColliderRecord& c);
