@@ -510,6 +510,11 @@ bool EnemyKindNamed(const std::string& name, EnemyKind* out) {
 
 const CharacterTuning& CharacterTuningFor(int model) { return TUNING[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)]; }
 
+std::array<float, 6> CharacterBarsFor(int model) {
+  const Bars& b = BARS[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)];
+  return {b.range, b.stability, b.moveSpeed, b.attackSpeed, b.stamina, b.areaImpulse};
+}
+
 TemplateRef PlayerCharacterTemplate(int model) {
   model = glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1);
   return MakeTemplate("Character " + std::to_string(model), [model](Entity& root) {
