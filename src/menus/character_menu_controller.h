@@ -27,7 +27,7 @@ class CharacterMenuController : public Component {
   Floats rangeValues{0.4f, 0.4f, 0.5f, 0.5f, 0.6f, 0.7f, 0.7f, 0.8f, 0.9f, 1.0f};
   Floats stabilityValues{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.7f, 0.7f, 0.8f, 0.8f};
   Floats moveSpeedValues{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f};
-  Floats attackSpeedValues{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.7f, 0.7f, 0.8f, 1.0f};
+  Floats attackSpeedValues{0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.7f, 0.7f, 0.7f, 1.0f};
   Floats staminaValues{0.6f, 0.6f, 0.6f, 0.8f, 0.8f, 0.8f, 0.8f, 0.9f, 0.9f, 1.0f};
   Floats areaImpulseValues{0.4f, 0.6f, 0.6f, 0.6f, 0.7f, 0.7f, 0.8f, 0.8f, 0.9f, 1.0f};
   Ref<Entity> chooseButton, buyButton;

@@ -37,14 +37,14 @@ using SGC = StickmanGeneralController;
 
 // The six bars the shop shows for each character, in model order (the shop lists the models
 // in its own order). Every tuning value of a character is drawn from its bars below, so what
-// the bars say is what the character does. In the shop's order no bar ever shrinks and RANGE
-// grows most: the reach of the band is what wins fights (measured by play over ten of the
-// later levels: a full RANGE bar alone wins a tenth more rounds than the starting character's,
-// a full STAMINA or AREA IMPULSE bar as many, a faster sword or a longer lunge alone no more,
-// and MOVE SPEED alone carries a fighter onto the enemy's sword, so it stays put). A dearer
-// character is a stronger one and the free one is the weakest. In the shop's order no bar ever shrinks and each
-// character raises one or two: a dearer character is a stronger one, and the free one is the
-// weakest.
+// the bars say is what the character does. In the shop's order no bar ever shrinks and each
+// character raises one or two, RANGE most: the reach of the band is what wins fights. Measured
+// by play with the screen-aiming player on the levels from each offer on, a dearer character
+// wins at least as often as the one before it and the free one is the weakest. A longer
+// STAMINA or AREA IMPULSE bar alone wins the same rounds (it neither helps nor hurts), and
+// ATTACK SPEED helps only up to a point: character 8 keeps character 7's, which won more on
+// its levels than a faster sword.
+// MOVE SPEED carries a fighter onto the enemy's sword, so it stays put.
 struct Bars {
   float range, stability, moveSpeed, attackSpeed, stamina, areaImpulse;
 };
@@ -56,19 +56,23 @@ constexpr std::array<Bars, STICKMAN_MODEL_COUNT> BARS = {{
     {0.7f, 0.6f, 0.6f, 0.6f, 0.8f, 0.7f},  // model 4, shop 5
     {0.7f, 0.7f, 0.6f, 0.7f, 0.8f, 0.8f},  // model 5, shop 6
     {0.8f, 0.7f, 0.6f, 0.7f, 0.9f, 0.8f},  // model 6, shop 7
-    {0.9f, 0.8f, 0.6f, 0.8f, 0.9f, 0.9f},  // model 7, shop 8
+    {0.9f, 0.8f, 0.6f, 0.7f, 0.9f, 0.9f},  // model 7, shop 8
     {1.0f, 0.8f, 0.6f, 1.0f, 1.0f, 1.0f},  // model 8, shop 9
     {0.5f, 0.6f, 0.6f, 0.6f, 0.8f, 0.6f},  // model 9, shop 3
 }};
+
+// How long every character's slash lasts, seconds.
+constexpr float SLASH_TIME = 0.54f - 0.18f * 0.6f;
 
 CharacterTuning TuningFromBars(const Bars& b) {
   CharacterTuning t;
   // Range: how far ahead the band is when its slash ends.
   t.bandReach = 1.9f + 0.75f * b.range;
-  // Attack speed: a full reversal of the sword from 0.48 s down to 0.22 s, the slash itself
-  // from half a second down to 0.36 s.
+  // Attack speed: a full reversal of the sword from 0.48 s down to 0.22 s. The slash itself
+  // keeps one length for every character: a shorter slash sweeps its band past an enemy in
+  // less time and wins fewer fights by play, so a faster sword must not mean a briefer one.
   t.slashPrepMaxTime = 0.55f - 0.33f * b.attackSpeed;
-  t.slashTime = 0.54f - 0.18f * b.attackSpeed;
+  t.slashTime = SLASH_TIME;
   // Stability: a steadier fighter is pushed back less by parries and walls.
   const float push = 1.3f - 0.75f * b.stability;
   t.wallBounceMultiplier = t.parryHitImpulseMultiplier = t.wallHitImpulseMultiplier = push;
@@ -505,6 +509,11 @@ bool EnemyKindNamed(const std::string& name, EnemyKind* out) {
 }
 
 const CharacterTuning& CharacterTuningFor(int model) { return TUNING[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)]; }
+
+std::array<float, 6> CharacterBarsFor(int model) {
+  const Bars& b = BARS[glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1)];
+  return {b.range, b.stability, b.moveSpeed, b.attackSpeed, b.stamina, b.areaImpulse};
+}
 
 TemplateRef PlayerCharacterTemplate(int model) {
   model = glm::clamp(model, 0, STICKMAN_MODEL_COUNT - 1);

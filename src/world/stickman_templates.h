@@ -1,6 +1,7 @@
 #pragma once
 // The stickman templates: the ten player characters (each with its look, cloak, sword and
 // tuning), the character menu's show figure, and the enemy kinds of the levels and the arena.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ bool EnemyKindNamed(const std::string& name, EnemyKind* out);
 static constexpr int STICKMAN_MODEL_COUNT = 10;
 
 const CharacterTuning& CharacterTuningFor(int model);
+// The six bars (0-1) a model's tuning is drawn from, in the shop's rows: RANGE, STABILITY, MOVE
+// SPEED, ATTACK SPEED, STAMINA, AREA IMPULSE.
+std::array<float, 6> CharacterBarsFor(int model);
 // The player's fighter of character model 0-9.
 TemplateRef PlayerCharacterTemplate(int model);
 // The figure of the character menu: all ten looks, cloaks and swords in model order.

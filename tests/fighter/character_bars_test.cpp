@@ -11,6 +11,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "menus/character_menu_controller.h"
+#include "world/stickman_templates.h"
 
 namespace fb {
 namespace {
@@ -57,6 +58,17 @@ Measured Measure(int model) {
     a.engine.Tick(kStep);
   }
   return m;
+}
+
+// The shop keeps its own copy of the bars it draws; it must be the one the tuning comes from.
+TEST(CharacterBars, TheShopShowsTheBarsTheTuningIsDrawnFrom) {
+  const CharacterMenuController menu;
+  const CharacterMenuController::Floats* shown[] = {&menu.rangeValues,       &menu.stabilityValues, &menu.moveSpeedValues,
+                                                    &menu.attackSpeedValues, &menu.staminaValues,   &menu.areaImpulseValues};
+  for (int i = 0; i < GameSession::NUMBER_OF_CHARACTERS; ++i) {
+    const std::array<float, 6> bars = CharacterBarsFor(ModelForCharacter(i));
+    for (int row = 0; row < 6; ++row) EXPECT_EQ((*shown[row])[i], bars[row]) << "character " << i << ", row " << row;
+  }
 }
 
 TEST(CharacterBars, RangeAndAttackSpeedFollowWhatEachCharacterDoes) {
