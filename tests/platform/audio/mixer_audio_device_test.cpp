@@ -115,8 +115,8 @@ TEST_F(MixerAudioDeviceTest, ForgottenAndReplacedClipsReload) {
 
 // Stereo clips are played from the clip's own samples, mono ones from a converted copy: in
 // both cases the device must keep what it plays after the clip is gone, and let it go when it
-// forgets its clips or closes while the sound still plays (run under the asan preset to see
-// a read after free).
+// forgets its clips or closes while the sound still plays (valgrind shows the mixer reading
+// freed samples if not; the sanitizer does not see into SDL's own mixing).
 TEST_F(MixerAudioDeviceTest, ClipsMayBeDestroyedOncePlayed) {
   auto music = dev_->CreateSource();
   for (int channels : {1, 2}) {
