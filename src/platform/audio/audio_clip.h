@@ -1,11 +1,14 @@
 #pragma once
 // A sound held in memory: 16-bit signed PCM at 44100 frames per second, mono or stereo.
-// Stereo samples are interleaved left, right. A clip owns its samples; devices copy what they
-// need when they first play a clip, so a clip may be destroyed after it has been played.
+// Stereo samples are interleaved left, right. A clip shares its samples (copies of a clip are
+// cheap); a device keeps a share of what it plays, so a clip may be destroyed after it has
+// been played.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/audio/sample_buffer.h"
 
 namespace fb {
 
@@ -14,7 +17,7 @@ struct AudioClip {
 
   std::string name;
   int channels = 1;  // 1 = mono, 2 = interleaved stereo
-  std::vector<int16_t> samples;
+  SampleBuffer samples;
 
   size_t FrameCount() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
   double LengthSeconds() const { return static_cast<double>(FrameCount()) / SAMPLE_RATE; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -40,9 +41,11 @@ void LimitMix(void* udata, Uint8* stream, int len) {
 
 // Channels 0..SOURCE_CHANNELS-1 are reserved for sources; the rest take one-shots.
 struct MixerAudioDevice::Core {
+  // The entry's share of the clip's samples keeps them alive, and so their address unused by
+  // any other clip, for as long as the chunk exists: a chunk made straight from the samples
+  // plays them in place, and the address is the key.
   struct Cached {
-    std::string name;
-    size_t sampleCount = 0;
+    std::shared_ptr<const SampleBuffer::Samples> samples;
     Mix_Chunk* chunk = nullptr;
   };
   std::unordered_map<const int16_t*, Cached> chunks;
@@ -65,32 +68,38 @@ struct MixerAudioDevice::Core {
   Mix_Chunk* Chunk(const AudioClip& clip) {
     if (clip.IsEmpty()) return nullptr;
     auto it = chunks.find(clip.samples.data());
-    if (it != chunks.end()) {
-      if (it->second.sampleCount == clip.samples.size() && it->second.name == clip.name) return it->second.chunk;
-      Mix_FreeChunk(it->second.chunk);  // a stale entry from a clip that no longer exists
-      chunks.erase(it);
-    }
-    Mix_Chunk* chunk = Convert(clip);
+    if (it != chunks.end()) return it->second.chunk;
+    Mix_Chunk* chunk = Load(clip);
     if (!chunk) {
       Log("audio: cannot load clip '%s': %s", clip.name.c_str(), SDL_GetError());
       return nullptr;
     }
-    chunks[clip.samples.data()] = Cached{clip.name, clip.samples.size(), chunk};
+    chunks[clip.samples.data()] = Cached{clip.samples.Share(), chunk};
     return chunk;
   }
 
-  // The clip in the device's format, converted straight into the chunk's own buffer (the menu
-  // music is twelve megabytes: no intermediate copy of it is made). Freed by Mix_FreeChunk,
-  // which frees an allocated chunk's buffer with SDL_free.
-  static Mix_Chunk* Convert(const AudioClip& clip) {
+  // A clip already in the device's format is played from its own samples (the menu music is
+  // twelve megabytes: the device makes no copy of it); any other is converted straight into
+  // the chunk's own buffer. Mix_FreeChunk frees a converted chunk's buffer with SDL_free and
+  // leaves the samples of one made in place to their owners.
+  static Mix_Chunk* Load(const AudioClip& clip) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
+    const size_t bytes = clip.samples.size() * sizeof(int16_t);
+    if (freq == AudioClip::SAMPLE_RATE && format == AUDIO_S16SYS && channels == clip.channels) {
+      if (bytes > UINT32_MAX) {
+        SDL_SetError("the clip is too long");
+        return nullptr;
+      }
+      // SDL_mixer only reads the samples of a chunk it did not allocate.
+      auto* mem = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.samples.data()));
+      return Mix_QuickLoad_RAW(mem, static_cast<Uint32>(bytes));
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), AudioClip::SAMPLE_RATE, format,
                           static_cast<Uint8>(channels), freq) < 0)
       return nullptr;
-    const size_t bytes = clip.samples.size() * sizeof(int16_t);
     if (bytes > static_cast<size_t>(INT_MAX / std::max(1, cvt.len_mult))) {
       SDL_SetError("the clip is too long");
       return nullptr;

@@ -5,10 +5,12 @@
 // MIX_HEADROOM of its gain and the sum goes through a MixLimiter, so that no output sample
 // reaches full scale however many sounds play at once.
 //
-// Each clip is converted to a Mix_Chunk the first time it is played (or preloaded) and the
-// chunk is kept, keyed by the clip's sample storage, until the device closes or ForgetClips.
-// Playing a cached clip allocates nothing. After rebuilding a clip library, call ForgetClips
-// so that no chunk of an old clip can be mistaken for a new one.
+// Each clip becomes a Mix_Chunk the first time it is played (or preloaded): played in place
+// from a share of the clip's samples when they are in the device's format (16-bit stereo),
+// converted into a buffer of its own otherwise. The chunk and its share are kept, keyed by the
+// clip's sample storage, until the device closes or ForgetClips, so a clip may be destroyed
+// once played. Playing a cached clip allocates nothing. After rebuilding a clip library, call
+// ForgetClips to let the old clips' samples go.
 #include <memory>
 #include <string>
 

@@ -230,8 +230,9 @@ AudioClip SoundSynth::ToClip(std::string name, const Buffer& mono) {
   AudioClip clip;
   clip.name = std::move(name);
   clip.channels = 1;
-  clip.samples.resize(mono.size());
-  for (size_t i = 0; i < mono.size(); ++i) clip.samples[i] = ToPcm(mono[i]);
+  std::vector<int16_t> pcm(mono.size());
+  for (size_t i = 0; i < mono.size(); ++i) pcm[i] = ToPcm(mono[i]);
+  clip.samples = std::move(pcm);
   return clip;
 }
 
@@ -240,11 +241,12 @@ AudioClip SoundSynth::ToClip(std::string name, const Buffer& left, const Buffer&
   clip.name = std::move(name);
   clip.channels = 2;
   const size_t n = std::max(left.size(), right.size());
-  clip.samples.resize(2 * n);
+  std::vector<int16_t> pcm(2 * n);
   for (size_t i = 0; i < n; ++i) {
-    clip.samples[2 * i] = ToPcm(i < left.size() ? left[i] : 0.0f);
-    clip.samples[2 * i + 1] = ToPcm(i < right.size() ? right[i] : 0.0f);
+    pcm[2 * i] = ToPcm(i < left.size() ? left[i] : 0.0f);
+    pcm[2 * i + 1] = ToPcm(i < right.size() ? right[i] : 0.0f);
   }
+  clip.samples = std::move(pcm);
   return clip;
 }
 

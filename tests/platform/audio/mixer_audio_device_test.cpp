@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/clip_library.h"
 #include "platform/core/log.h"
@@ -107,8 +109,43 @@ TEST_F(MixerAudioDeviceTest, ForgottenAndReplacedClipsReload) {
   EXPECT_TRUE(dev_->PlayOneShot(clip, 1.0f));
   dev_->ForgetClips();
   EXPECT_TRUE(dev_->PlayOneShot(clip, 1.0f));
-  clip.name = "second";  // same storage, different clip: must not reuse the old chunk
+  clip.name = "second";  // the same samples under another name
   EXPECT_TRUE(dev_->PlayOneShot(clip, 1.0f));
+}
+
+// Stereo clips are played from the clip's own samples, mono ones from a converted copy: in
+// both cases the device must keep what it plays after the clip is gone, and let it go when it
+// forgets its clips or closes while the sound still plays (valgrind shows the mixer reading
+// freed samples if not; the sanitizer does not see into SDL's own mixing).
+TEST_F(MixerAudioDeviceTest, ClipsMayBeDestroyedOncePlayed) {
+  auto music = dev_->CreateSource();
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    {
+      AudioClip clip = Tone("loop", 0.1);
+      clip.channels = channels;
+      music->Play(clip, true);
+      AudioClip shot = Tone("shot", 0.5);
+      shot.channels = channels;
+      EXPECT_TRUE(dev_->PlayOneShot(shot, 1.0f));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the mixer loops over freed clips' samples
+    EXPECT_TRUE(music->IsPlaying());
+    dev_->ForgetClips();
+    EXPECT_FALSE(music->IsPlaying()) << "a forgotten clip stops";
+  }
+
+  // A played clip written to afterwards is a new clip to the device; the old sound plays on.
+  AudioClip clip = Tone("edited", 0.1);
+  clip.channels = 2;
+  music->Play(clip, true);
+  const int16_t* played = clip.samples.Share()->data();
+  clip.samples[0] = 0;
+  EXPECT_NE(clip.samples.data(), played);
+  EXPECT_TRUE(dev_->PlayOneShot(clip, 1.0f));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(music->IsPlaying());
+  dev_.reset();  // closes with both chunks playing
 }
 
 TEST_F(MixerAudioDeviceTest, SourcesMayOutliveTheirDevice) {
