@@ -43,12 +43,12 @@ constexpr const char* STORE_FILE = "settings.db";
 const char* TYPE_NAMES[] = {"int", "float", "text"};
 
 SaveKey Int(std::string key, double lo, double hi, std::string note = {}) {
-  return {std::move(key), SaveKey::Type::Int, lo, hi, {}, std::move(note)};
+  return {std::move(key), SaveKey::Type::Int, lo, hi, {}, std::move(note), {}};
 }
 SaveKey OneOf(std::string key, std::vector<int> values) {
-  return {std::move(key), SaveKey::Type::Int, 0, 0, std::move(values), {}};
+  return {std::move(key), SaveKey::Type::Int, 0, 0, std::move(values), {}, {}};
 }
-SaveKey Float(std::string key, double lo, double hi) { return {std::move(key), SaveKey::Type::Float, lo, hi, {}, {}}; }
+SaveKey Float(std::string key, double lo, double hi) { return {std::move(key), SaveKey::Type::Float, lo, hi, {}, {}, {}}; }
 SaveKey Flag(std::string key) { return Int(std::move(key), 0, 1, "a flag"); }
 SaveKey Count(std::string key) { return Int(std::move(key), 0, INT_MAX); }
 SaveKey Seconds(std::string key) { return Float(std::move(key), 0, FLT_MAX); }
@@ -169,7 +169,7 @@ std::vector<SaveKey> SaveFileKeys(int levelCount) {
       // Starting a round may take the energy below 0; it refills up to the maximum only.
       Int(GC::ENERGY_PREF_KEY, INT_MIN, GC::MAX_ENERGY),
       Float(GC::ENERGY_TIMER_PREF_KEY, 0, GC::ENERGY_RESPAWN_TIME),
-      {GC::LAST_SAVE_TIME_PREF_KEY, SaveKey::Type::Text, 0, 0, {}, {}},
+      {GC::LAST_SAVE_TIME_PREF_KEY, SaveKey::Type::Text, 0, 0, {}, {}, {}},
       Seconds(GC::CUMULATIVE_WIN_TIME_PREF_KEY),
       Seconds(GC::CUMULATIVE_LOSE_TIME_PREF_KEY),
       Float(AudioPlayer::AUDIO_VOLUME_PREF_KEY, 0, 1),
